@@ -1,0 +1,134 @@
+#include "engine/actions/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/actions/Action.h"
+#include "engine/scene/Node.h"
+
+namespace tw {
+
+ActionManager& ActionManager::instance() {
+    static ActionManager m;
+    return m;
+}
+
+ActionManager::Entry* ActionManager::find(const Node* target) const {
+    auto it = entries_.find(target);
+    return it == entries_.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target) {
+    if (!action || !target) return;
+    Entry* e = find(target);
+    if (!e) {
+        e = new Entry{target, {}};
+        entries_[target] = e;
+        order_.push_back(e);
+    }
+    action->addedFrame = currentFrame_;
+    action->attached = true;
+    e->actions.emplace_back(action);
+    action->startWithTarget(target);
+}
+
+void ActionManager::detach(Action* a) {
+    if (a->attached) {
+        a->attached = false;
+        a->stop();
+    }
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    Node* t = action->getTarget();
+    for (Entry* e : order_) {
+        if (t && e->target != t) continue;
+        auto it = std::find_if(e->actions.begin(), e->actions.end(),
+                               [&](const RefPtr<Action>& a) { return a.get() == action; });
+        if (it != e->actions.end()) {
+            RefPtr<Action> keep = *it;
+            e->actions.erase(it);
+            detach(action);
+            return;
+        }
+    }
+}
+
+void ActionManager::removeAllActionsFromTarget(const Node* target) {
+    Entry* e = find(target);
+    if (!e) return;
+    std::vector<RefPtr<Action>> doomed;
+    doomed.swap(e->actions);
+    for (auto& a : doomed) detach(a.get());
+    entries_.erase(target);
+    order_.erase(std::find(order_.begin(), order_.end(), e));
+    // The frame loop may be walking this entry right now; free it when it is done.
+    if (updating_) deadEntries_.push_back(e);
+    else delete e;
+}
+
+void ActionManager::removeActionByTag(int tag, const Node* target) {
+    Entry* e = find(target);
+    if (!e) return;
+    for (auto it = e->actions.begin(); it != e->actions.end(); ++it) {
+        if ((*it)->getTag() == tag) {
+            RefPtr<Action> keep = *it;
+            e->actions.erase(it);
+            detach(keep.get());
+            return;
+        }
+    }
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    Entry* e = find(target);
+    if (!e) return nullptr;
+    for (auto& a : e->actions)
+        if (a->getTag() == tag) return a.get();
+    return nullptr;
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    Entry* e = find(target);
+    return e ? e->actions.size() : 0;
+}
+
+void ActionManager::update(float dt, uint64_t frame) {
+    currentFrame_ = frame;
+    updating_ = true;
+    // Walk a copy: callbacks add and remove targets and actions while we step.
+    std::vector<Entry*> entries = order_;
+    std::vector<RefPtr<Action>> batch;
+    for (Entry* e : entries) {
+        if (std::find(deadEntries_.begin(), deadEntries_.end(), e) != deadEntries_.end()) continue;
+        RefPtr<Node> target(e->target);
+        if (!target->isRunning()) continue;
+        batch.assign(e->actions.begin(), e->actions.end());
+        for (auto& a : batch) {
+            if (!a->attached || a->addedFrame == frame) continue;
+            a->step(dt);
+            if (a->attached && a->isDone()) removeAction(a.get());
+        }
+    }
+    updating_ = false;
+    for (Entry* e : deadEntries_) delete e;
+    deadEntries_.clear();
+    // Drop entries whose actions all finished.
+    for (size_t i = 0; i < order_.size();) {
+        Entry* e = order_[i];
+        if (e->actions.empty()) {
+            entries_.erase(e->target);
+            order_.erase(order_.begin() + static_cast<long>(i));
+            delete e;
+        } else {
+            ++i;
+        }
+    }
+}
+
+void ActionManager::removeAll() {
+    std::vector<Entry*> all = order_;
+    for (Entry* e : all) removeAllActionsFromTarget(e->target);
+}
+
+} // namespace tw

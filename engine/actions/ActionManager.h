@@ -1,0 +1,48 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace tw {
+
+class Action;
+class Node;
+
+// Runs every node's actions once per frame. An action belongs to its node: it steps only
+// while the node is running, stops with stopAllActions() and dies with the node.
+class ActionManager {
+public:
+    static ActionManager& instance();
+
+    void addAction(Action* action, Node* target);
+    void removeAction(Action* action);
+    void removeAllActionsFromTarget(const Node* target);
+    void removeActionByTag(int tag, const Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+
+    // Steps every running target's actions by dt. Actions added during this frame wait
+    // for the next one, so an action's clock starts at the frame it was run on.
+    void update(float dt, uint64_t frame);
+    void removeAll();
+    size_t targetCount() const { return order_.size(); }
+
+private:
+    struct Entry {
+        Node* target;
+        std::vector<RefPtr<Action>> actions;
+    };
+    Entry* find(const Node* target) const;
+    void detach(Action* a);
+
+    std::unordered_map<const Node*, Entry*> entries_;
+    std::vector<Entry*> order_;
+    uint64_t currentFrame_ = 0;
+    bool updating_ = false;
+    std::vector<Entry*> deadEntries_;
+};
+
+} // namespace tw

@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace tw {
+
+// What plays sound. The desktop backend uses SDL_mixer; headless runs record only.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void playBackgroundMusic(const std::string& path, bool loop) = 0;
+    virtual void setBackgroundMusicVolume(float v) = 0;
+    virtual void pauseAll() = 0;
+    virtual void resumeAll() = 0;
+    virtual int playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) = 0;
+    virtual void stopAllEffects() = 0;
+};
+
+// The game's one audio engine: background music with volume, and effects. Names are
+// resolved through the search paths; each request is reported to the trace as asked.
+class AudioEngine {
+public:
+    static AudioEngine* getInstance();
+    void setBackend(std::unique_ptr<AudioBackend> b);
+    AudioBackend* backend() const { return backend_.get(); }
+
+    void playBackgroundMusic(const std::string& file, bool loop);
+    void setBackgroundMusicVolume(float volume);
+    float getBackgroundMusicVolume() const { return musicVolume_; }
+    const std::string& currentMusic() const { return music_; }
+    bool isBackgroundMusicPlaying() const { return !music_.empty(); }
+    int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                   float gain = 1.0f);
+    void stopAllEffects();
+    // Background and foreground.
+    void pauseAll();
+    void resumeAll();
+    // Forget the current music (tests).
+    void reset();
+
+private:
+    std::unique_ptr<AudioBackend> backend_;
+    float musicVolume_ = 1.0f;
+    std::string music_;
+};
+
+} // namespace tw

@@ -1,0 +1,204 @@
+#include "engine/input/EventDispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace tw {
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* l, Node* node) {
+    if (!l || !node || l->registered) return;
+    l->node = node;
+    l->fixedPriority = 0;
+    add(l);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* l, int priority) {
+    if (!l || l->registered || priority == 0) return;
+    l->node = nullptr;
+    l->fixedPriority = priority;
+    add(l);
+}
+
+void EventDispatcher::add(EventListener* l) {
+    l->registered = true;
+    if (depth_ > 0) pending_.emplace_back(l);
+    else listeners_.emplace_back(l);
+}
+
+void EventDispatcher::flushPending() {
+    if (depth_ > 0) return;
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                    [](const RefPtr<EventListener>& l) { return !l->registered; }),
+                     listeners_.end());
+    for (auto& l : pending_)
+        if (l->registered) listeners_.push_back(l);
+    pending_.clear();
+}
+
+void EventDispatcher::removeEventListener(EventListener* l) {
+    if (!l || !l->registered) return;
+    l->registered = false;
+    if (depth_ == 0) flushPending();
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+    if (!node) return;
+    for (auto* list : {&listeners_, &pending_})
+        for (auto& l : *list)
+            if (l->node == node) l->registered = false;
+    if (recursive)
+        for (Node* c : node->getChildren()) removeEventListenersForTarget(c, true);
+    if (depth_ == 0) flushPending();
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    for (auto* list : {&listeners_, &pending_})
+        for (auto& l : *list) l->registered = false;
+    if (depth_ == 0) flushPending();
+}
+
+size_t EventDispatcher::listenerCount() const {
+    size_t n = 0;
+    for (auto* list : {&listeners_, &pending_})
+        for (auto& l : *list) n += l->registered ? 1 : 0;
+    return n;
+}
+
+bool EventDispatcher::hears(EventListener* l) const {
+    if (!l->registered || !l->isEnabled()) return false;
+    if (l->fixedPriority == 0) return l->node && l->node->isRunning();
+    return true;
+}
+
+std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Type type) {
+    std::vector<EventListener*> neg, graph, pos;
+    for (auto& l : listeners_) {
+        if (l->getType() != type || !l->registered) continue;
+        if (l->fixedPriority < 0) neg.push_back(l.get());
+        else if (l->fixedPriority > 0) pos.push_back(l.get());
+        else graph.push_back(l.get());
+    }
+    auto byPrio = [](EventListener* a, EventListener* b) { return a->fixedPriority < b->fixedPriority; };
+    std::stable_sort(neg.begin(), neg.end(), byPrio);
+    std::stable_sort(pos.begin(), pos.end(), byPrio);
+    if (!graph.empty()) {
+        // Draw order of the running scene: global z first, then tree order.
+        std::unordered_map<const Node*, size_t> rank;
+        if (Scene* s = Director::getInstance()->getRunningScene()) {
+            std::vector<Node*> nodes;
+            std::vector<float> zs;
+            s->collectInDrawOrder(nodes, 0, zs);
+            std::vector<size_t> idx(nodes.size());
+            for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+            std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return zs[a] < zs[b]; });
+            for (size_t r = 0; r < idx.size(); ++r) rank[nodes[idx[r]]] = r;
+        }
+        auto rankOf = [&](EventListener* l) -> long {
+            auto it = rank.find(l->node);
+            return it == rank.end() ? -1 : static_cast<long>(it->second);
+        };
+        std::stable_sort(graph.begin(), graph.end(),
+                         [&](EventListener* a, EventListener* b) { return rankOf(a) > rankOf(b); });
+    }
+    std::vector<EventListener*> out;
+    out.reserve(neg.size() + graph.size() + pos.size());
+    out.insert(out.end(), neg.begin(), neg.end());
+    out.insert(out.end(), graph.begin(), graph.end());
+    out.insert(out.end(), pos.begin(), pos.end());
+    return out;
+}
+
+void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches) {
+    if (!enabled_ || touches.empty()) return;
+    ++depth_;
+    // Hold every listener (and its node) for the whole dispatch: a handler may remove
+    // them, replace the scene, or remove its own node.
+    auto single = orderedListeners(EventListener::Type::TouchOneByOne);
+    auto multi = orderedListeners(EventListener::Type::TouchAllAtOnce);
+    std::vector<RefPtr<Ref>> keep;
+    for (auto* l : single) { keep.emplace_back(l); if (l->node) keep.emplace_back(l->node); }
+    for (auto* l : multi) { keep.emplace_back(l); if (l->node) keep.emplace_back(l->node); }
+
+    Event event(Event::Type::Touch);
+    std::vector<Touch*> rest;
+    for (Touch* t : touches) {
+        RefPtr<Touch> holdTouch(t);
+        bool swallowed = false;
+        for (EventListener* base : single) {
+            auto* l = static_cast<EventListenerTouchOneByOne*>(base);
+            if (phase == TouchPhase::Began) {
+                if (!hears(l) || !l->onTouchBegan) continue;
+                bool claim = l->onTouchBegan(t, &event);
+                if (claim && l->registered) {
+                    l->claimed.push_back(t);
+                    if (l->isSwallowTouches()) swallowed = true;
+                }
+            } else {
+                auto it = std::find(l->claimed.begin(), l->claimed.end(), t);
+                if (it == l->claimed.end()) continue;
+                bool ending = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+                if (ending) l->claimed.erase(it);
+                if (hears(l)) {
+                    if (phase == TouchPhase::Moved && l->onTouchMoved) l->onTouchMoved(t, &event);
+                    if (phase == TouchPhase::Ended && l->onTouchEnded) l->onTouchEnded(t, &event);
+                    if (phase == TouchPhase::Cancelled && l->onTouchCancelled) l->onTouchCancelled(t, &event);
+                }
+                if (l->isSwallowTouches()) swallowed = true;
+            }
+            if (swallowed) break;
+        }
+        if (!swallowed) rest.push_back(t);
+    }
+    if (!rest.empty()) {
+        for (EventListener* base : multi) {
+            auto* l = static_cast<EventListenerTouchAllAtOnce*>(base);
+            if (!hears(l)) continue;
+            auto& fn = phase == TouchPhase::Began   ? l->onTouchesBegan
+                       : phase == TouchPhase::Moved ? l->onTouchesMoved
+                       : phase == TouchPhase::Ended ? l->onTouchesEnded
+                                                    : l->onTouchesCancelled;
+            if (fn) fn(rest, &event);
+        }
+    }
+    --depth_;
+    flushPending();
+}
+
+void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
+    if (!enabled_) return;
+    ++depth_;
+    auto list = orderedListeners(EventListener::Type::Keyboard);
+    std::vector<RefPtr<Ref>> keep;
+    for (auto* l : list) { keep.emplace_back(l); if (l->node) keep.emplace_back(l->node); }
+    Event event(Event::Type::Keyboard);
+    for (EventListener* base : list) {
+        auto* l = static_cast<EventListenerKeyboard*>(base);
+        if (!hears(l)) continue;
+        auto& fn = pressed ? l->onKeyPressed : l->onKeyReleased;
+        if (fn) fn(code, &event);
+        if (event.isStopped()) break;
+    }
+    --depth_;
+    flushPending();
+}
+
+void EventDispatcher::dispatchAcceleration(const Acceleration& acc) {
+    if (!enabled_) return;
+    ++depth_;
+    auto list = orderedListeners(EventListener::Type::Acceleration);
+    std::vector<RefPtr<Ref>> keep(list.begin(), list.end());
+    Event event(Event::Type::Acceleration);
+    Acceleration a = acc;
+    for (EventListener* base : list) {
+        auto* l = static_cast<EventListenerAcceleration*>(base);
+        if (hears(l) && l->onAcceleration) l->onAcceleration(&a, &event);
+    }
+    --depth_;
+    flushPending();
+}
+
+} // namespace tw

@@ -1,0 +1,52 @@
+#pragma once
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/input/EventListener.h"
+
+namespace tw {
+
+class Node;
+
+// Delivers input to listeners.
+//
+// Order for every event: fixed negative priorities (lowest first), then listeners tied
+// to nodes, top-most node first (reverse draw order), then fixed positive priorities.
+// A single-touch listener that returns true from onTouchBegan claims the touch and gets
+// its moves and end; if it also swallows, the touch goes no further. Touches nobody
+// swallowed reach the multi-touch listeners.
+//
+// Adding a listener while dispatching takes effect after the dispatch; removing one
+// takes effect at once (it hears nothing more, not even later in the same event).
+class EventDispatcher {
+public:
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    // Every listener, the engine's own (menus, web views) included.
+    void removeAllEventListeners();
+    void setEnabled(bool on) { enabled_ = on; }
+    bool isEnabled() const { return enabled_; }
+    size_t listenerCount() const;
+
+    enum class TouchPhase { Began, Moved, Ended, Cancelled };
+    void dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches);
+    void dispatchKey(KeyCode code, bool pressed);
+    void dispatchAcceleration(const Acceleration& acc);
+
+    // Listeners in dispatch order for one type (tests and the driver use this).
+    std::vector<EventListener*> orderedListeners(EventListener::Type type);
+
+private:
+    void add(EventListener* l);
+    void flushPending();
+    bool hears(EventListener* l) const;
+
+    std::vector<RefPtr<EventListener>> listeners_;
+    std::vector<RefPtr<EventListener>> pending_;
+    int depth_ = 0;
+    bool enabled_ = true;
+};
+
+} // namespace tw

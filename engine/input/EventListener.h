@@ -1,0 +1,80 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/input/Touch.h"
+
+namespace tw {
+
+class Node;
+
+class EventListener : public Ref {
+public:
+    enum class Type { TouchOneByOne, TouchAllAtOnce, Keyboard, Acceleration, PhysicsContact };
+    Type getType() const { return type_; }
+    void setEnabled(bool on) { enabled_ = on; }
+    bool isEnabled() const { return enabled_; }
+
+    // Dispatcher bookkeeping.
+    Node* node = nullptr;        // scene-graph listeners: the node it is tied to
+    int fixedPriority = 0;       // fixed listeners: 0 means tied to a node
+    bool registered = false;
+
+protected:
+    explicit EventListener(Type t) : type_(t) {}
+
+private:
+    Type type_;
+    bool enabled_ = true;
+};
+
+class EventListenerTouchOneByOne : public EventListener {
+public:
+    static EventListenerTouchOneByOne* create();
+    void setSwallowTouches(bool on) { swallow_ = on; }
+    bool isSwallowTouches() const { return swallow_; }
+
+    std::function<bool(Touch*, Event*)> onTouchBegan;
+    std::function<void(Touch*, Event*)> onTouchMoved;
+    std::function<void(Touch*, Event*)> onTouchEnded;
+    std::function<void(Touch*, Event*)> onTouchCancelled;
+
+    std::vector<Touch*> claimed;  // touches this listener took
+
+private:
+    EventListenerTouchOneByOne() : EventListener(Type::TouchOneByOne) {}
+    bool swallow_ = false;
+};
+
+class EventListenerTouchAllAtOnce : public EventListener {
+public:
+    static EventListenerTouchAllAtOnce* create();
+    using Fn = std::function<void(const std::vector<Touch*>&, Event*)>;
+    Fn onTouchesBegan, onTouchesMoved, onTouchesEnded, onTouchesCancelled;
+
+private:
+    EventListenerTouchAllAtOnce() : EventListener(Type::TouchAllAtOnce) {}
+};
+
+class EventListenerKeyboard : public EventListener {
+public:
+    static EventListenerKeyboard* create();
+    std::function<void(KeyCode, Event*)> onKeyPressed;
+    std::function<void(KeyCode, Event*)> onKeyReleased;
+
+private:
+    EventListenerKeyboard() : EventListener(Type::Keyboard) {}
+};
+
+class EventListenerAcceleration : public EventListener {
+public:
+    static EventListenerAcceleration* create(std::function<void(Acceleration*, Event*)> fn);
+    std::function<void(Acceleration*, Event*)> onAcceleration;
+
+private:
+    EventListenerAcceleration() : EventListener(Type::Acceleration) {}
+};
+
+} // namespace tw

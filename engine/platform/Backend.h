@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+#include "engine/platform/DrawList.h"
+
+namespace tw {
+
+// A platform backend: where frames are drawn, sound is played and input comes from.
+//
+// What a backend must provide:
+//  - init(): open its window (or offscreen target) of the given size; install its image
+//    loader on the TextureCache, its AudioBackend on the AudioEngine, and its URL launcher;
+//  - renderer(): the Renderer the Director draws with (null: no drawing at all);
+//  - pumpEvents(): read platform events and feed them to the InputRouter (touches in
+//    design points, key codes 6 and 7 for back/escape and backspace), and report focus
+//    changes and window close through the returned flags;
+//  - shutdown(): close everything it opened.
+class Backend {
+public:
+    struct Config {
+        int width = 960, height = 640;
+        bool window = true;        // false: offscreen (headless with pixels)
+        std::string title = "Tail Waggers";
+    };
+    struct Events {
+        bool quit = false;
+        bool focusLost = false;
+        bool focusGained = false;
+    };
+    virtual ~Backend() = default;
+    virtual bool init(const Config& cfg) = 0;
+    virtual Renderer* renderer() = 0;
+    virtual Events pumpEvents() = 0;
+    virtual void shutdown() = 0;
+};
+
+} // namespace tw

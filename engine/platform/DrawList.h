@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+
+namespace tw {
+
+class Texture;
+
+struct DrawVertex {
+    float x, y;   // design points, origin bottom-left
+    float u, v;   // texture coordinates, v = 0 at the image's top row
+    Color4B color;
+};
+
+// One quad: a textured sprite, a particle, or a flat colour when texture is null.
+struct DrawQuad {
+    Texture* texture = nullptr;
+    float globalZ = 0;
+    bool additive = false;
+    DrawVertex v[4];  // bottom-left, bottom-right, top-right, top-left
+};
+
+// Everything one frame draws, in draw order once sorted. Nodes append quads while the
+// scene is visited; the renderer batches consecutive quads that share a texture.
+class DrawList {
+public:
+    void clear() { quads_.clear(); }
+    DrawQuad& add() { return quads_.emplace_back(); }
+    // Stable by global z-order: equal z keeps tree order.
+    void sortByGlobalZ();
+    const std::vector<DrawQuad>& quads() const { return quads_; }
+    std::vector<DrawQuad>& quads() { return quads_; }
+
+    // A quad covering rect (in the coordinates of `world`), textured with the sub-rectangle
+    // uv (0..1, v down) of tex, tinted and faded.
+    void addQuad(Texture* tex, const Affine& world, const Rect& rect, const Rect& uv,
+                 Color4B color, float globalZ, bool additive = false);
+
+private:
+    std::vector<DrawQuad> quads_;
+};
+
+// A renderer turns a sorted draw list into pixels. Backends provide one; headless logic
+// runs have none.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void render(const DrawList& list) = 0;
+    // Writes the last rendered frame to a PNG file; false if it could not.
+    virtual bool saveScreenshot(const std::string& path) = 0;
+};
+
+} // namespace tw

@@ -1,0 +1,165 @@
+#include "engine/scene/Director.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/MainQueue.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Trace.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/UserDefault.h"
+
+namespace tw {
+
+Director* Director::getInstance() {
+    static Director* d = new Director();  // lives for the process; nodes consult it as they die
+    return d;
+}
+
+Director::Director() = default;
+
+void Director::setOpenGLView(GLView* view) {
+    if (view) view->retain();
+    if (view_) view_->release();
+    view_ = view;
+}
+
+std::string sceneLayerName(Scene* scene) {
+    if (!scene) return "";
+    Node* main = scene->getChildren().empty() ? static_cast<Node*>(scene) : scene->getChildren().front();
+    const char* raw = typeid(*main).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> dem(abi::__cxa_demangle(raw, nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && dem ? dem.get() : raw;
+    if (auto p = name.rfind("::"); p != std::string::npos) name = name.substr(p + 2);
+    return name;
+}
+
+void Director::sceneShown(Scene* s) {
+    Trace::instance().emit("scene", {{"name", sceneLayerName(s)}});
+    if (onSceneShown) onSceneShown(s);
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (running_) {
+        replaceScene(scene, 0);
+        return;
+    }
+    scene->retain();
+    running_ = scene;
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+    sceneShown(scene);
+}
+
+void Director::replaceScene(Scene* scene, float fadeDuration) {
+    if (!scene || scene == running_ || scene == next_) return;
+    if (!running_) {
+        runWithScene(scene);
+        return;
+    }
+    // A replacement during a fade finishes the fade first.
+    if (next_) finishTransition();
+    scene->retain();
+    if (fadeDuration <= 0) {
+        Scene* old = running_;
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+        running_ = scene;
+        scene->onEnter();
+        scene->onEnterTransitionDidFinish();
+        old->autorelease();
+        sceneShown(scene);
+        return;
+    }
+    next_ = scene;
+    transitionElapsed_ = 0;
+    transitionDuration_ = fadeDuration;
+    dispatcher_.setEnabled(false);
+    running_->onExitTransitionDidStart();
+    next_->onEnter();
+}
+
+void Director::finishTransition() {
+    Scene* old = running_;
+    Scene* in = next_;
+    next_ = nullptr;
+    running_ = in;
+    old->onExit();
+    old->cleanup();
+    old->autorelease();  // freed at the end of this frame, never mid-step
+    dispatcher_.setEnabled(true);
+    in->onEnterTransitionDidFinish();
+    sceneShown(in);
+}
+
+void Director::buildDrawList(DrawList& list) {
+    list.clear();
+    Affine identity;
+    if (next_) {
+        double half = transitionDuration_ / 2;
+        bool firstHalf = transitionElapsed_ < half;
+        Scene* shown = firstHalf ? running_ : next_;
+        shown->visit(list, identity, 255, 0);
+        double k = firstHalf ? transitionElapsed_ / half : 1.0 - (transitionElapsed_ - half) / half;
+        k = std::clamp(k, 0.0, 1.0);
+        list.sortByGlobalZ();
+        list.addQuad(nullptr, identity, Rect(0, 0, visibleSize_.width, visibleSize_.height), Rect(0, 0, 1, 1),
+                     Color4B{0, 0, 0, static_cast<uint8_t>(k * 255 + 0.5)}, 1e9f);
+        return;
+    }
+    if (running_) running_->visit(list, identity, 255, 0);
+    list.sortByGlobalZ();
+}
+
+void Director::mainLoop(float dt) {
+    if (!animating_) return;
+    ++frame_;
+    gameTime_ += dt;
+    // Input first, then results that other threads posted.
+    std::vector<std::function<void()>> input;
+    input.swap(input_);
+    for (auto& fn : input) fn();
+    MainQueue::instance().drain();
+    ActionManager::instance().update(dt, frame_);
+    if (next_) {
+        transitionElapsed_ += dt;
+        if (transitionElapsed_ >= transitionDuration_ - 1e-5) finishTransition();
+    }
+    if (renderer_) {
+        buildDrawList(drawList_);
+        renderer_->render(drawList_);
+    }
+    ReleasePool::current().drain();
+    UserDefault::getInstance()->flushIfDirty();
+}
+
+void Director::reset() {
+    if (next_) finishTransition();
+    if (running_) {
+        running_->onExitTransitionDidStart();
+        running_->onExit();
+        running_->cleanup();
+        running_->release();
+        running_ = nullptr;
+    }
+    input_.clear();
+    dispatcher_.removeAllEventListeners();
+    dispatcher_.setEnabled(true);
+    ActionManager::instance().removeAll();
+    ReleasePool::current().drain();
+    animating_ = true;
+    endRequested_ = false;
+    onSceneShown = nullptr;
+}
+
+} // namespace tw

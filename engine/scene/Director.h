@@ -1,0 +1,97 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/platform/DrawList.h"
+
+namespace tw {
+
+class GLView;
+class Scene;
+
+// Runs the frame loop: one frame per tick of the injected clock.
+//
+// A frame: deliver queued input, then work posted by other threads (network results),
+// step every running node's actions, advance a transition, draw, drain the release
+// pool, and flush the settings store if it changed.
+class Director {
+public:
+    static Director* getInstance();
+
+    // --- scenes ---
+    // The first scene: entered at once, its enter transition finished at once.
+    void runWithScene(Scene* scene);
+    // Through a fade of `duration` seconds via black. The incoming scene is entered when
+    // the fade starts; the outgoing one exits and the incoming one's
+    // onEnterTransitionDidFinish runs when it ends. No input is taken meanwhile.
+    void replaceScene(Scene* scene, float fadeDuration = 0);
+    Scene* getRunningScene() const { return running_; }
+    bool isInTransition() const { return next_ != nullptr; }
+    // Called with the scene each time its enter transition has finished.
+    std::function<void(Scene*)> onSceneShown;
+
+    // --- view and clock ---
+    Size getVisibleSize() const { return visibleSize_; }
+    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    Size getWinSize() const { return visibleSize_; }
+    void setDesignSize(const Size& s) { visibleSize_ = s; }
+    GLView* getOpenGLView() const { return view_; }
+    void setOpenGLView(GLView* view);
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+    // Background: the frame loop stops, and with it every clock of the game.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // Ends the game after the current frame.
+    void end() { endRequested_ = true; }
+    bool isEndRequested() const { return endRequested_; }
+
+    // --- frame ---
+    // One frame of dt seconds. Does nothing while the animation is stopped.
+    void mainLoop(float dt);
+    uint64_t getTotalFrames() const { return frame_; }
+    double getGameTime() const { return gameTime_; }
+    EventDispatcher* getEventDispatcher() { return &dispatcher_; }
+    void setRenderer(Renderer* r) { renderer_ = r; }
+    Renderer* getRenderer() const { return renderer_; }
+    // Input from the platform, delivered at the start of the next frame.
+    void queueInput(std::function<void()> deliver) { input_.push_back(std::move(deliver)); }
+    // Builds the draw list of the current screen (used by the frame and by tests).
+    void buildDrawList(DrawList& list);
+
+    // Exit the running scene, clear everything (tests, and the end of the game).
+    void reset();
+
+private:
+    Director();
+    void finishTransition();
+    void sceneShown(Scene* s);
+
+    Scene* running_ = nullptr;
+    Scene* next_ = nullptr;
+    double transitionElapsed_ = 0, transitionDuration_ = 0;
+    EventDispatcher dispatcher_;
+    Size visibleSize_{960, 640};
+    GLView* view_ = nullptr;
+    double interval_ = 1.0 / 60;
+    bool displayStats_ = false;
+    bool animating_ = true;
+    bool endRequested_ = false;
+    uint64_t frame_ = 0;
+    double gameTime_ = 0;
+    Renderer* renderer_ = nullptr;
+    DrawList drawList_;
+    std::vector<std::function<void()>> input_;
+};
+
+// Name of the class of a scene's main layer (its first child), as the trace reports it.
+std::string sceneLayerName(Scene* scene);
+
+} // namespace tw

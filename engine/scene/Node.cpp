@@ -1,0 +1,249 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/DrawList.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace tw {
+
+namespace {
+unsigned g_arrival = 0;
+}
+
+Node::Node() = default;
+
+Node* Node::create() { return createAndInit<Node>(); }
+
+Node::~Node() {
+    for (Node* c : children_) {
+        c->parent_ = nullptr;
+        c->release();
+    }
+    children_.clear();
+    if (physicsBody_) physicsBody_->release();
+    // A node dying with actions or listeners still attached (never entered, or freed
+    // without cleanup) must not leave dangling entries behind.
+    ActionManager::instance().removeAllActionsFromTarget(this);
+    Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this, false);
+}
+
+void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
+
+void Node::addChild(Node* child, int localZ, const std::string& name) {
+    if (!child) return;
+    child->setName(name);
+    addChild(child, localZ);
+}
+
+void Node::addChild(Node* child, int localZ, int tag) {
+    if (!child) return;
+    child->setTag(tag);
+    addChild(child, localZ);
+}
+
+void Node::addChild(Node* child, int localZ) {
+    if (!child || child->parent_ || child == this) return;
+    insertChild(child, localZ);
+    if (running_) {
+        child->onEnter();
+        if (transitionFinished_) child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::insertChild(Node* child, int localZ) {
+    child->retain();
+    child->parent_ = this;
+    child->localZ_ = localZ;
+    child->orderOfArrival_ = ++g_arrival;
+    children_.push_back(child);
+    childrenDirty_ = true;
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    if (running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    child->parent_ = nullptr;
+    children_.erase(it);
+    // Hand our reference to the release pool instead of dropping it now.
+    child->autorelease();
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    while (!children_.empty()) removeChild(children_.back(), cleanup);
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (Node* c : children_)
+        if (c->name_ == name) return c;
+    return nullptr;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* c : children_)
+        if (c->tag_ == tag) return c;
+    return nullptr;
+}
+
+Scene* Node::getScene() const {
+    const Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return dynamic_cast<Scene*>(const_cast<Node*>(n));
+}
+
+uint8_t Node::getDisplayedOpacity() const {
+    unsigned o = opacity_;
+    for (const Node* p = parent_; p; p = p->parent_) {
+        if (!p->cascadeOpacity_) break;
+        o = o * p->opacity_ / 255;
+    }
+    return static_cast<uint8_t>(o);
+}
+
+void Node::setLocalZOrder(int z) {
+    localZ_ = z;
+    if (parent_) parent_->childrenDirty_ = true;
+}
+
+Affine Node::getNodeToParentTransform() const {
+    if (!transformDirty_) return transform_;
+    // Local point -> shift by anchor -> scale -> rotate (clockwise) -> translate.
+    float rad = -rotation_ * std::numbers::pi_v<float> / 180.0f;
+    float cs = std::cos(rad), sn = std::sin(rad);
+    Vec2 ap(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
+    Affine t;
+    t.a = cs * scaleX_;
+    t.b = sn * scaleX_;
+    t.c = -sn * scaleY_;
+    t.d = cs * scaleY_;
+    t.tx = position_.x - (t.a * ap.x + t.c * ap.y);
+    t.ty = position_.y - (t.b * ap.x + t.d * ap.y);
+    transform_ = t;
+    transformDirty_ = false;
+    return t;
+}
+
+Affine Node::getNodeToWorldTransform() const {
+    Affine t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().applyRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& world) const { return getWorldToNodeTransform().apply(world); }
+Vec2 Node::convertToWorldSpace(const Vec2& local) const { return getNodeToWorldTransform().apply(local); }
+Vec2 Node::convertToNodeSpaceAR(const Vec2& world) const {
+    Vec2 p = convertToNodeSpace(world);
+    return p - Vec2(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
+}
+
+void Node::onEnter() {
+    transitionFinished_ = false;
+    running_ = true;
+    // Copy: a child's onEnter may add or remove siblings.
+    std::vector<RefPtr<Node>> kids(children_.begin(), children_.end());
+    for (auto& c : kids)
+        if (c->parent_ == this && !c->running_) c->onEnter();
+}
+
+void Node::onEnterTransitionDidFinish() {
+    transitionFinished_ = true;
+    std::vector<RefPtr<Node>> kids(children_.begin(), children_.end());
+    for (auto& c : kids)
+        if (c->parent_ == this) c->onEnterTransitionDidFinish();
+}
+
+void Node::onExitTransitionDidStart() {
+    std::vector<RefPtr<Node>> kids(children_.begin(), children_.end());
+    for (auto& c : kids)
+        if (c->parent_ == this) c->onExitTransitionDidStart();
+}
+
+void Node::onExit() {
+    std::vector<RefPtr<Node>> kids(children_.begin(), children_.end());
+    for (auto& c : kids)
+        if (c->parent_ == this && c->running_) c->onExit();
+    running_ = false;
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this, false);
+    std::vector<RefPtr<Node>> kids(children_.begin(), children_.end());
+    for (auto& c : kids) c->cleanup();
+}
+
+Action* Node::runAction(Action* action) {
+    if (action) ActionManager::instance().addAction(action, this);
+    return action;
+}
+
+void Node::stopAllActions() { ActionManager::instance().removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { ActionManager::instance().removeAction(action); }
+void Node::stopActionByTag(int tag) { ActionManager::instance().removeActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return ActionManager::instance().getActionByTag(tag, this); }
+size_t Node::getNumberOfRunningActions() const {
+    return ActionManager::instance().getNumberOfRunningActionsInTarget(this);
+}
+
+void Node::setPhysicsBody(PhysicsBody* body) {
+    if (body) body->retain();
+    if (physicsBody_) physicsBody_->release();
+    physicsBody_ = body;
+    if (body) body->setNode(this);
+}
+
+void Node::sortChildren() {
+    if (!childrenDirty_) return;
+    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+        if (a->localZ_ != b->localZ_) return a->localZ_ < b->localZ_;
+        return a->orderOfArrival_ < b->orderOfArrival_;
+    });
+    childrenDirty_ = false;
+}
+
+void Node::visit(DrawList& list, const Affine& parentWorld, uint8_t parentOpacity, float parentGlobalZ) {
+    if (!visible_) return;
+    Affine world = parentWorld * getNodeToParentTransform();
+    unsigned op = opacity_;
+    if (cascadeOpacity_) op = op * parentOpacity / 255;
+    float gz = globalZ_ != 0 ? globalZ_ : parentGlobalZ;
+    sortChildren();
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i)
+        children_[i]->visit(list, world, static_cast<uint8_t>(op), gz);
+    draw(list, world, static_cast<uint8_t>(op), gz);
+    for (; i < children_.size(); ++i) children_[i]->visit(list, world, static_cast<uint8_t>(op), gz);
+}
+
+void Node::collectInDrawOrder(std::vector<Node*>& out, float parentGlobalZ, std::vector<float>& zs) {
+    float gz = globalZ_ != 0 ? globalZ_ : parentGlobalZ;
+    sortChildren();
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i)
+        children_[i]->collectInDrawOrder(out, gz, zs);
+    out.push_back(this);
+    zs.push_back(gz);
+    for (; i < children_.size(); ++i) children_[i]->collectInDrawOrder(out, gz, zs);
+}
+
+} // namespace tw

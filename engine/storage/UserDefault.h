@@ -1,0 +1,53 @@
+#pragma once
+#include <map>
+#include <string>
+#include <variant>
+
+namespace tw {
+
+// The persistent settings store: bools, integers and strings by key.
+//
+// Writes stay in memory and are flushed at the end of a frame in which something
+// changed (and at exit). A flush writes a new file beside the old one, syncs it,
+// renames it over the old one and syncs the directory, so a crash leaves either the
+// old or the new state. A file that cannot be read is set aside and the store starts
+// from defaults.
+class UserDefault {
+public:
+    static UserDefault* getInstance();
+
+    // Points the store at a file and loads it (the driver does this at start-up).
+    void open(const std::string& path);
+    const std::string& path() const { return path_; }
+
+    bool getBoolForKey(const std::string& key, bool def = false) const;
+    int getIntegerForKey(const std::string& key, int def = 0) const;
+    std::string getStringForKey(const std::string& key, const std::string& def = "") const;
+    void setBoolForKey(const std::string& key, bool v);
+    void setIntegerForKey(const std::string& key, int v);
+    void setStringForKey(const std::string& key, const std::string& v);
+    bool hasKey(const std::string& key) const { return values_.count(key) > 0; }
+
+    bool isDirty() const { return dirty_; }
+    void flushIfDirty() { if (dirty_) flush(); }
+    // Returns false when the file could not be written (the state stays in memory and
+    // the next flush tries again).
+    bool flush();
+    // Forget everything in memory without touching the file (tests).
+    void clearInMemory() { values_.clear(); dirty_ = false; }
+
+    // Path a broken file was moved to by the last open(), or "".
+    const std::string& setAsidePath() const { return setAside_; }
+
+private:
+    using Value = std::variant<bool, int, std::string>;
+    template <class T>
+    void set(const std::string& key, T v);
+
+    std::string path_;
+    std::map<std::string, Value> values_;
+    bool dirty_ = false;
+    std::string setAside_;
+};
+
+} // namespace tw
