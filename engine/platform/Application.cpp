@@ -2,11 +2,17 @@
 
 #include "engine/platform/OpenUrl.h"
 
+#include <cstdlib>
+
+#include "engine/base/Trace.h"
+#include "engine/storage/UserDefault.h"
+
 namespace tw {
 
 namespace {
 Application* g_app = nullptr;
-}
+Application::Terminator g_terminator;
+} // namespace
 
 Application::Application() { g_app = this; }
 Application::~Application() {
@@ -15,5 +21,18 @@ Application::~Application() {
 Application* Application::getInstance() { return g_app; }
 
 bool Application::openURL(const std::string& url) { return UrlOpener::instance().open(url); }
+
+void Application::setTerminator(Terminator t) { g_terminator = std::move(t); }
+
+void Application::terminateProcess(int code) {
+    UserDefault::getInstance()->flush();
+    Trace::instance().emit("exit", {{"code", code}});
+    Trace::instance().close();
+    if (g_terminator) {
+        g_terminator(code);
+        return;
+    }
+    std::exit(code);
+}
 
 } // namespace tw

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace tw {
@@ -19,6 +20,12 @@ public:
     // Opens a web or store link through the platform (see OpenUrl.h for what is let
     // through). Returns false when the link was dropped.
     bool openURL(const std::string& url);
+
+    // Ends the process now with `code`, after flushing the settings store and writing
+    // the trace's exit event. Tests replace the final step so that they survive it.
+    static void terminateProcess(int code);
+    using Terminator = std::function<void(int code)>;
+    static void setTerminator(Terminator t);
 };
 
 } // namespace tw

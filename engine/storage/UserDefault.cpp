@@ -18,6 +18,43 @@ namespace fs = std::filesystem;
 
 namespace tw {
 
+namespace {
+// Strings are stored as JSON strings when they are valid UTF-8; anything else (a feed
+// cut mid-character, stray bytes) is kept byte for byte as {"hex": "..."}.
+bool validUtf8(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0) return false;
+        for (int k = 1; k <= extra; ++k)
+            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return false;
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return true;
+}
+std::string toHex(const std::string& s) {
+    static const char* d = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : s) {
+        out += d[c >> 4];
+        out += d[c & 15];
+    }
+    return out;
+}
+bool fromHex(const std::string& h, std::string& out) {
+    if (h.size() % 2) return false;
+    auto val = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+    out.clear();
+    for (size_t i = 0; i < h.size(); i += 2) {
+        int a = val(h[i]), b = val(h[i + 1]);
+        if (a < 0 || b < 0) return false;
+        out += static_cast<char>(a * 16 + b);
+    }
+    return true;
+}
+} // namespace
+
 UserDefault* UserDefault::getInstance() {
     static UserDefault u;
     return &u;
@@ -41,6 +78,9 @@ void UserDefault::open(const std::string& path) {
                 if (v.is_boolean()) values_[k] = v.get<bool>();
                 else if (v.is_number_integer()) values_[k] = v.get<int>();
                 else if (v.is_string()) values_[k] = v.get<std::string>();
+                else if (std::string b; v.is_object() && v.contains("hex") && v["hex"].is_string() &&
+                                        fromHex(v["hex"].get<std::string>(), b))
+                    values_[k] = b;
             }
             ok = true;
         }
@@ -124,7 +164,10 @@ bool UserDefault::flush() {
         return true;
     }
     nlohmann::json j = nlohmann::json::object();
-    for (auto& [k, v] : values_) std::visit([&](auto&& x) { j[k] = x; }, v);
+    for (auto& [k, v] : values_) {
+        if (auto* str = std::get_if<std::string>(&v); str && !validUtf8(*str)) j[k] = {{"hex", toHex(*str)}};
+        else std::visit([&](auto&& x) { j[k] = x; }, v);
+    }
     std::string data = j.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
 
     fs::path target(path_);

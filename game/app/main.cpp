@@ -1,1 +1,166 @@
-int main() { return 0; }
+// The desktop entry: plays the host's part (loads the "native library", creates the
+// application through the entry point, calls its callbacks), then either opens a
+// window or plays a script headless.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "engine/base/AssetCheck.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/platform/Backend.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/platform/ScriptSession.h"
+#include "engine/scene/Director.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "game/app/AppDelegate.h"
+#include "game/app/Options.h"
+
+#if __has_include("engine/platform/sdl/SdlBackend.h")
+#include "engine/platform/sdl/SdlBackend.h"
+#define TW_HAVE_SDL 1
+#endif
+
+using namespace tw;
+
+namespace {
+
+int usage(const char* msg) {
+    std::fprintf(stderr,
+                 "%s\nusage: tailwaggers [--headless] [--script FILE] [--trace FILE.jsonl] [--data-dir DIR]\n"
+                 "                   [--assets DIR] [--render] [--max-seconds N] [--strict-assets]\n"
+                 "                   [--promo-base URL] [--privacy-host HOST]\n",
+                 msg);
+    return 2;
+}
+
+std::unique_ptr<Backend> makeBackend(bool window) {
+#ifdef TW_HAVE_SDL
+    auto b = std::make_unique<SdlBackend>();
+    Backend::Config cfg;
+    cfg.window = window;
+    if (b->init(cfg)) return b;
+#endif
+    (void)window;
+    return nullptr;
+}
+
+// Real time: frames of 1/30 s paced by the wall clock, until the window closes.
+void runWindow(Backend& backend) {
+    using clock = std::chrono::steady_clock;
+    auto* director = Director::getInstance();
+    const auto frame = std::chrono::duration<double>(director->getAnimationInterval());
+    auto next = clock::now();
+    auto start = next;
+    bool background = false;
+    while (!director->isEndRequested()) {
+        auto ev = backend.pumpEvents();
+        if (ev.quit) break;
+        if (ev.focusLost && !background) {
+            background = true;
+            currentApp()->applicationDidEnterBackground();
+        }
+        if (ev.focusGained && background) {
+            background = false;
+            currentApp()->applicationWillEnterForeground();
+        }
+        Trace::instance().setTime(std::chrono::duration<double>(clock::now() - start).count());
+        director->mainLoop(static_cast<float>(director->getAnimationInterval()));
+        next += std::chrono::duration_cast<clock::duration>(frame);
+        auto now = clock::now();
+        if (next > now) std::this_thread::sleep_for(next - now);
+        else next = now;  // fell behind (a slow machine): do not try to catch up in a burst
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    std::string err;
+    if (!parseOptions(argc, argv, opt, err)) return usage(err.c_str());
+
+    setLogToStderr(!opt.headless || opt.verbose);
+    setLogSink([](const std::string& line) { Trace::instance().emit("log", {{"text", line}}); });
+    if (!opt.tracePath.empty() && !Trace::instance().open(opt.tracePath))
+        return usage(("cannot write trace " + opt.tracePath).c_str());
+    Trace::instance().setKeepInMemory(false);
+    assets::setStrict(opt.strictAssets);
+
+    std::vector<ScriptCommand> script;
+    if (!opt.scriptPath.empty()) {
+        std::ifstream in(opt.scriptPath);
+        if (!in) return usage(("cannot read script " + opt.scriptPath).c_str());
+        std::stringstream ss;
+        ss << in.rdbuf();
+        try {
+            script = parseScript(ss.str());
+        } catch (const ScriptError& e) {
+            std::fprintf(stderr, "tailwaggers: %s\n", e.what());
+            return 2;
+        }
+    }
+
+    auto* files = FileUtils::getInstance();
+    files->setDefaultResourceRootPath(opt.assetsDir);
+    files->setWritablePath(opt.dataDir);
+    UserDefault::getInstance()->open(files->getWritablePath() + "settings.json");
+    applyDeployment(opt);
+    HostBridge::instance().setHost(std::make_shared<DesktopHost>());
+
+    bool window = !opt.headless && std::getenv("DISPLAY") != nullptr;
+    std::unique_ptr<Backend> backend;
+    if (window || opt.render) backend = makeBackend(window);
+    if (window && !backend) {
+        std::fprintf(stderr, "tailwaggers: no window could be opened\n");
+        return 1;
+    }
+    if (backend) Director::getInstance()->setRenderer(backend->renderer());
+    if (window) Director::getInstance()->setOpenGLView(GLView::create("Tail Waggers"));
+
+    nativeInit();
+    currentApp()->initGLContextAttrs();
+    currentApp()->applicationDidFinishLaunching();
+
+    int status = 0;
+    if (!opt.scriptPath.empty()) {
+        ScriptSession::Hooks hooks;
+        hooks.enterBackground = [] { currentApp()->applicationDidEnterBackground(); };
+        hooks.enterForeground = [] { currentApp()->applicationWillEnterForeground(); };
+        hooks.screenshot = [](const std::string& path) {
+            Renderer* r = Director::getInstance()->getRenderer();
+            return r && r->saveScreenshot(path);
+        };
+        ScriptSession session(std::move(script), hooks, opt.maxSeconds);
+        try {
+            session.run();
+        } catch (const ScriptError& e) {
+            std::fprintf(stderr, "tailwaggers: %s\n", e.what());
+            tw::log("%s", e.what());
+            status = 2;
+        } catch (const assets::AssetError& e) {
+            std::fprintf(stderr, "tailwaggers: asset error: %s\n", e.what());
+            status = 3;
+        }
+    } else if (window) {
+        runWindow(*backend);
+    } else {
+        std::fprintf(stderr, "tailwaggers: no display; give --script FILE to play headless (see README)\n");
+        status = 2;
+    }
+
+    Director::getInstance()->reset();
+    if (backend) backend->shutdown();
+    Application::terminateProcess(status);
+    return status;
+}

@@ -1,0 +1,104 @@
+#include "engine/platform/Script.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace tw {
+
+namespace {
+
+double number(const std::string& s, int line) {
+    size_t used = 0;
+    double v = 0;
+    try {
+        v = std::stod(s, &used);
+    } catch (const std::exception&) {
+        throw ScriptError(line, "bad number \"" + s + "\"");
+    }
+    if (used != s.size() || !std::isfinite(v)) throw ScriptError(line, "bad number \"" + s + "\"");
+    return v;
+}
+
+void arity(const std::vector<std::string>& w, size_t lo, size_t hi, int line) {
+    size_t n = w.size() - 1;
+    if (n < lo || n > hi)
+        throw ScriptError(line, "\"" + w[0] + "\" takes " + std::to_string(lo) +
+                                    (lo == hi ? "" : " to " + std::to_string(hi)) + " arguments");
+}
+
+} // namespace
+
+std::vector<ScriptCommand> parseScript(const std::string& text) {
+    using K = ScriptCommand::Kind;
+    std::vector<ScriptCommand> out;
+    std::istringstream in(text);
+    std::string raw;
+    int line = 0;
+    while (std::getline(in, raw)) {
+        ++line;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
+        std::istringstream ws(raw);
+        std::vector<std::string> w;
+        for (std::string t; ws >> t;) w.push_back(t);
+        if (w.empty()) continue;
+        ScriptCommand c;
+        c.line = line;
+        const std::string& op = w[0];
+        auto pointAt = [&](size_t i) { return Vec2(float(number(w[i], line)), float(number(w[i + 1], line))); };
+        auto nodeCmd = [&](K k) {
+            arity(w, 1, 3, line);
+            if (w.size() == 3) throw ScriptError(line, "an offset needs both dx and dy");
+            c.kind = k;
+            c.path = w[1];
+            if (w.size() == 4) c.point = pointAt(2);
+        };
+        if (op == "wait") {
+            arity(w, 1, 1, line);
+            c.kind = K::Wait;
+            c.seconds = number(w[1], line);
+            if (c.seconds < 0) throw ScriptError(line, "negative wait");
+        } else if (op == "tap" || op == "down" || op == "move" || op == "up") {
+            arity(w, 2, 2, line);
+            c.kind = op == "tap" ? K::Tap : op == "down" ? K::Down : op == "move" ? K::Move : K::Up;
+            c.point = pointAt(1);
+        } else if (op == "tap-node") {
+            nodeCmd(K::TapNode);
+        } else if (op == "down-node") {
+            nodeCmd(K::DownNode);
+        } else if (op == "move-node") {
+            nodeCmd(K::MoveNode);
+        } else if (op == "up-node") {
+            nodeCmd(K::UpNode);
+        } else if (op == "drag-node") {
+            arity(w, 2, 3, line);
+            c.kind = K::DragNode;
+            c.path = w[1];
+            c.path2 = w[2];
+            c.seconds = w.size() == 4 ? number(w[3], line) : 0.5;
+            if (c.seconds < 0) throw ScriptError(line, "negative duration");
+        } else if (op == "key") {
+            arity(w, 1, 1, line);
+            c.kind = K::Key;
+            if (w[1] == "back" || w[1] == "escape") c.key = 6;
+            else if (w[1] == "backspace") c.key = 7;
+            else {
+                double k = number(w[1], line);
+                if (k != std::floor(k) || k < 0 || k > 100000) throw ScriptError(line, "bad key code \"" + w[1] + "\"");
+                c.key = int(k);
+            }
+        } else if (op == "background" || op == "foreground" || op == "quit") {
+            arity(w, 0, 0, line);
+            c.kind = op == "background" ? K::Background : op == "foreground" ? K::Foreground : K::Quit;
+        } else if (op == "screenshot") {
+            arity(w, 1, 1, line);
+            c.kind = K::Screenshot;
+            c.path = w[1];
+        } else {
+            throw ScriptError(line, "unknown command \"" + op + "\"");
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+} // namespace tw

@@ -1,0 +1,33 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace tw {
+
+// One line of a session script (see the README for the language).
+struct ScriptCommand {
+    enum class Kind {
+        Wait, Tap, TapNode, Down, Move, Up, DownNode, MoveNode, UpNode, DragNode,
+        Key, Background, Foreground, Screenshot, Quit
+    };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    double seconds = 0;         // wait, drag duration
+    Vec2 point;                 // coordinates, or the offset of a *-node command
+    std::string path, path2;    // node paths; screenshot file
+    int key = 0;
+};
+
+struct ScriptError : std::runtime_error {
+    int line;
+    ScriptError(int l, const std::string& msg)
+        : std::runtime_error("script line " + std::to_string(l) + ": " + msg), line(l) {}
+};
+
+// Parses a whole script; throws ScriptError naming the first bad line.
+std::vector<ScriptCommand> parseScript(const std::string& text);
+
+} // namespace tw

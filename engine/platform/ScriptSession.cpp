@@ -1,0 +1,140 @@
+#include "engine/platform/ScriptSession.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/base/Trace.h"
+#include "engine/input/InputRouter.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace tw {
+
+namespace {
+
+std::vector<std::string> split(const std::string& path) {
+    std::vector<std::string> parts;
+    std::stringstream ss(path);
+    for (std::string p; std::getline(ss, p, '/');)
+        if (!p.empty()) parts.push_back(p);
+    return parts;
+}
+
+// Depth-first, top-most first: children in reverse draw order, each before its subtree.
+Node* searchTopMost(Node* n, const std::string& name) {
+    n->sortChildren();
+    const auto& kids = n->getChildren();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        if ((*it)->getName() == name) return *it;
+        if (Node* hit = searchTopMost(*it, name)) return hit;
+    }
+    return nullptr;
+}
+
+constexpr int kScriptTouch = 900;  // touch id the script uses; never a real finger's
+
+} // namespace
+
+ScriptSession::ScriptSession(std::vector<ScriptCommand> commands, Hooks hooks, double maxSeconds)
+    : commands_(std::move(commands)), hooks_(std::move(hooks)), maxSeconds_(maxSeconds) {}
+
+Node* ScriptSession::findNode(const std::string& path) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    auto parts = split(path);
+    if (!scene || parts.empty()) return nullptr;
+    Node* n = searchTopMost(scene, parts[0]);
+    for (size_t i = 1; n && i < parts.size(); ++i) n = n->getChildByName(parts[i]);
+    return n;
+}
+
+Vec2 ScriptSession::nodeCentre(Node* n) {
+    Rect box = n->getBoundingBox();
+    Vec2 mid(box.getMidX(), box.getMidY());
+    return n->getParent() ? n->getParent()->convertToWorldSpace(mid) : mid;
+}
+
+Vec2 ScriptSession::nodePoint(const ScriptCommand& c) {
+    Node* n = findNode(c.path);
+    if (!n) throw ScriptError(c.line, "no node \"" + c.path + "\" on screen");
+    return nodeCentre(n) + c.point;
+}
+
+void ScriptSession::frame() {
+    ++frames_;
+    time_ = frames_ * kFrame;
+    Trace::instance().setTime(time_);
+    // While in the background the game's frame loop is stopped; mainLoop does nothing.
+    Director::getInstance()->mainLoop(static_cast<float>(kFrame));
+    if (Director::getInstance()->isEndRequested()) stop_ = true;
+    if (maxSeconds_ > 0 && time_ >= maxSeconds_ - 1e-9) stop_ = true;
+}
+
+void ScriptSession::wait(double seconds) {
+    long n = std::lround(seconds / kFrame);
+    for (long i = 0; i < n && !stop_; ++i) frame();
+}
+
+void ScriptSession::run() {
+    using K = ScriptCommand::Kind;
+    auto& in = InputRouter::instance();
+    Trace::instance().setTime(0);
+    for (const auto& c : commands_) {
+        if (stop_) break;
+        switch (c.kind) {
+        case K::Wait: wait(c.seconds); break;
+        case K::Tap:
+            in.touchDown(kScriptTouch, c.point);
+            in.touchUp(kScriptTouch, c.point);
+            break;
+        case K::TapNode: {
+            Vec2 p = nodePoint(c);
+            in.touchDown(kScriptTouch, p);
+            in.touchUp(kScriptTouch, p);
+            break;
+        }
+        case K::Down: in.touchDown(kScriptTouch, c.point); break;
+        case K::Move: in.touchMove(kScriptTouch, c.point); break;
+        case K::Up: in.touchUp(kScriptTouch, c.point); break;
+        case K::DownNode: in.touchDown(kScriptTouch, nodePoint(c)); break;
+        case K::MoveNode: in.touchMove(kScriptTouch, nodePoint(c)); break;
+        case K::UpNode: in.touchUp(kScriptTouch, nodePoint(c)); break;
+        case K::DragNode: {
+            Vec2 from = nodePoint(c);
+            ScriptCommand second = c;
+            second.path = c.path2;
+            second.point = {};
+            Vec2 to = nodePoint(second);
+            in.touchDown(kScriptTouch, from);
+            long steps = std::max(1L, std::lround(c.seconds / kFrame));
+            for (long i = 1; i <= steps && !stop_; ++i) {
+                frame();
+                float k = float(i) / float(steps);
+                in.touchMove(kScriptTouch, from + (to - from) * k);
+            }
+            in.touchUp(kScriptTouch, to);
+            break;
+        }
+        case K::Key:
+            in.keyDown(static_cast<KeyCode>(c.key));
+            in.keyUp(static_cast<KeyCode>(c.key));
+            break;
+        case K::Background:
+            if (!background_ && hooks_.enterBackground) hooks_.enterBackground();
+            background_ = true;
+            break;
+        case K::Foreground:
+            if (background_ && hooks_.enterForeground) hooks_.enterForeground();
+            background_ = false;
+            break;
+        case K::Screenshot:
+            if (!hooks_.screenshot || !hooks_.screenshot(c.path))
+                throw ScriptError(c.line, "screenshot needs --render");
+            break;
+        case K::Quit: stop_ = true; break;
+        }
+    }
+    // Let input queued by the last line be handled.
+    if (!stop_) frame();
+}
+
+} // namespace tw

@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Script.h"
+
+namespace tw {
+
+class Node;
+
+// Plays a script against the running game on the fixed-step clock.
+//
+// Session time (the script's and the trace's clock) advances 1/30 s per frame and keeps
+// running while the app is in the background; the game's own frame loop does not.
+class ScriptSession {
+public:
+    struct Hooks {
+        std::function<void()> enterBackground;
+        std::function<void()> enterForeground;
+        // Writes a PNG of the last frame; false when there is nothing to capture.
+        std::function<bool(const std::string& path)> screenshot;
+    };
+    ScriptSession(std::vector<ScriptCommand> commands, Hooks hooks, double maxSeconds = 0);
+
+    // Runs to the end (quit, last line, the time limit, or the game ending itself).
+    // Throws ScriptError for a command that cannot be carried out (unknown node...).
+    void run();
+    double sessionTime() const { return time_; }
+
+    static constexpr double kFrame = 1.0 / 30;
+
+    // The node a path names: the first name is searched depth-first from the running
+    // scene, top-most first; each further name among the previous node's children.
+    static Node* findNode(const std::string& path);
+    // Centre of a node's bounding box, in design points.
+    static Vec2 nodeCentre(Node* n);
+
+private:
+    void frame();
+    void wait(double seconds);
+    Vec2 nodePoint(const ScriptCommand& c);
+
+    std::vector<ScriptCommand> commands_;
+    Hooks hooks_;
+    double maxSeconds_;
+    double time_ = 0;
+    long frames_ = 0;
+    bool background_ = false;
+    bool stop_ = false;
+};
+
+} // namespace tw

@@ -1,0 +1,65 @@
+#include "game/app/AppDelegate.h"
+
+#include <memory>
+
+#include "engine/base/Log.h"
+#include "engine/platform/GLView.h"
+#include "engine/scene/Director.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "game/app/Splash.h"
+#include "game/promotion/Promotion.h"
+
+using namespace tw;
+
+namespace {
+std::unique_ptr<AppDelegate> g_app;
+}
+
+void nativeInit() {
+    tw::log("main: native library loaded, creating the application");
+    g_app.reset();  // the previous object goes first, so only one ever exists
+    g_app = std::make_unique<AppDelegate>();
+}
+
+AppDelegate* currentApp() { return g_app.get(); }
+
+AppDelegate::AppDelegate() = default;
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::initGLContextAttrs() {
+    GLContextAttrs attrs;
+    attrs.redBits = attrs.greenBits = attrs.blueBits = attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    attrs.multisamplingCount = 0;
+    GLView::setGLContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    auto* director = Director::getInstance();
+    if (!director->getOpenGLView()) director->setOpenGLView(GLView::create("thisGame"));
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 30);
+    director->getOpenGLView()->setDesignResolutionSize(960, 640, ResolutionPolicy::EXACT_FIT);
+    auto* files = FileUtils::getInstance();
+    for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"}) files->addSearchPath(path);
+
+    Scene* splash = Splash::createScene();
+    auto* store = UserDefault::getInstance();
+    for (const char* key : {"downloadBigBanner", "downloadmoreapps", "dDone", "exitVisible"}) store->setBoolForKey(key, false);
+    // Only now: the feed answers write some of the keys just reset.
+    Promotion::instance()->callforMoreApps();
+    Promotion::instance()->callForLinks();
+    director->runWithScene(splash);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    // Only the frame loop stops: every game clock is frame time, so all of it pauses.
+    Director::getInstance()->stopAnimation();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    Director::getInstance()->startAnimation();
+}

@@ -1,0 +1,87 @@
+#include "game/app/Options.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#if __has_include("engine/net/DeploymentSettings.h")
+#include "engine/net/DeploymentSettings.h"
+#define TW_HAVE_DEPLOYMENT 1
+#endif
+#include "engine/storage/FileUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string defaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/tailwaggers";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/tailwaggers";
+    return "./tailwaggers-data";
+}
+
+std::string defaultAssets() {
+    // Next to an installed binary first, then the source tree it was built from.
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (auto p : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "share/tailwaggers/assets"})
+            if (fs::is_directory(p, ec)) return p.string();
+    }
+    return TW_SOURCE_ASSETS;
+}
+
+} // namespace
+
+bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& dst) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            dst = argv[++i];
+            return true;
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--render") o.render = true;
+        else if (a == "--strict-assets") o.strictAssets = true;
+        else if (a == "--verbose") o.verbose = true;
+        else if (a == "--script") { if (!value(o.scriptPath)) return false; }
+        else if (a == "--trace") { if (!value(o.tracePath)) return false; }
+        else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
+        else if (a == "--assets") { if (!value(o.assetsDir)) return false; }
+        else if (a == "--promo-base") { if (!value(o.promoBase)) return false; }
+        else if (a == "--privacy-host") { if (!value(o.privacyHost)) return false; }
+        else if (a == "--max-seconds") {
+            std::string v;
+            if (!value(v)) return false;
+            char* end = nullptr;
+            o.maxSeconds = std::strtod(v.c_str(), &end);
+            if (!end || *end || o.maxSeconds < 0) {
+                error = "bad number for --max-seconds: " + v;
+                return false;
+            }
+        } else if (a == "--help" || a == "-h") {
+            error = "Tail Waggers";
+            return false;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    if (o.dataDir.empty()) o.dataDir = defaultDataDir();
+    if (o.assetsDir.empty()) o.assetsDir = defaultAssets();
+    return true;
+}
+
+void applyDeployment(const Options& opt) {
+#ifdef TW_HAVE_DEPLOYMENT
+    auto& d = tw::DeploymentSettings::instance();
+    d.load(tw::FileUtils::getInstance()->fullPathForFilename("deploy.json"));
+    if (!opt.promoBase.empty()) d.setPromoBase(opt.promoBase);
+    if (!opt.privacyHost.empty()) d.setPrivacyHost(opt.privacyHost);
+#else
+    (void)opt;
+#endif
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace tw {
+class Scene;
+}
+
+// Every screen's scene factory in one place, so screens can lead to each other without
+// knowing each other's headers.
+namespace scenes {
+tw::Scene* mainMenu();
+tw::Scene* selection();
+tw::Scene* spa();
+tw::Scene* eating();
+tw::Scene* treatment();
+tw::Scene* dressUp();
+} // namespace scenes

@@ -1,0 +1,60 @@
+#include "game/app/Splash.h"
+
+#include "engine/actions/Action.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/TextureCache.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/timeline/SceneReader.h"
+#include "engine/timeline/Timeline.h"
+#include "game/app/SceneFactory.h"
+
+using namespace tw;
+
+Scene* Splash::createScene() {
+    Scene* scene = Scene::create();
+    scene->addChild(Splash::create());
+    return scene;
+}
+
+Splash* Splash::create() { return createAndInit<Splash>(); }
+
+Splash::~Splash() = default;
+
+bool Splash::init() {
+    if (!Layer::init()) return false;
+    TextureCache::getInstance()->removeAllTextures();
+    auto* store = UserDefault::getInstance();
+    // Promotion state must not survive from the previous run.
+    for (const char* key : {"rulesMetaResponce", "rulesExitMetaResponce", "exitImagePath", "adImagePath", "newImagePath"})
+        store->setStringForKey(key, "NULL");
+    store->setBoolForKey("laodingImages", true);
+    for (const char* key : {"downloadAdImageComplete", "downloadExitImageComplete", "downloadThumbImageComplete", "status"})
+        store->setBoolForKey(key, false);
+    showLoading();
+    return true;
+}
+
+void Splash::showLoading() {
+    disableSceneTouch();
+    loadingNode = SceneReader::createNode("promotion/loadingSc.csb");
+    loadingNode->setName("loadingNode");
+    loadingTimeline = SceneReader::createTimeline("promotion/loadingSc.csb");
+    loadingNode->runAction(loadingTimeline);
+    addChild(loadingNode, 20);
+    makeLoad();
+}
+
+void Splash::makeLoad() {
+    runAction(Sequence::create({
+        CallFunc::create([this] { loadingTimeline->play("loadingAni", true); }),
+        DelayTime::create(3.0f),
+        CallFunc::create([this] { loadingTimeline->play("Empty", false); }),
+        DelayTime::create(0.5f),
+        CallFunc::create([this] {
+            enableSceneTouch();
+            Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+            runScene(scenes::mainMenu());
+        }),
+    }));
+}

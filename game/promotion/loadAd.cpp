@@ -1,0 +1,80 @@
+#include "game/promotion/loadAd.h"
+
+#include "engine/actions/Action.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/ProgressTimer.h"
+#include "game/promotion/Root.h"
+
+using namespace tw;
+
+loadAd::loadAd()
+    : layer(nullptr), menu(nullptr), background(nullptr), strip(nullptr), barPosition(0, 0), progressBar(nullptr) {}
+
+loadAd::~loadAd() = default;
+
+void loadAd::loadInterAd(Layer* l, Menu* m) {
+    layer = l;
+    menu = m;
+    showImage();
+}
+
+void loadAd::showImage() {
+    auto* store = UserDefault::getInstance();
+    Size visible = Director::getInstance()->getVisibleSize();
+
+    background = Sprite::create("promotion/Adloading/bg.png");
+    background->setName("background");
+    background->setAnchorPoint(Vec2(0, 0));
+    background->setPosition(0, 0);
+    layer->addChild(background, 33);
+    store->setBoolForKey("BigBannerload", false);
+    if (menu) menu->setEnabled(false);
+    Root::getInstance()->loadAds(2);
+    barPosition = Vec2(visible.width * 0.5f, visible.height * 0.5f - visible.height * 34 / 100);
+    store->setBoolForKey("isOnLoading", true);
+
+    strip = Sprite::create("promotion/Adloading/strip.png");
+    strip->setName("strip");
+    strip->setPosition(barPosition);
+    background->addChild(strip, 3);
+
+    progressBar = ProgressTimer::create(Sprite::create("promotion/Adloading/bar.png"));
+    progressBar->setName("progressBar");
+    progressBar->setType(ProgressTimer::Type::BAR);
+    progressBar->setPosition(barPosition);
+    progressBar->setBarChangeRate(Vec2(1, 0));
+    progressBar->setMidpoint(Vec2(0, 0.5f));
+    progressBar->setPercentage(0);
+    background->addChild(progressBar, 5);
+
+    auto showInterstitial = CallFunc::create([] { Root::getInstance()->showAds(2); });
+
+    int useCase = store->getIntegerForKey("useCase", 2);
+    store->setIntegerForKey("load", 1);
+    int fill = store->getIntegerForKey("load", 5);
+    int show = store->getIntegerForKey("show", 1);
+    if (useCase != 1 && useCase != 2) return;
+
+    Sprite* overlay = background;
+    Menu* guarded = menu;
+    progressBar->runAction(Sequence::create({
+        DelayTime::create(1.0f),
+        ProgressFromTo::create(static_cast<float>(fill), progressBar->getPercentage(), 100),
+        CallFunc::create([] {
+            UserDefault::getInstance()->setBoolForKey("isOnLoading", false);
+            tw::log("i am back form hell");
+        }),
+        DelayTime::create(0.2f),
+        CallFunc::create([overlay, guarded] {
+            overlay->removeFromParentAndCleanup(true);
+            if (guarded) guarded->setEnabled(true);
+            UserDefault::getInstance()->setBoolForKey("BigBannerload", true);
+        }),
+    }));
+    layer->runAction(Sequence::create({DelayTime::create(static_cast<float>(show + 1)), showInterstitial}));
+}

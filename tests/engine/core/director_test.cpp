@@ -1,0 +1,207 @@
+// Frame loop, transitions, action timing and deferred destruction.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/Easing.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/GameTest.h"
+
+using namespace tw;
+
+namespace {
+
+// Records lifecycle callbacks with the game time they happened at.
+class Probe : public Layer {
+public:
+    static Probe* create(std::vector<std::string>* log, const std::string& name) {
+        auto* p = createAndInit<Probe>();
+        p->log_ = log;
+        p->name_ = name;
+        return p;
+    }
+    void onEnter() override {
+        Layer::onEnter();
+        note("enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Layer::onEnterTransitionDidFinish();
+        note("finished");
+    }
+    void onExit() override {
+        note("exit");
+        Layer::onExit();
+    }
+
+private:
+    void note(const std::string& what) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s %s %.3f", name_.c_str(), what.c_str(),
+                      Director::getInstance()->getGameTime());
+        log_->push_back(buf);
+    }
+    std::vector<std::string>* log_ = nullptr;
+    std::string name_;
+};
+
+Scene* sceneWith(Node* layer) {
+    Scene* s = Scene::create();
+    s->addChild(layer);
+    return s;
+}
+
+using Frames = twtest::GameTest;
+
+TEST_F(Frames, FirstSceneEntersAndFinishesAtOnceThenFadeTiming) {
+    std::vector<std::string> log;
+    double t0 = Director::getInstance()->getGameTime();
+    run(sceneWith(Probe::create(&log, "a")));
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].substr(0, 7), "a enter");
+    EXPECT_EQ(log[1].substr(0, 10), "a finished");
+
+    advance(1.0);
+    log.clear();
+    Director::getInstance()->replaceScene(sceneWith(Probe::create(&log, "b")), 0.5f);
+    char expect[64];
+    // The incoming scene is entered when the fade starts...
+    std::snprintf(expect, sizeof expect, "b enter %.3f", t0 + 1.0);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], expect);
+    EXPECT_TRUE(Director::getInstance()->isInTransition());
+    // ...and the swap completes half a second later, within a frame.
+    advance(0.5 - twtest::kFrame);
+    EXPECT_EQ(log.size(), 1u);
+    frames(1);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[1].substr(0, 6), "a exit");
+    EXPECT_EQ(log[2].substr(0, 10), "b finished");
+    EXPECT_FALSE(Director::getInstance()->isInTransition());
+    EXPECT_EQ(count("scene", "name", "Probe"), 2);
+    Director::getInstance()->reset();  // the probes log into this test's vector
+}
+
+TEST_F(Frames, NoInputDuringTransition) {
+    int touches = 0;
+    Scene* first = Scene::create();
+    run(first);
+    Director::getInstance()->replaceScene(Scene::create(), 0.5f);
+    Scene* incoming = Director::getInstance()->getRunningScene();
+    (void)incoming;
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch*, Event*) { ++touches; return false; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, -1);
+    tap({1, 1});
+    advance(0.3);
+    tap({1, 1});
+    EXPECT_EQ(touches, 0);
+    advance(0.3);
+    tap({1, 1});
+    EXPECT_EQ(touches, 1);
+}
+
+TEST_F(Frames, CallbackAtOneSecondFiresOnTheFrameThatReachesIt) {
+    run(Scene::create());
+    Node* n = Node::create();
+    Director::getInstance()->getRunningScene()->addChild(n);
+    double firedAt = -1;
+    double start = now();
+    n->runAction(Sequence::create({DelayTime::create(1.0f), CallFunc::create([&] { firedAt = now(); })}));
+    frames(29);
+    EXPECT_LT(firedAt, 0);
+    frames(1);
+    EXPECT_NEAR(firedAt - start, 1.0, 1e-6);
+}
+
+TEST_F(Frames, InstantStepsAtTheSameMomentRunInOrderOnOneFrame) {
+    run(Scene::create());
+    Node* n = Node::create();
+    Director::getInstance()->getRunningScene()->addChild(n);
+    std::vector<std::pair<int, double>> seen;
+    auto mark = [&](int i) { return CallFunc::create([&seen, this, i] { seen.push_back({i, now()}); }); };
+    // Leftover time of the first delay carries over: the 0.05 s steps land on exact frames.
+    n->runAction(Sequence::create({DelayTime::create(0.05f), mark(1), mark(2), DelayTime::create(0.05f), mark(3)}));
+    frames(3);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].first, 1);
+    EXPECT_EQ(seen[1].first, 2);
+    EXPECT_DOUBLE_EQ(seen[0].second, seen[1].second);
+    EXPECT_NEAR(seen[0].second, 2 * twtest::kFrame, 1e-6);
+    EXPECT_NEAR(seen[2].second, 3 * twtest::kFrame, 1e-6);
+}
+
+TEST_F(Frames, StoppedFrameLoopFreezesActions) {
+    run(Scene::create());
+    Node* n = Node::create();
+    Director::getInstance()->getRunningScene()->addChild(n);
+    n->runAction(MoveBy::create(1.0f, Vec2(30, 0)));
+    advance(0.5);
+    Director::getInstance()->stopAnimation();
+    advance(10);
+    EXPECT_NEAR(n->getPositionX(), 15, 0.01);
+    Director::getInstance()->startAnimation();
+    advance(0.5);
+    EXPECT_NEAR(n->getPositionX(), 30, 0.01);
+}
+
+TEST_F(Frames, NodeRemovingItsOwnParentFromItsActionCallback) {
+    run(Scene::create());
+    Node* parent = Node::create();
+    Node* kid = Node::create();
+    parent->addChild(kid);
+    Director::getInstance()->getRunningScene()->addChild(parent);
+    bool after = false;
+    kid->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] {
+                                         parent->removeFromParentAndCleanup(true);
+                                         // Both are still alive here; touching them must be safe.
+                                         kid->setPosition(1, 1);
+                                         after = true;
+                                     }),
+                                     CallFunc::create([] { ADD_FAILURE() << "cleanup must stop the sequence"; })}));
+    advance(0.5);
+    EXPECT_TRUE(after);
+    EXPECT_TRUE(Director::getInstance()->getRunningScene()->getChildren().empty());
+}
+
+TEST_F(Frames, TouchHandlerThatReplacesTheScene) {
+    run(Scene::create());
+    Node* owner = Node::create();
+    Director::getInstance()->getRunningScene()->addChild(owner);
+    int began = 0;
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch*, Event*) {
+        ++began;
+        Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+        Director::getInstance()->replaceScene(Scene::create(), 0);
+        owner->setVisible(false);  // the old scene is freed only after the frame
+        return true;
+    };
+    l->onTouchEnded = [&](Touch*, Event*) { ADD_FAILURE() << "removed listeners hear nothing"; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, owner);
+    tap({3, 3});
+    advance(0.2);
+    EXPECT_EQ(began, 1);
+}
+
+TEST(Easing, StandardCurvesAtSamplePoints) {
+    struct Case {
+        easing::Fn fn;
+        float t, expected;
+    };
+    const Case cases[] = {
+        {easing::cubicInOut, 0.0f, 0.0f},   {easing::cubicInOut, 0.25f, 0.0625f},
+        {easing::cubicInOut, 0.5f, 0.5f},   {easing::cubicInOut, 0.75f, 0.9375f},
+        {easing::cubicInOut, 1.0f, 1.0f},   {easing::bounceInOut, 0.0f, 0.0f},
+        {easing::bounceInOut, 0.25f, 0.1171875f}, {easing::bounceInOut, 0.5f, 0.5f},
+        {easing::bounceInOut, 0.75f, 0.8828125f}, {easing::bounceInOut, 1.0f, 1.0f},
+        {easing::bounceOut, 0.5f, 0.765625f},     {easing::bounceOut, 0.9f, 0.988125f},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(c.fn(c.t), c.expected, 1e-5) << "t=" << c.t;
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+// The session script language: every command parses, and errors name their line.
+#include <gtest/gtest.h>
+
+#include "engine/platform/Script.h"
+
+using namespace tw;
+using K = ScriptCommand::Kind;
+
+TEST(Script, ParsesEveryCommand) {
+    auto cmds = parseScript(
+        "# a comment\n"
+        "wait 2.5\n"
+        "tap 480 320\n"
+        "tap-node grid/btn1\n"
+        "down 100 100\nmove 200 150\nup 200 150\n"
+        "drag-node milk bowlUpper 0.5\n"
+        "down-node shampo\nmove-node dummy 3 -4  # offset\nup-node dummy\n"
+        "key back\nkey backspace\nkey 6\n"
+        "background\nforeground\nscreenshot out.png\nquit\n");
+    const K kinds[] = {K::Wait, K::Tap, K::TapNode, K::Down, K::Move, K::Up, K::DragNode, K::DownNode,
+                       K::MoveNode, K::UpNode, K::Key, K::Key, K::Key, K::Background, K::Foreground,
+                       K::Screenshot, K::Quit};
+    ASSERT_EQ(cmds.size(), std::size(kinds));
+    for (size_t i = 0; i < cmds.size(); ++i) EXPECT_EQ(cmds[i].kind, kinds[i]) << i;
+    EXPECT_DOUBLE_EQ(cmds[0].seconds, 2.5);
+    EXPECT_EQ(cmds[0].line, 2);
+    EXPECT_EQ(cmds[2].path, "grid/btn1");
+    EXPECT_EQ(cmds[6].path2, "bowlUpper");
+    EXPECT_DOUBLE_EQ(cmds[6].seconds, 0.5);
+    EXPECT_EQ(cmds[8].point, Vec2(3, -4));
+    EXPECT_EQ(cmds[10].key, 6);
+    EXPECT_EQ(cmds[11].key, 7);
+    EXPECT_EQ(cmds[15].path, "out.png");
+}
+
+TEST(Script, ErrorsNameTheLine) {
+    struct Case {
+        const char* text;
+        int line;
+    };
+    const Case cases[] = {
+        {"wait 1\njump 3\n", 2},        {"tap 1\n", 1},       {"wait x\n", 1},
+        {"\n\ntap 1 2abc\n", 3},        {"key sideways\n", 1}, {"move-node a 3\n", 1},
+        {"wait -1\n", 1},               {"quit now\n", 1},
+    };
+    for (const auto& c : cases) {
+        try {
+            parseScript(c.text);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(e.line, c.line) << c.text;
+            EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line)), std::string::npos);
+        }
+    }
+}

@@ -1,0 +1,91 @@
+// The settings store survives restarts, crashes and broken files.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "engine/storage/UserDefault.h"
+#include "tests/support/GameTest.h"
+
+using namespace tw;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Settings = twtest::GameTest;
+
+TEST_F(Settings, RoundTripAcrossRestart) {
+    auto* s = UserDefault::getInstance();
+    s->setBoolForKey("soundState", false);
+    s->setIntegerForKey("HandPointerPosition", 3);
+    // A feed body is bytes: multi-line, quoted, cut in the middle of a character.
+    const std::string feed("line one\n\"quoted\" \xc3\xa9t\xc3\xa9", 22);
+    s->setStringForKey("feed", feed);
+    s->setStringForKey("text", "caf\xc3\xa9 <name>Alpha</name>");
+    EXPECT_EQ(count("setting", "key", "soundState"), 1);
+    s->flush();
+    s->open(dataDir() + "settings.json");
+    EXPECT_FALSE(s->getBoolForKey("soundState", true));
+    EXPECT_EQ(s->getIntegerForKey("HandPointerPosition", 0), 3);
+    EXPECT_EQ(s->getStringForKey("feed"), feed);
+    EXPECT_EQ(s->getStringForKey("text"), "caf\xc3\xa9 <name>Alpha</name>");
+    EXPECT_TRUE(s->getBoolForKey("absent", true));
+    EXPECT_EQ(s->getStringForKey("absent", "NULL"), "NULL");
+}
+
+TEST_F(Settings, UnreadableFileIsSetAsideAndDefaultsComeBack) {
+    const std::string path = dataDir() + "settings.json";
+    for (const std::string& junk : {std::string("{\"soundState\": fal"), std::string(4096, '\0'), std::string("[1,2]")}) {
+        { std::ofstream(path, std::ios::binary) << junk; }
+        auto* s = UserDefault::getInstance();
+        s->open(path);
+        EXPECT_TRUE(s->getBoolForKey("soundState", true));
+        ASSERT_FALSE(s->setAsidePath().empty());
+        EXPECT_TRUE(fs::exists(s->setAsidePath()));
+        EXPECT_FALSE(fs::exists(path));
+        s->setBoolForKey("soundState", false);
+        ASSERT_TRUE(s->flush());
+        s->open(path);
+        EXPECT_FALSE(s->getBoolForKey("soundState", true));
+        fs::remove(path);
+    }
+}
+
+// A child writes the same counter under ten keys and flushes, over and over, and is
+// killed at a random moment. What is on disk must always be one whole state.
+TEST_F(Settings, SigkillWhileWritingLeavesACompleteState) {
+    const std::string path = dataDir() + "settings.json";
+    std::mt19937 rng(12345);
+    for (int round = 0; round < 40; ++round) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            auto* s = UserDefault::getInstance();
+            s->open(path);
+            int base = s->getIntegerForKey("k0", 0);
+            for (int i = base + 1;; ++i) {
+                for (int k = 0; k < 10; ++k) s->setIntegerForKey("k" + std::to_string(k), i);
+                s->setStringForKey("pad", std::string(2000 + i % 977, 'x'));
+                s->flush();
+            }
+        }
+        usleep(2000 + rng() % 20000);
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+
+        auto* s = UserDefault::getInstance();
+        s->open(path);
+        EXPECT_TRUE(s->setAsidePath().empty()) << "round " << round;
+        int v = s->getIntegerForKey("k0", -1);
+        for (int k = 1; k < 10; ++k)
+            ASSERT_EQ(s->getIntegerForKey("k" + std::to_string(k), -1), v) << "round " << round << " key " << k;
+    }
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+#pragma once
+// Shared fixture for game and engine tests: a headless engine on the fixed-step clock,
+// the real assets, a fresh data directory, strict asset checks and an in-memory trace.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace tw {
+class Node;
+class Scene;
+} // namespace tw
+
+namespace twtest {
+
+constexpr float kFrame = 1.0f / 30;
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Advances the game clock by whole frames (rounded to the nearest frame).
+    void advance(double seconds);
+    void frames(int n);
+    double now() const { return time_; }
+
+    // Input as a finger would give it, delivered at the start of the next frame.
+    void tap(tw::Vec2 p);
+    void tapNode(const std::string& path);
+    void down(tw::Vec2 p);
+    void move(tw::Vec2 p);
+    void up(tw::Vec2 p);
+    void key(int code);
+
+    // Runs a scene as the first scene (no transition).
+    void run(tw::Scene* scene);
+    tw::Node* node(const std::string& path) const;
+
+    // Trace events of one kind since the start (or the last clearTrace()).
+    std::vector<nlohmann::json> events(const std::string& ev) const;
+    std::vector<std::string> effects() const;  // files of "effect" events
+    bool played(const std::string& file) const;
+    int count(const std::string& ev, const std::string& field, const std::string& value) const;
+    void clearTrace();
+
+    // Restart: flush settings, tear the engine down and read the same data dir again.
+    void restartStore();
+    std::string dataDir() const { return dataDir_; }
+
+    static std::string repoAssets();
+
+private:
+    void step();
+    double time_ = 0;
+    std::string dataDir_;
+};
+
+// Temporary directory removed at the end of the test.
+std::string makeTempDir(const std::string& prefix);
+
+} // namespace twtest
