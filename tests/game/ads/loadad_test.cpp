@@ -1,0 +1,123 @@
+// The host bridge and the interstitial overlay's timing.
+#include <gtest/gtest.h>
+
+#include "engine/platform/HostBridge.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/ProgressTimer.h"
+#include "game/promotion/Root.h"
+#include "game/promotion/loadAd.h"
+#include "tests/support/GameTest.h"
+
+using namespace tw;
+
+namespace {
+
+class FakeHost : public Host {
+public:
+    explicit FakeHost(bool withId) : withId_(withId) {}
+    bool hasStaticMethod(const std::string&, const std::string& m, const std::string& sig) override {
+        if (m == "getUniqueID") return withId_ && sig == "()Ljava/lang/String;";
+        return sig == "(I)V";
+    }
+    std::string callStaticStringMethod(const std::string&, const std::string& m) override {
+        if (m == "getUniqueID") ++idCalls;
+        return "device-42";
+    }
+    void callStaticVoidMethod(const std::string&, const std::string&, int) override {}
+    int idCalls = 0;
+
+private:
+    bool withId_;
+};
+
+class AdLayer : public Layer, public loadAd {
+public:
+    static AdLayer* create() { return createAndInit<AdLayer>(); }
+};
+
+class Ads : public twtest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        Root::resetForTests();
+    }
+    void TearDown() override {
+        Root::resetForTests();
+        GameTest::TearDown();
+    }
+    AdLayer* start() {
+        Scene* s = Scene::create();
+        AdLayer* l = AdLayer::create();
+        s->addChild(l);
+        run(s);
+        clearTrace();
+        l->loadInterAd(l, nullptr);
+        return l;
+    }
+    // Session time of the first host call of `method` with `arg`, or -1.
+    double hostCall(const std::string& method, int arg) {
+        for (auto& e : events("host"))
+            if (e["method"] == method && e.contains("arg") && e["arg"] == arg) return e["t"].get<double>();
+        return -1;
+    }
+    bool flag(const char* k) { return UserDefault::getInstance()->getBoolForKey(k, false); }
+};
+
+TEST_F(Ads, OverlayTimelineWithTheDefaults) {
+    double t0 = now();
+    AdLayer* l = start();
+    EXPECT_NEAR(hostCall("loadAd", 2), t0, 1e-6);
+    EXPECT_TRUE(flag("isOnLoading"));
+    EXPECT_FALSE(flag("BigBannerload"));
+    ASSERT_NE(l->getChildByName("background"), nullptr);
+    advance(1.0 + twtest::kFrame);
+    EXPECT_GT(l->progressBar->getPercentage(), 0.0f);  // filling from 1.0 s
+    advance(1.0 - twtest::kFrame);
+    EXPECT_NEAR(l->progressBar->getPercentage(), 100.0f, 0.01f);
+    EXPECT_FALSE(flag("isOnLoading"));
+    EXPECT_NEAR(hostCall("showAd", 2), t0 + 2.0, twtest::kFrame + 1e-6);
+    EXPECT_NE(l->getChildByName("background"), nullptr);
+    advance(0.2);
+    EXPECT_EQ(l->getChildByName("background"), nullptr);
+    EXPECT_TRUE(flag("BigBannerload"));
+}
+
+TEST_F(Ads, ShowZeroMovesTheInterstitialToOneSecondAndLoadAlwaysHoldsOne) {
+    UserDefault::getInstance()->setIntegerForKey("show", 0);
+    UserDefault::getInstance()->setIntegerForKey("load", 7);
+    double t0 = now();
+    start();
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("load", 0), 1);
+    advance(1.0);
+    EXPECT_NEAR(hostCall("showAd", 2), t0 + 1.0, twtest::kFrame + 1e-6);
+}
+
+TEST_F(Ads, UnknownUseCaseLeavesTheOverlayUp) {
+    UserDefault::getInstance()->setIntegerForKey("useCase", 3);
+    AdLayer* l = start();
+    advance(5);
+    EXPECT_NE(l->getChildByName("background"), nullptr);
+    EXPECT_TRUE(flag("isOnLoading"));
+    EXPECT_LT(hostCall("showAd", 2), 0);
+}
+
+TEST_F(Ads, DeviceIdentifierAskedOnceAndDefaultWithoutIt) {
+    auto host = std::make_shared<FakeHost>(true);
+    HostBridge::instance().setHost(host);
+    EXPECT_EQ(Root::getInstance()->uniqueId, "device-42");
+    Root::getInstance()->showAds(1);
+    EXPECT_EQ(Root::getInstance(), Root::getInstance());
+    EXPECT_EQ(host->idCalls, 1);
+
+    Root::resetForTests();
+    HostBridge::instance().setHost(std::make_shared<FakeHost>(false));
+    EXPECT_EQ(Root::getInstance()->uniqueId, "1234567890");
+    // The desktop host has no identifier either.
+    Root::resetForTests();
+    HostBridge::instance().setHost(std::make_shared<DesktopHost>());
+    EXPECT_EQ(Root::getInstance()->uniqueId, "1234567890");
+}
+
+} // namespace

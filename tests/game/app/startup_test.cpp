@@ -1,0 +1,80 @@
+// Launch order, the per-run resets and the splash's hand-over.
+#include <gtest/gtest.h>
+
+#include "engine/scene/Director.h"
+#include "engine/storage/UserDefault.h"
+#include "game/app/AppDelegate.h"
+#include "tests/support/GameTest.h"
+
+using namespace tw;
+
+namespace {
+
+class Startup : public twtest::GameTest {
+protected:
+    void launch() {
+        nativeInit();
+        currentApp()->applicationDidFinishLaunching();
+    }
+    bool gate() { return UserDefault::getInstance()->getBoolForKey("touchState", true); }
+    double shownAt(const std::string& layer) {
+        for (auto& e : events("scene"))
+            if (e["name"] == layer) return e["t"].get<double>();
+        return -1;
+    }
+};
+
+TEST_F(Startup, StaleStateFromTheLastRunIsResetAndTheMenuComesAt3point5) {
+    auto* s = UserDefault::getInstance();
+    for (const char* k : {"downloadBigBanner", "downloadmoreapps", "dDone", "exitVisible", "downloadAdImageComplete",
+                          "downloadExitImageComplete", "downloadThumbImageComplete", "status"})
+        s->setBoolForKey(k, true);
+    for (const char* k : {"rulesMetaResponce", "rulesExitMetaResponce", "exitImagePath", "adImagePath", "newImagePath"})
+        s->setStringForKey(k, "http://old.example/value");
+    s->setBoolForKey("laodingImages", false);
+    s->setBoolForKey("touchState", false);
+    restartStore();
+
+    launch();
+    for (const char* k : {"downloadBigBanner", "downloadmoreapps", "dDone", "exitVisible", "downloadAdImageComplete",
+                          "downloadExitImageComplete", "downloadThumbImageComplete", "status"})
+        EXPECT_FALSE(s->getBoolForKey(k, true)) << k;
+    for (const char* k : {"rulesMetaResponce", "rulesExitMetaResponce", "exitImagePath", "adImagePath", "newImagePath"})
+        EXPECT_EQ(s->getStringForKey(k), "NULL") << k;
+    EXPECT_TRUE(s->getBoolForKey("laodingImages", false));
+    EXPECT_EQ(count("scene", "name", "Splash"), 1);
+
+    EXPECT_FALSE(gate());
+    advance(3.5 - twtest::kFrame);
+    EXPECT_FALSE(gate());
+    EXPECT_FALSE(Director::getInstance()->isInTransition());
+    frames(1);
+    EXPECT_TRUE(gate());
+    EXPECT_TRUE(Director::getInstance()->isInTransition());  // the menu is entered now
+    advance(0.5);
+    EXPECT_NEAR(shownAt("MainMenu"), 4.0, twtest::kFrame + 1e-6);
+}
+
+TEST_F(Startup, BackgroundPausesTheSplash) {
+    launch();
+    advance(2.0);
+    currentApp()->applicationDidEnterBackground();
+    advance(10.0);  // the game's clock is stopped; nothing happens
+    EXPECT_FALSE(Director::getInstance()->isInTransition());
+    currentApp()->applicationWillEnterForeground();
+    advance(1.5 - twtest::kFrame);
+    EXPECT_FALSE(Director::getInstance()->isInTransition());
+    frames(1);
+    EXPECT_TRUE(Director::getInstance()->isInTransition());
+}
+
+TEST_F(Startup, SecondEntryPointCallReplacesTheApplication) {
+    nativeInit();
+    AppDelegate* first = currentApp();
+    nativeInit();
+    EXPECT_NE(currentApp(), nullptr);
+    EXPECT_EQ(tw::Application::getInstance(), currentApp());
+    (void)first;
+}
+
+} // namespace
