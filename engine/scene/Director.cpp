@@ -83,6 +83,7 @@ void Director::replaceScene(Scene* scene, float fadeDuration) {
     }
     next_ = scene;
     transitionElapsed_ = 0;
+    transitionFrame_ = frame_;
     transitionDuration_ = fadeDuration;
     dispatcher_.setEnabled(false);
     running_->onExitTransitionDidStart();
@@ -131,13 +132,19 @@ void Director::mainLoop(float dt) {
     for (auto& fn : input) fn();
     MainQueue::instance().drain();
     ActionManager::instance().update(dt, frame_);
-    if (next_) {
+    // A fade started during this frame begins counting with the next one.
+    if (next_ && transitionFrame_ != frame_) {
         transitionElapsed_ += dt;
         if (transitionElapsed_ >= transitionDuration_ - 1e-5) finishTransition();
     }
     if (renderer_) {
         buildDrawList(drawList_);
         renderer_->render(drawList_);
+    }
+    if (!afterDraw_.empty()) {
+        std::vector<std::function<void()>> after;
+        after.swap(afterDraw_);
+        for (auto& fn : after) fn();
     }
     ReleasePool::current().drain();
     UserDefault::getInstance()->flushIfDirty();
@@ -153,6 +160,7 @@ void Director::reset() {
         running_ = nullptr;
     }
     input_.clear();
+    afterDraw_.clear();
     dispatcher_.removeAllEventListeners();
     dispatcher_.setEnabled(true);
     ActionManager::instance().removeAll();

@@ -63,6 +63,8 @@ public:
     Renderer* getRenderer() const { return renderer_; }
     // Input from the platform, delivered at the start of the next frame.
     void queueInput(std::function<void()> deliver) { input_.push_back(std::move(deliver)); }
+    // Runs `fn` once, right after the next frame has been drawn (screen capture).
+    void runAfterNextDraw(std::function<void()> fn) { afterDraw_.push_back(std::move(fn)); }
     // Builds the draw list of the current screen (used by the frame and by tests).
     void buildDrawList(DrawList& list);
 
@@ -77,6 +79,7 @@ private:
     Scene* running_ = nullptr;
     Scene* next_ = nullptr;
     double transitionElapsed_ = 0, transitionDuration_ = 0;
+    uint64_t transitionFrame_ = 0;
     EventDispatcher dispatcher_;
     Size visibleSize_{960, 640};
     GLView* view_ = nullptr;
@@ -89,6 +92,7 @@ private:
     Renderer* renderer_ = nullptr;
     DrawList drawList_;
     std::vector<std::function<void()>> input_;
+    std::vector<std::function<void()>> afterDraw_;
 };
 
 // Name of the class of a scene's main layer (its first child), as the trace reports it.

@@ -1,0 +1,67 @@
+// The scripted-session interface itself, through the real binary.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/Session.h"
+
+using twtest::runSession;
+
+namespace {
+
+TEST(Session, TapOnANodeShowsItsEffectAndTheSettingsWrites) {
+    // Into the main menu, then the sound button: the switch is written and the music goes silent.
+    auto r = runSession("wait 4.5\ntap-node soundItem\nwait 0.5\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    EXPECT_EQ(r.scenes().front(), "Splash");
+    bool soundOff = false, silent = false;
+    for (auto& e : r.trace) {
+        if (e["ev"] == "setting" && e["key"] == "soundState" && e["value"] == false) soundOff = true;
+        if (soundOff && e["ev"] == "music-volume" && e["value"] == 0.0) silent = true;
+    }
+    EXPECT_TRUE(soundOff);
+    EXPECT_TRUE(silent);
+    EXPECT_EQ(r.trace.back()["ev"], "exit");
+    EXPECT_EQ(r.trace.back()["code"], 0);
+
+    // The same data dir is a restart: the switch is still off.
+    std::ifstream settings(r.dataDir + "settings.json");
+    std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"soundState\": false"), std::string::npos) << text;
+}
+
+TEST(Session, ScriptErrorsNameTheLineAndExitWithTwo) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 1\nfly away\n", "line 2"},
+        {"wait 0.1\ntap-node noSuchNode\n", "line 2"},
+        {"tap 1 one\n", "line 1"},
+    };
+    for (const auto& c : cases) {
+        auto r = runSession(c.script);
+        EXPECT_EQ(r.status, 2) << c.script;
+        EXPECT_NE(r.stderrText.find(c.message), std::string::npos) << r.stderrText;
+    }
+}
+
+TEST(Session, BackgroundStopsTheGameClockButNotSessionTime) {
+    // The splash hands over 3.5 s of game time after launch; ten seconds away add ten.
+    auto r = runSession("wait 1\nbackground\nwait 10\nforeground\nwait 4\nquit\n");
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    double menu = r.firstTime("scene", "name", "MainMenu");
+    EXPECT_NEAR(menu, 14.0, 1.0 / 30 + 1e-6);
+}
+
+TEST(Session, MaxSecondsEndsALongScript) {
+    twtest::SessionOptions opt;
+    opt.extraArgs = {"--max-seconds", "2"};
+    auto r = runSession("wait 100\n", opt);
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    EXPECT_LE(r.trace.back()["t"].get<double>(), 2.05);
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+#include "tests/support/Session.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/support/GameTest.h"
+
+namespace fs = std::filesystem;
+
+namespace twtest {
+
+std::vector<nlohmann::json> SessionResult::events(const std::string& ev) const {
+    std::vector<nlohmann::json> out;
+    for (auto& e : trace)
+        if (e.value("ev", "") == ev) out.push_back(e);
+    return out;
+}
+
+double SessionResult::firstTime(const std::string& ev, const std::string& field, const std::string& value) const {
+    for (auto& e : trace)
+        if (e.value("ev", "") == ev && e.contains(field) && e[field].is_string() && e[field] == value)
+            return e["t"].get<double>();
+    return -1;
+}
+
+std::vector<std::string> SessionResult::scenes() const {
+    std::vector<std::string> out;
+    for (auto& e : events("scene")) out.push_back(e["name"].get<std::string>());
+    return out;
+}
+
+SessionResult runSession(const std::string& script, const SessionOptions& opt) {
+    SessionResult r;
+    std::string dir = makeTempDir("tw-e2e-");
+    r.dataDir = opt.dataDir.empty() ? dir + "data/" : opt.dataDir;
+    std::string scriptPath = dir + "session.script", tracePath = dir + "trace.jsonl", errPath = dir + "stderr.txt";
+    { std::ofstream(scriptPath) << script; }
+
+    std::vector<std::string> args = {TW_BINARY, "--script", scriptPath, "--trace", tracePath,
+                                     "--data-dir", r.dataDir, "--assets", TW_SOURCE_ASSETS, "--strict-assets"};
+    if (opt.headless) args.insert(args.begin() + 1, "--headless");
+    args.insert(args.end(), opt.extraArgs.begin(), opt.extraArgs.end());
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (!opt.workDir.empty() && chdir(opt.workDir.c_str()) != 0) _exit(127);
+        FILE* err = std::fopen(errPath.c_str(), "w");
+        if (err) dup2(fileno(err), 2);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    // A session of a few minutes of game time runs in seconds; give up after two minutes.
+    int status = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (true) {
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::ifstream err(errPath);
+    std::stringstream ss;
+    ss << err.rdbuf();
+    r.stderrText = ss.str();
+    std::ifstream in(tracePath);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) r.trace.push_back(nlohmann::json::parse(line, nullptr, false));
+    return r;
+}
+
+} // namespace twtest

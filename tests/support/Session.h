@@ -1,0 +1,33 @@
+#pragma once
+// Runs the real binary on a script and reads back its trace (end-to-end tests).
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace twtest {
+
+struct SessionResult {
+    int status = -1;                       // exit status of the binary
+    std::string stderrText;
+    std::vector<nlohmann::json> trace;     // one object per trace line
+    std::string dataDir;                   // the writable directory used
+
+    std::vector<nlohmann::json> events(const std::string& ev) const;
+    // Session time of the first event `ev` whose `field` equals `value`, or -1.
+    double firstTime(const std::string& ev, const std::string& field, const std::string& value) const;
+    // Scene names in the order their enter transitions finished.
+    std::vector<std::string> scenes() const;
+};
+
+struct SessionOptions {
+    std::string dataDir;                   // empty: a fresh temporary directory
+    std::vector<std::string> extraArgs;    // e.g. --render, --max-seconds 30
+    bool headless = true;
+    std::string workDir;                   // where relative screenshot paths land
+};
+
+// Writes `script` to a file, runs `tailwaggers --headless --script ... --trace ...
+// --data-dir ...`, waits for it (bounded), and parses the trace.
+SessionResult runSession(const std::string& script, const SessionOptions& opt = {});
+
+} // namespace twtest
