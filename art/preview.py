@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""Draws a scene file as the game would show it, to look at the art without the game.
+
+    python3 art/preview.py mainMenu.csb -o /tmp/menu.png
+    python3 art/preview.py mainMenu.csb --anim BirdAni --frame 90 \
+        --nested playBtn=inComing:end --nested title=ani:20 -o /tmp/menu.png
+    python3 art/preview.py mainDog1.csb --anim ani1 --strip 0,30,60,90 -o /tmp/dog.png
+
+The scene file is found through the game's search folders. --frame is relative to the
+animation's start ("end" = its last frame). --nested NAME=ANIM:FRAME applies the timeline
+of a nested file node (a path from the root, e.g. "playBtn") at that frame. Particle
+emitters are drawn as dashed circles. Colour tints are ignored.
+"""
+
+import argparse
+import base64
+import json
+import math
+import os
+import subprocess
+import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ beside the sources
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tools"))
+import scenelib  # noqa: E402
+
+
+def ease(name, t):
+    if name == "linear":
+        return t
+    if name == "step":
+        return 0.0
+    if name == "sineInOut":
+        return -(math.cos(math.pi * t) - 1) / 2
+    if name == "quadIn":
+        return t * t
+    if name == "quadOut":
+        return 1 - (1 - t) ** 2
+    if name == "quadInOut":
+        return 2 * t * t if t < 0.5 else 1 - (-2 * t + 2) ** 2 / 2
+    if name == "cubicIn":
+        return t ** 3
+    if name == "cubicOut":
+        return 1 - (1 - t) ** 3
+    if name == "cubicInOut":
+        return 4 * t ** 3 if t < 0.5 else 1 - (-2 * t + 2) ** 3 / 2
+    if name == "backOut":
+        c1 = 1.70158
+        return 1 + (c1 + 1) * (t - 1) ** 3 + c1 * (t - 1) ** 2
+    if name == "bounceOut":
+        n, d = 7.5625, 2.75
+        if t < 1 / d:
+            return n * t * t
+        if t < 2 / d:
+            t -= 1.5 / d
+            return n * t * t + 0.75
+        if t < 2.5 / d:
+            t -= 2.25 / d
+            return n * t * t + 0.9375
+        t -= 2.625 / d
+        return n * t * t + 0.984375
+    if name == "elasticOut":
+        if t in (0, 1):
+            return t
+        return 2 ** (-10 * t) * math.sin((t * 10 - 0.75) * (2 * math.pi / 3)) + 1
+    raise ValueError(name)
+
+
+def lerp(a, b, u):
+    if isinstance(a, list):
+        return [x + (y - x) * u for x, y in zip(a, b)]
+    return a + (b - a) * u
+
+
+def track_value(prop, keys, frame):
+    if frame <= keys[0]["frame"]:
+        return keys[0]["value"]
+    for a, b in zip(keys, keys[1:]):
+        if a["frame"] <= frame < b["frame"]:
+            if prop in ("visible", "image") or a.get("ease") == "step":
+                return a["value"]
+            u = ease(a.get("ease", "linear"), (frame - a["frame"]) / (b["frame"] - a["frame"]))
+            va, vb = a["value"], b["value"]
+            if prop == "scale" and isinstance(va, list) != isinstance(vb, list):
+                va = va if isinstance(va, list) else [va, va]
+                vb = vb if isinstance(vb, list) else [vb, vb]
+            return lerp(va, vb, u)
+    return keys[-1]["value"]
+
+
+def load(name):
+    path = scenelib.resolve(name)
+    if path is None:
+        sys.exit(f"preview: cannot find {name}")
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def expand(n):
+    """Replaces file nodes by a copy of the nested root with the file node's fields on top."""
+    if n.get("type") == "file":
+        doc = load(n["file"])
+        root = expand(doc["root"])
+        for k, v in n.items():
+            if k not in ("type", "file", "children"):
+                root[k] = v
+        root["_timeline"] = doc.get("timeline")
+        return root
+    n = dict(n)
+    n["children"] = [expand(c) for c in n.get("children", [])]
+    return n
+
+
+def find(root, path):
+    n = root
+    for part in [p for p in path.split("/") if p]:
+        n = next((c for c in n.get("children", []) if c.get("name") == part), None)
+        if n is None:
+            return None
+    return n
+
+
+def apply(root, timeline, anim, frame):
+    if not timeline:
+        sys.exit("preview: no timeline")
+    start, end = timeline["animations"][anim] if anim else (0, timeline["duration"])
+    f = end if frame == "end" else start + float(frame)
+    for tr in timeline["tracks"]:
+        n = find(root, tr["node"])
+        if n is None:
+            print(f"preview: track names no node: {tr['node']}", file=sys.stderr)
+            continue
+        n[tr["property"]] = track_value(tr["property"], tr["keys"], f)
+
+
+def image_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
+def draw(n, out, markers):
+    kind = n.get("type", "node")
+    if not n.get("visible", True):
+        return
+    img = None
+    size = n.get("size", [0, 0])
+    if kind == "sprite":
+        img = scenelib.resolve(n["image"])
+        if img is None:
+            print(f"preview: missing image {n['image']}", file=sys.stderr)
+            size = [40, 40]
+        elif "size" not in n:
+            size = list(image_size(img))
+    anchor = n.get("anchor", [0.5, 0.5] if kind in ("sprite", "particle") else [0, 0])
+    x, y = n.get("position", [0, 0])
+    s = n.get("scale", 1)
+    sx, sy = (s, s) if not isinstance(s, list) else s
+    rot = n.get("rotation", 0)
+    op = n.get("opacity", 255) / 255
+    out.append(f'<g transform="translate({x} {y}) rotate({-rot}) scale({sx} {sy}) '
+               f'translate({-anchor[0] * size[0]} {-anchor[1] * size[1]})" opacity="{op:.3f}">')
+    kids = sorted(n.get("children", []), key=lambda c: c.get("z", 0))
+    for c in kids:
+        if c.get("z", 0) < 0:
+            draw(c, out, markers)
+    if kind == "sprite":
+        w, h = size
+        fx = -1 if n.get("flipX") else 1
+        fy = -1 if n.get("flipY") else 1
+        if img:
+            data = base64.b64encode(open(img, "rb").read()).decode()
+            out.append(f'<g transform="translate({w / 2} {h / 2}) scale({fx} {-fy}) translate({-w / 2} {-h / 2})">'
+                       f'<image width="{w}" height="{h}" href="data:image/png;base64,{data}"/></g>')
+        else:
+            out.append(f'<rect width="{w}" height="{h}" fill="#ff00ff"/>')
+    if kind == "particle" and markers:
+        out.append('<circle r="18" fill="none" stroke="#ff00ff" stroke-width="3" stroke-dasharray="6 4"/>')
+    for c in kids:
+        if c.get("z", 0) >= 0:
+            draw(c, out, markers)
+    out.append("</g>")
+
+
+def render(doc, args, anim, frame):
+    root = expand(doc["root"])
+    if anim is not None or frame is not None:
+        apply(root, doc.get("timeline"), anim, frame if frame is not None else 0)
+    for spec in args.nested:
+        path, rest = spec.split("=", 1)
+        a, f = rest.split(":")
+        n = find(root, path)
+        if n is None:
+            sys.exit(f"preview: no node {path}")
+        apply(n, n.get("_timeline"), a, f)
+    w, h = args.size
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}">',
+           f'<rect width="{w}" height="{h}" fill="{args.bg}"/>',
+           f'<g transform="matrix(1 0 0 -1 {args.offset[0]} {h - args.offset[1]})">']
+    draw(root, out, args.markers)
+    out.append("</g></svg>")
+    return "\n".join(out)
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("scene")
+    p.add_argument("--anim")
+    p.add_argument("--frame")
+    p.add_argument("--strip", help="comma-separated frames, drawn side by side")
+    p.add_argument("--nested", action="append", default=[])
+    p.add_argument("--size", type=int, nargs=2, default=[960, 640])
+    p.add_argument("--offset", type=float, nargs=2, default=[0, 0], help="where the root's origin goes")
+    p.add_argument("--bg", default="#ffffff")
+    p.add_argument("--markers", action="store_true")
+    p.add_argument("-o", "--out", required=True)
+    args = p.parse_args()
+    doc = load(args.scene)
+    frames = args.strip.split(",") if args.strip else [args.frame]
+    pngs = []
+    for i, f in enumerate(frames):
+        svg = render(doc, args, args.anim, f)
+        png = args.out if len(frames) == 1 else f"{args.out}.{i}.png"
+        subprocess.run(["rsvg-convert", "-o", png], input=svg.encode(), check=True)
+        pngs.append(png)
+    if len(pngs) > 1:
+        subprocess.run(["convert", *pngs, "+append", args.out], check=True)
+        for f in pngs:
+            os.remove(f)
+
+
+if __name__ == "__main__":
+    main()

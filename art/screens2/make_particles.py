@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Writes the particle files under art/particles/.
+
+Each effect is a small dict of the values that differ from BASE; the plist is the
+usual particle-editor property list (colours as 0..1 floats, no embedded texture).
+Run it again after changing a value: python3 art/screens2/make_particles.py
+"""
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "particles")
+
+GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE = 770, 771, 1
+
+BASE = {
+    "configName": "",
+    "maxParticles": 50,
+    "duration": -1.0,
+    "emitterType": 0,
+    "angle": 90.0, "angleVariance": 180.0,
+    "speed": 100.0, "speedVariance": 30.0,
+    "gravityx": 0.0, "gravityy": 0.0,
+    "radialAcceleration": 0.0, "radialAccelVariance": 0.0,
+    "tangentialAcceleration": 0.0, "tangentialAccelVariance": 0.0,
+    "particleLifespan": 1.0, "particleLifespanVariance": 0.2,
+    "startParticleSize": 24.0, "startParticleSizeVariance": 6.0,
+    "finishParticleSize": 8.0, "finishParticleSizeVariance": 2.0,
+    "sourcePositionx": 0.0, "sourcePositiony": 0.0,
+    "sourcePositionVariancex": 0.0, "sourcePositionVariancey": 0.0,
+    "startColorRed": 1.0, "startColorGreen": 1.0, "startColorBlue": 1.0, "startColorAlpha": 1.0,
+    "startColorVarianceRed": 0.0, "startColorVarianceGreen": 0.0,
+    "startColorVarianceBlue": 0.0, "startColorVarianceAlpha": 0.0,
+    "finishColorRed": 1.0, "finishColorGreen": 1.0, "finishColorBlue": 1.0, "finishColorAlpha": 0.0,
+    "finishColorVarianceRed": 0.0, "finishColorVarianceGreen": 0.0,
+    "finishColorVarianceBlue": 0.0, "finishColorVarianceAlpha": 0.0,
+    "rotationStart": 0.0, "rotationStartVariance": 0.0,
+    "rotationEnd": 0.0, "rotationEndVariance": 0.0,
+    "maxRadius": 0.0, "maxRadiusVariance": 0.0,
+    "minRadius": 0.0, "minRadiusVariance": 0.0,
+    "rotatePerSecond": 0.0, "rotatePerSecondVariance": 0.0,
+    "blendFuncSource": GL_SRC_ALPHA, "blendFuncDestination": GL_ONE_MINUS_SRC_ALPHA,
+    "textureFileName": "star.png",
+}
+
+# Bright party colours: a warm base with wide variance gives reds, yellows, pinks, blues.
+PARTY = {
+    "startColorRed": 0.95, "startColorGreen": 0.6, "startColorBlue": 0.5,
+    "startColorVarianceRed": 0.05, "startColorVarianceGreen": 0.4, "startColorVarianceBlue": 0.5,
+    "finishColorRed": 0.95, "finishColorGreen": 0.6, "finishColorBlue": 0.5, "finishColorAlpha": 0.0,
+    "finishColorVarianceRed": 0.05, "finishColorVarianceGreen": 0.4, "finishColorVarianceBlue": 0.5,
+}
+
+EFFECTS = {
+    # A step is done: a short, wide fountain of stars that falls back down.
+    "explosion11": dict(PARTY, **{
+        "maxParticles": 300, "duration": 0.3,
+        "angle": 90.0, "angleVariance": 70.0,
+        "speed": 420.0, "speedVariance": 140.0,
+        "gravityy": -520.0,
+        "particleLifespan": 1.1, "particleLifespanVariance": 0.35,
+        "startParticleSize": 34.0, "startParticleSizeVariance": 12.0,
+        "finishParticleSize": 18.0, "finishParticleSizeVariance": 6.0,
+        "sourcePositionVariancex": 40.0, "sourcePositionVariancey": 20.0,
+        "finishColorAlpha": 0.2,
+        "rotationStart": 0.0, "rotationStartVariance": 180.0,
+        "rotationEnd": 0.0, "rotationEndVariance": 360.0,
+        "textureFileName": "star.png",
+    }),
+    # Small twinkle under the finger; glows (additive) so it reads on any background.
+    "tinyExp": {
+        "maxParticles": 40, "duration": 0.15,
+        "angle": 90.0, "angleVariance": 180.0,
+        "speed": 120.0, "speedVariance": 50.0,
+        "particleLifespan": 0.45, "particleLifespanVariance": 0.15,
+        "startParticleSize": 26.0, "startParticleSizeVariance": 8.0,
+        "finishParticleSize": 4.0, "finishParticleSizeVariance": 2.0,
+        "startColorRed": 1.0, "startColorGreen": 0.92, "startColorBlue": 0.55,
+        "startColorVarianceGreen": 0.08, "startColorVarianceBlue": 0.3,
+        "finishColorRed": 1.0, "finishColorGreen": 1.0, "finishColorBlue": 1.0, "finishColorAlpha": 0.0,
+        "rotationStartVariance": 45.0, "rotationEndVariance": 90.0,
+        "blendFuncDestination": GL_ONE,
+        "textureFileName": "sparkle.png",
+    },
+    # Dress-up: a ring of glittering sparkles that swirls outwards.
+    "dressExp": {
+        "maxParticles": 200, "duration": 0.4,
+        "emitterType": 0,
+        "angle": 90.0, "angleVariance": 180.0,
+        "speed": 260.0, "speedVariance": 80.0,
+        "gravityy": -120.0,
+        "tangentialAcceleration": 160.0, "tangentialAccelVariance": 60.0,
+        "particleLifespan": 1.0, "particleLifespanVariance": 0.3,
+        "startParticleSize": 30.0, "startParticleSizeVariance": 10.0,
+        "finishParticleSize": 6.0, "finishParticleSizeVariance": 3.0,
+        "sourcePositionVariancex": 30.0, "sourcePositionVariancey": 30.0,
+        "startColorRed": 1.0, "startColorGreen": 0.6, "startColorBlue": 0.9,
+        "startColorVarianceRed": 0.0, "startColorVarianceGreen": 0.35, "startColorVarianceBlue": 0.1,
+        "finishColorRed": 1.0, "finishColorGreen": 1.0, "finishColorBlue": 0.7, "finishColorAlpha": 0.0,
+        "rotationStartVariance": 90.0, "rotationEndVariance": 180.0,
+        "blendFuncDestination": GL_ONE,
+        "textureFileName": "sparkle.png",
+    },
+    # Finger trail: little stars that drift up and fade; runs until stopped.
+    "moveParticle": dict(PARTY, **{
+        "maxParticles": 45, "duration": -1.0,
+        "angle": 90.0, "angleVariance": 180.0,
+        "speed": 35.0, "speedVariance": 20.0,
+        "gravityy": 40.0,
+        "particleLifespan": 0.7, "particleLifespanVariance": 0.2,
+        "startParticleSize": 26.0, "startParticleSizeVariance": 8.0,
+        "finishParticleSize": 6.0, "finishParticleSizeVariance": 2.0,
+        "sourcePositionVariancex": 6.0, "sourcePositionVariancey": 6.0,
+        "rotationStartVariance": 180.0, "rotationEnd": 90.0, "rotationEndVariance": 90.0,
+        "textureFileName": "star.png",
+    }),
+    # Level-up popup: hearts rising from below the panel.
+    "hearts": {
+        "maxParticles": 40, "duration": 1.6,
+        "angle": 90.0, "angleVariance": 25.0,
+        "speed": 150.0, "speedVariance": 50.0,
+        "gravityy": 30.0,
+        "particleLifespan": 2.0, "particleLifespanVariance": 0.5,
+        "startParticleSize": 40.0, "startParticleSizeVariance": 14.0,
+        "finishParticleSize": 24.0, "finishParticleSizeVariance": 8.0,
+        "sourcePositionVariancex": 260.0, "sourcePositionVariancey": 10.0,
+        "startColorRed": 1.0, "startColorGreen": 0.35, "startColorBlue": 0.55,
+        "startColorVarianceGreen": 0.15, "startColorVarianceBlue": 0.15,
+        "finishColorRed": 1.0, "finishColorGreen": 0.6, "finishColorBlue": 0.75, "finishColorAlpha": 0.0,
+        "rotationStartVariance": 20.0, "rotationEndVariance": 30.0,
+        "textureFileName": "heart.png",
+    },
+    # Level-up popup: a golden star shower around the trophy.
+    "stars": {
+        "maxParticles": 160, "duration": 0.5,
+        "angle": 90.0, "angleVariance": 180.0,
+        "speed": 300.0, "speedVariance": 90.0,
+        "gravityy": -260.0,
+        "particleLifespan": 1.4, "particleLifespanVariance": 0.4,
+        "startParticleSize": 36.0, "startParticleSizeVariance": 12.0,
+        "finishParticleSize": 14.0, "finishParticleSizeVariance": 4.0,
+        "startColorRed": 1.0, "startColorGreen": 0.85, "startColorBlue": 0.2,
+        "startColorVarianceGreen": 0.1, "startColorVarianceBlue": 0.2,
+        "finishColorRed": 1.0, "finishColorGreen": 0.95, "finishColorBlue": 0.6, "finishColorAlpha": 0.0,
+        "rotationStartVariance": 180.0, "rotationEndVariance": 360.0,
+        "textureFileName": "star.png",
+    },
+}
+
+INTS = {"maxParticles", "emitterType", "blendFuncSource", "blendFuncDestination"}
+
+
+def plist(values):
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
+           '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
+           '<plist version="1.0">', '<dict>']
+    for key in sorted(values):
+        v = values[key]
+        out.append(f"    <key>{key}</key>")
+        if isinstance(v, str):
+            out.append(f"    <string>{v}</string>")
+        elif key in INTS:
+            out.append(f"    <integer>{int(v)}</integer>")
+        else:
+            out.append(f"    <real>{float(v):g}</real>")
+    out += ['</dict>', '</plist>', '']
+    return "\n".join(out)
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for name, diff in EFFECTS.items():
+        values = dict(BASE)
+        values.update(diff)
+        values["configName"] = name
+        # Particles per second, as editors derive it; engines that read it get the same.
+        values["emissionRate"] = values["maxParticles"] / values["particleLifespan"]
+        with open(os.path.join(OUT, name + ".plist"), "w") as f:
+            f.write(plist(values))
+
+
+if __name__ == "__main__":
+    main()
