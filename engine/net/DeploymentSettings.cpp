@@ -1,0 +1,65 @@
+#include "engine/net/DeploymentSettings.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Log.h"
+
+namespace tw {
+
+namespace {
+
+std::string withoutTrailingSlash(std::string s) {
+    while (!s.empty() && s.back() == '/') s.pop_back();
+    return s;
+}
+
+bool hasScheme(const std::string& s) { return s.find("://") != std::string::npos; }
+
+} // namespace
+
+DeploymentSettings& DeploymentSettings::instance() {
+    static DeploymentSettings d;
+    return d;
+}
+
+void DeploymentSettings::reset() {
+    filePromoBase_ = kDefaultPromoBase;
+    filePrivacyHost_ = kDefaultPrivacyHost;
+    promoOverride_.reset();
+    privacyOverride_.reset();
+}
+
+bool DeploymentSettings::load(const std::string& path) {
+    if (path.empty()) return false;
+    std::ifstream in(path);
+    if (!in) return false;
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    if (!j.is_object()) {
+        log("deploy: %s is not a JSON object; using built-in addresses", path.c_str());
+        return false;
+    }
+    auto text = [&j](const char* key) -> std::optional<std::string> {
+        auto it = j.find(key);
+        if (it == j.end() || !it->is_string() || it->get<std::string>().empty()) return std::nullopt;
+        return it->get<std::string>();
+    };
+    if (auto v = text("promoBase")) filePromoBase_ = withoutTrailingSlash(*v);
+    if (auto v = text("privacyHost")) filePrivacyHost_ = withoutTrailingSlash(*v);
+    return true;
+}
+
+std::string DeploymentSettings::promoBase() const { return promoOverride_.value_or(filePromoBase_); }
+
+void DeploymentSettings::setPromoBase(const std::string& base) { promoOverride_ = withoutTrailingSlash(base); }
+
+std::string DeploymentSettings::privacyHost() const { return privacyOverride_.value_or(filePrivacyHost_); }
+
+void DeploymentSettings::setPrivacyHost(const std::string& host) { privacyOverride_ = withoutTrailingSlash(host); }
+
+std::string DeploymentSettings::privacyPageUrl() const {
+    std::string host = privacyHost();
+    return (hasScheme(host) ? host : "https://" + host) + "/privacy-mobile.html";
+}
+
+} // namespace tw

@@ -1,0 +1,13 @@
+#pragma once
+#include <functional>
+
+// Network workers still running when the process exits are stopped and joined before
+// static objects go away, so no transfer outlives the process and no worker posts into
+// a main queue that is already destroyed.
+namespace tw::network::detail {
+
+// `stop` runs once at exit on the main thread unless the id is withdrawn first.
+int registerExitStop(std::function<void()> stop);
+void withdrawExitStop(int id);
+
+} // namespace tw::network::detail

@@ -1,0 +1,94 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tw::network {
+
+struct DownloadTask {
+    std::string requestURL;
+    std::string storagePath;
+    std::string identifier;
+};
+
+// Downloads files in the background, a few at a time, and reports each task on the main
+// thread. A file is written next to its destination under a temporary name and renamed
+// into place only when it arrived whole with a 2xx status and within the size cap; a
+// failed task leaves whatever was at the destination before.
+//
+// One pair of callbacks per downloader. Replace it whenever you like: a report goes to
+// the pair installed when it is delivered, not the one installed when the task started.
+// Create it, the tasks and the callbacks on the main thread.
+class FileDownloader {
+public:
+    // errorCode of onTaskError; errorCodeInternal says more, as noted.
+    enum Error : int {
+        kErrorTransfer = 1,    // refused, unreachable, timed out, bad scheme; internal: the CURLcode
+        kErrorHttpStatus = 2,  // the server answered with a non-2xx status; internal: the status
+        kErrorTooLarge = 3,    // the file grew beyond the cap; internal: 0
+        kErrorFile = 4,        // the destination could not be written; internal: errno
+    };
+
+    FileDownloader();
+    ~FileDownloader();
+    FileDownloader(const FileDownloader&) = delete;
+    FileDownloader& operator=(const FileDownloader&) = delete;
+
+    std::shared_ptr<const DownloadTask> createDownloadFileTask(const std::string& srcUrl,
+                                                               const std::string& storagePath,
+                                                               const std::string& identifier = "");
+
+    std::function<void(const DownloadTask& task)> onFileTaskSuccess;
+    std::function<void(const DownloadTask& task, int errorCode, int errorCodeInternal,
+                       const std::string& errorStr)>
+        onTaskError;
+
+    // Apply to tasks that start afterwards.
+    void setTimeoutForConnect(int seconds);
+    void setTimeoutForRead(int seconds);
+    void setMaxFileSize(uint64_t bytes) { maxFileSize_ = bytes; }
+    uint64_t getMaxFileSize() const { return maxFileSize_; }
+
+    static constexpr int kMaxConcurrentTasks = 3;
+    static constexpr int kDefaultConnectTimeout = 10;
+    static constexpr int kDefaultReadTimeout = 30;
+    static constexpr uint64_t kDefaultMaxFileSize = 8 * 1024 * 1024;
+
+private:
+    struct Shared {
+        std::atomic<bool> alive{true};
+        FileDownloader* owner = nullptr;
+    };
+    struct Outcome {
+        bool ok = false;
+        int errorCode = 0, errorCodeInternal = 0;
+        std::string errorStr;
+    };
+
+    void run();
+    void stop();
+    Outcome download(const DownloadTask& task);
+    void report(std::shared_ptr<const DownloadTask> task, Outcome outcome);
+
+    std::shared_ptr<Shared> shared_;
+    std::atomic<int> connectTimeout_{kDefaultConnectTimeout};
+    std::atomic<int> readTimeout_{kDefaultReadTimeout};
+    std::atomic<uint64_t> maxFileSize_{kDefaultMaxFileSize};
+    std::atomic<bool> cancel_{false};
+
+    std::mutex mu_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<const DownloadTask>> queue_;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;  // started with the first task
+    int exitStopId_ = 0;
+};
+
+} // namespace tw::network

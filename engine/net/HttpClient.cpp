@@ -1,0 +1,109 @@
+#include "engine/net/HttpClient.h"
+
+#include <algorithm>
+
+#include "engine/base/MainQueue.h"
+#include "engine/base/Trace.h"
+#include "engine/net/CurlTransfer.h"
+#include "engine/net/ExitStop.h"
+
+namespace tw::network {
+
+namespace {
+HttpClient* g_instance = nullptr;
+} // namespace
+
+HttpClient* HttpClient::getInstance() {
+    if (!g_instance) g_instance = new HttpClient();
+    return g_instance;
+}
+
+void HttpClient::destroyInstance() {
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+HttpClient::HttpClient() : shared_(std::make_shared<Shared>()) {
+    shared_->client = this;
+    detail::ensureCurlInitialised();
+    // A game that never destroys the client still gets its worker joined at exit.
+    exitStopId_ = detail::registerExitStop([this] { stop(); });
+    worker_ = std::thread([this] { run(); });
+}
+
+HttpClient::~HttpClient() {
+    detail::withdrawExitStop(exitStopId_);
+    stop();
+}
+
+void HttpClient::stop() {
+    // Results already posted check this flag before touching the client.
+    shared_->alive = false;
+    {
+        std::lock_guard<std::mutex> lk(mu_);
+        stopping_ = true;
+    }
+    cancel_ = true;
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    // Requests that never started are released here, on the caller's thread.
+    std::deque<Job> dropped;
+    {
+        std::lock_guard<std::mutex> lk(mu_);
+        dropped.swap(queue_);
+    }
+}
+
+void HttpClient::send(HttpRequestPtr request) {
+    if (!request) return;
+    Trace::instance().emit("http", {{"url", request->getUrl()}});
+    {
+        std::lock_guard<std::mutex> lk(mu_);
+        if (stopping_) return;
+        queue_.push_back(Job{request, request->getUrl()});
+    }
+    wake_.notify_one();
+}
+
+void HttpClient::setTimeoutForConnect(int seconds) { connectTimeout_ = std::max(1, seconds); }
+
+void HttpClient::setTimeoutForRead(int seconds) { readTimeout_ = std::max(1, seconds); }
+
+void HttpClient::run() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lk(mu_);
+            wake_.wait(lk, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+
+        detail::TransferLimits limits;
+        limits.connectTimeoutSeconds = connectTimeout_;
+        limits.readTimeoutSeconds = readTimeout_;
+        limits.maxBytes = maxResponseSize_;
+
+        auto response = std::make_shared<HttpResponse>(std::move(job.request));
+        std::vector<char>& body = *response->getResponseData();
+        auto result = detail::runTransfer(job.url, limits, cancel_, [&body](const char* p, size_t n) {
+            body.insert(body.end(), p, p + n);
+            return true;
+        });
+        if (!result.transferOk()) body.clear();  // a cut-off body is not an answer
+        response->setSucceed(result.ok());
+        response->setResponseCode(result.status);
+        response->setErrorBuffer(result.error);
+
+        // The response owns the request from here on; both die on the main thread.
+        MainQueue::instance().post([shared = shared_, response = std::move(response)] {
+            if (!shared->alive) return;
+            // A copy: the callback may replace itself or drop the request.
+            auto cb = response->getHttpRequest()->getResponseCallback();
+            if (cb) cb(shared->client, response.get());
+        });
+    }
+}
+
+} // namespace tw::network

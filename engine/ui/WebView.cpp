@@ -1,0 +1,190 @@
+#include "engine/ui/WebView.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/DrawList.h"
+#include "engine/platform/sdl/SdlImage.h"
+#include "engine/scene/Director.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/Texture.h"
+#include "engine/ui/HtmlText.h"
+
+namespace tw {
+
+namespace {
+
+constexpr SDL_Color kTextColor{60, 60, 60, 255};
+
+// The page font, opened on first use: the copy shipped with the assets, else the
+// system's. Null when neither can be read; text is then measured by estimate and not drawn.
+TTF_Font* pageFont() {
+    static TTF_Font* font = []() -> TTF_Font* {
+        if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+        for (std::string path : {FileUtils::getInstance()->fullPathForFilename("fonts/DejaVuSans.ttf"),
+                                 std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")}) {
+            if (path.empty()) continue;
+            if (TTF_Font* f = TTF_OpenFont(path.c_str(), static_cast<int>(WebView::kFontSize))) return f;
+        }
+        log("webview: no font for page text");
+        return nullptr;
+    }();
+    return font;
+}
+
+float measure(const std::string& s) {
+    if (TTF_Font* f = pageFont()) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f, s.c_str(), &w, &h) == 0) return static_cast<float>(w);
+    }
+    size_t codePoints = std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    return static_cast<float>(codePoints) * WebView::kFontSize * 0.55f;
+}
+
+} // namespace
+
+WebView::WebView() : self_(std::make_shared<WebView*>(this)) {}
+
+WebView::~WebView() = default;
+
+WebView* WebView::create() { return createAndInit<WebView>(); }
+
+bool WebView::init() {
+    setAnchorPoint({0.5f, 0.5f});
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch* t, Event*) {
+        if (!isVisible()) return false;
+        Vec2 p = convertToNodeSpace(t->getLocation());
+        const Size& s = getContentSize();
+        return Rect(0, 0, s.width, s.height).containsPoint(p);
+    };
+    listener->onTouchMoved = [this](Touch* t, Event*) {
+        // Dragging up reveals what is further down the page.
+        float dy = convertToNodeSpace(t->getLocation()).y - convertToNodeSpace(t->getPreviousLocation()).y;
+        setScrollOffset(scroll_ + dy);
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+void WebView::loadURL(const std::string& url) {
+    url_ = url;
+    Trace::instance().emit("webview", {{"url", url}});
+    show(State::Loading, kLoadingText);
+
+    const unsigned generation = ++loadGeneration_;
+    auto request = network::HttpRequest::create();
+    request->setUrl(url);
+    request->setRequestType(network::HttpRequest::Type::GET);
+    request->setTag("webview");
+    std::weak_ptr<WebView*> weak = self_;
+    request->setResponseCallback([weak, generation](network::HttpClient*, network::HttpResponse* r) {
+        auto self = weak.lock();
+        if (!self || (*self)->loadGeneration_ != generation) return;
+        WebView* view = *self;
+        if (!r->isSucceed()) {
+            log("webview: %s could not be loaded: %s", view->url_.c_str(), r->getErrorBuffer());
+            view->show(State::Failed, kFailedText);
+            return;
+        }
+        const std::vector<char>& body = *r->getResponseData();
+        view->show(State::Loaded, htmlToText(std::string(body.begin(), body.end())));
+    });
+    network::HttpClient::getInstance()->send(request);
+}
+
+void WebView::show(State state, const std::string& text) {
+    state_ = state;
+    text_ = text;
+    scroll_ = 0;
+    layoutDirty_ = true;
+}
+
+void WebView::setContentSize(const Size& s) {
+    Node::setContentSize(s);
+    layoutDirty_ = true;
+}
+
+void WebView::layout() {
+    if (!layoutDirty_) return;
+    layoutDirty_ = false;
+    lines_ = wrapText(text_, getContentSize().width - 2 * kPadding, measure);
+    lineTextures_.assign(lines_.size(), RefPtr<Texture>());
+    scroll_ = std::clamp(scroll_, 0.0f, getMaxScrollOffset());
+}
+
+const std::vector<std::string>& WebView::getLines() {
+    layout();
+    return lines_;
+}
+
+float WebView::getLineHeight() const {
+    if (TTF_Font* f = pageFont()) return static_cast<float>(TTF_FontLineSkip(f));
+    return std::round(kFontSize * 1.2f);
+}
+
+float WebView::getMaxScrollOffset() {
+    layout();
+    float textHeight = static_cast<float>(lines_.size()) * getLineHeight() + 2 * kPadding;
+    return std::max(0.0f, textHeight - getContentSize().height);
+}
+
+void WebView::setScrollOffset(float offset) {
+    layout();
+    scroll_ = std::clamp(offset, 0.0f, getMaxScrollOffset());
+}
+
+Texture* WebView::lineTexture(size_t index) {
+    if (lineTextures_[index]) return lineTextures_[index].get();
+    TTF_Font* font = pageFont();
+    if (!font || lines_[index].empty()) return nullptr;
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, lines_[index].c_str(), kTextColor);
+    if (!glyphs) return nullptr;
+    // The renderer uploads textures from surfaces in this one format.
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(glyphs);
+    if (!surface) return nullptr;
+    Texture* tex = Texture::create("webview-line:" + std::to_string(index), surface->w,
+                                   surface->h);
+    tex->pixels = std::make_unique<SdlSurfacePixels>(surface);
+    lineTextures_[index] = tex;
+    return tex;
+}
+
+void WebView::draw(DrawList& list, const Affine& world, uint8_t opacity, float globalZ) {
+    if (opacity == 0) return;
+    layout();
+    const Size& box = getContentSize();
+    list.addQuad(nullptr, world, Rect(0, 0, box.width, box.height), Rect(0, 0, 1, 1),
+                 Color4B{255, 255, 255, opacity}, globalZ);
+
+    // Lines are cut to the box through their texture coordinates, so scrolled text never
+    // spills over the page's edges.
+    const float lineHeight = getLineHeight();
+    const float top = box.height - kPadding + scroll_;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        const float lineTop = top - static_cast<float>(i) * lineHeight;
+        if (lineTop - lineHeight >= box.height) continue;  // above the box
+        if (lineTop <= 0) break;                            // below it: so is everything after
+        Texture* tex = lineTexture(i);
+        if (!tex) continue;
+        const float w = static_cast<float>(tex->getPixelsWide());
+        const float h = static_cast<float>(tex->getPixelsHigh());
+        const float x0 = kPadding, x1 = std::min(kPadding + w, box.width);
+        const float y0 = std::max(lineTop - h, 0.0f), y1 = std::min(lineTop, box.height);
+        if (x1 <= x0 || y1 <= y0) continue;
+        const float vTop = (lineTop - y1) / h, vBottom = (lineTop - y0) / h;
+        list.addQuad(tex, world, Rect(x0, y0, x1 - x0, y1 - y0), Rect(0, vTop, (x1 - x0) / w, vBottom - vTop),
+                     Color4B{255, 255, 255, opacity}, globalZ);
+    }
+}
+
+} // namespace tw

@@ -1,0 +1,204 @@
+#include "engine/net/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "engine/base/MainQueue.h"
+#include "engine/base/Trace.h"
+#include "tests/engine/net/loopback_server.h"
+#include "tests/engine/net/net_wait.h"
+
+using namespace tw::network;
+using namespace std::chrono_literals;
+using twtest::Reply;
+
+namespace {
+
+Reply route(const std::string& path) {
+    Reply r;
+    if (path == "/hello") {
+        r.body = "<feed>hello</feed>";
+    } else if (path == "/moved") {
+        r.status = 301;
+        r.headers = {{"Location", "/hello"}};
+    } else if (path == "/to-file") {
+        r.status = 302;
+        r.headers = {{"Location", "file:///etc/passwd"}};
+    } else if (path == "/slow") {
+        r.body = "late";
+        r.delay = 5s;
+    } else if (path == "/big") {
+        r.body.assign(4096, 'x');
+    } else if (path == "/big-unannounced") {
+        r.body.assign(64 * 1024, 'x');
+        r.announceLength = false;
+    } else if (path == "/held") {
+        r.body = "eventually";
+        r.held = true;
+    } else {
+        r.status = 404;
+        r.body = "no such page";
+    }
+    return r;
+}
+
+struct Outcome {
+    bool called = false;
+    std::thread::id thread;
+    bool succeed = false;
+    long code = -1;
+    std::string body;
+    std::string error;
+    std::string tag;
+    HttpRequest* request = nullptr;
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tw::MainQueue::instance().clear();
+        tw::Trace::instance().clear();
+    }
+    void TearDown() override {
+        HttpClient::destroyInstance();
+        tw::MainQueue::instance().clear();
+    }
+
+    // Queues a GET whose result lands in `out`.
+    HttpRequestPtr get(const std::string& url, Outcome& out) {
+        auto req = HttpRequest::create();
+        req->setUrl(url);
+        req->setRequestType(HttpRequest::Type::GET);
+        req->setTag("Get Response");
+        req->setResponseCallback([&out](HttpClient*, HttpResponse* r) {
+            out.called = true;
+            out.thread = std::this_thread::get_id();
+            out.succeed = r->isSucceed();
+            out.code = r->getResponseCode();
+            out.body.assign(r->getResponseData()->begin(), r->getResponseData()->end());
+            out.error = r->getErrorBuffer();
+            out.tag = r->getHttpRequest()->getTag();
+            out.request = r->getHttpRequest();
+        });
+        HttpClient::getInstance()->send(req);
+        return req;
+    }
+
+    twtest::LoopbackServer server{route};
+};
+
+TEST_F(HttpClientTest, ResponseArrivesOnlyOnTheMainThreadDuringADrain) {
+    Outcome out;
+    auto req = get(server.url("/hello"), out);
+
+    ASSERT_EQ(tw::Trace::instance().events().size(), 1u);
+    EXPECT_EQ(tw::Trace::instance().events()[0]["ev"], "http");
+    EXPECT_EQ(tw::Trace::instance().events()[0]["url"], server.url("/hello"));
+
+    // The worker has finished and posted, but nothing runs until a frame drains the queue.
+    ASSERT_TRUE(twtest::waitUntil([] { return tw::MainQueue::instance().pending() > 0; }));
+    EXPECT_FALSE(out.called);
+
+    tw::MainQueue::instance().drain();
+    ASSERT_TRUE(out.called);
+    EXPECT_EQ(out.thread, std::this_thread::get_id());
+    EXPECT_TRUE(out.succeed);
+    EXPECT_EQ(out.code, 200);
+    EXPECT_EQ(out.body, "<feed>hello</feed>");
+    EXPECT_EQ(out.error, "");
+    EXPECT_EQ(out.tag, "Get Response");
+    EXPECT_EQ(out.request, req.get());
+}
+
+TEST_F(HttpClientTest, EachKindOfFailureIsReportedAsAFailure) {
+    twtest::RefusingPort refusing;
+    struct Case {
+        const char* name;
+        std::string url;
+        int readTimeout;
+        size_t maxSize;
+        bool succeed;
+        long code;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"not found keeps the server's answer", server.url("/missing"), 30, 1 << 20, false, 404, "no such page"},
+        {"connection refused", refusing.url("/x"), 30, 1 << 20, false, 0, ""},
+        {"stalled server hits the read time-out", server.url("/slow"), 1, 1 << 20, false, 0, ""},
+        {"announced body over the cap", server.url("/big"), 30, 1024, false, 200, ""},
+        {"unannounced body over the cap", server.url("/big-unannounced"), 30, 1024, false, 200, ""},
+        {"redirect to file:// is not followed", server.url("/to-file"), 30, 1 << 20, false, 302, ""},
+        {"file:// asked for directly", "file:///etc/passwd", 30, 1 << 20, false, 0, ""},
+        {"redirect within http is followed", server.url("/moved"), 30, 1 << 20, true, 200, "<feed>hello</feed>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpClient::getInstance()->setTimeoutForRead(c.readTimeout);
+        HttpClient::getInstance()->setMaxResponseSize(c.maxSize);
+        Outcome out;
+        const auto start = std::chrono::steady_clock::now();
+        get(c.url, out);
+        ASSERT_TRUE(twtest::drainUntil([&] { return out.called; }));
+        EXPECT_EQ(out.succeed, c.succeed);
+        EXPECT_EQ(out.code, c.code);
+        EXPECT_EQ(out.body.size(), c.body.size());
+        EXPECT_TRUE(out.body == c.body);
+        if (!c.succeed) {
+            EXPECT_NE(out.error, "");
+        }
+        // The stalled server answers after 5 s; the client must give up well before.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+    }
+}
+
+TEST_F(HttpClientTest, ShutdownAbortsTheTransferAndDropsEveryPendingCallback) {
+    Outcome inFlight, queued;
+    get(server.url("/held"), inFlight);
+    get(server.url("/hello"), queued);
+    ASSERT_TRUE(twtest::waitUntil([&] { return server.requestCount() == 1; }));
+
+    const auto start = std::chrono::steady_clock::now();
+    HttpClient::destroyInstance();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+
+    server.release();
+    tw::MainQueue::instance().drain();
+    EXPECT_FALSE(inFlight.called);
+    EXPECT_FALSE(queued.called);
+    EXPECT_EQ(server.requestCount(), 1);  // the queued request never went out
+}
+
+TEST_F(HttpClientTest, ResultPostedBeforeShutdownNeverReachesItsCallback) {
+    Outcome out;
+    std::weak_ptr<HttpRequest> watch = get(server.url("/hello"), out);
+    ASSERT_TRUE(twtest::waitUntil([] { return tw::MainQueue::instance().pending() > 0; }));
+
+    HttpClient::destroyInstance();
+    tw::MainQueue::instance().drain();
+    EXPECT_FALSE(out.called);
+    EXPECT_TRUE(watch.expired());  // the posted result let go of the request
+}
+
+TEST_F(HttpClientTest, ACallbackMaySendTheNextRequest) {
+    Outcome first, second;
+    auto req = HttpRequest::create();
+    req->setUrl(server.url("/hello"));
+    req->setResponseCallback([&](HttpClient* client, HttpResponse* r) {
+        first.called = true;
+        first.succeed = r->isSucceed();
+        auto next = HttpRequest::create();
+        next->setUrl(server.url("/missing"));
+        next->setResponseCallback([&](HttpClient*, HttpResponse* r2) {
+            second.called = true;
+            second.code = r2->getResponseCode();
+        });
+        client->send(next);
+    });
+    HttpClient::getInstance()->send(req);
+    ASSERT_TRUE(twtest::drainUntil([&] { return second.called; }));
+    EXPECT_TRUE(first.succeed);
+    EXPECT_EQ(second.code, 404);
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+// The web view: trace, loading and failure lines, page text, scrolling by drag.
+#include "engine/ui/WebView.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/net/HttpClient.h"
+#include "engine/platform/DrawList.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/base/MainQueue.h"
+#include "tests/engine/net/loopback_server.h"
+#include "tests/engine/net/net_wait.h"
+#include "tests/support/GameTest.h"
+
+using namespace tw;
+using twtest::Reply;
+
+namespace {
+
+Reply route(const std::string& path) {
+    Reply r;
+    if (path == "/privacy-mobile.html") {
+        r.body = "<html><head><title>Privacy</title></head><body><h1>Privacy</h1>";
+        for (int i = 0; i < 40; ++i) r.body += "<p>We keep nothing about you &amp; your puppies.</p>";
+        r.body += "</body></html>";
+    } else {
+        r.status = 404;
+    }
+    return r;
+}
+
+class WebViewTest : public twtest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        scene = Scene::create();
+        run(scene);
+        view = WebView::create();
+        view->setPosition(475.26f, 304.47f);
+        view->setContentSize(Size(800, 400));
+        view->setScalesPageToFit(true);
+        scene->addChild(view);
+    }
+    void TearDown() override {
+        network::HttpClient::destroyInstance();
+        GameTest::TearDown();
+    }
+    // Plays frames until the page has answered; bounded, since a real worker fetches it.
+    bool settle() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (view->getState() == WebView::State::Loading) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    twtest::LoopbackServer server{route};
+    Scene* scene = nullptr;
+    WebView* view = nullptr;
+};
+
+TEST_F(WebViewTest, LoadRecordsTheUrlShowsLoadingThenThePageText) {
+    const std::string url = server.url("/privacy-mobile.html");
+    view->loadURL(url);
+    auto shown = events("webview");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]["url"], url);
+    EXPECT_EQ(view->getState(), WebView::State::Loading);
+    EXPECT_EQ(view->getText(), WebView::kLoadingText);
+
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(view->getState(), WebView::State::Loaded);
+    EXPECT_EQ(view->getText().rfind("Privacy\n\nWe keep nothing about you & your puppies.", 0), 0u);
+    // Wrapped to the box: more lines than fit, none wider than the text area.
+    EXPECT_GT(view->getLines().size() * view->getLineHeight(), 400.0f);
+}
+
+TEST_F(WebViewTest, PageThatCannotBeFetchedShowsTheFriendlyLine) {
+    view->loadURL(server.url("/gone.html"));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(view->getState(), WebView::State::Failed);
+    EXPECT_EQ(view->getText(), WebView::kFailedText);
+}
+
+TEST_F(WebViewTest, ViewRemovedBeforeThePageArrivesIsLeftAlone) {
+    view->loadURL(server.url("/privacy-mobile.html"));
+    view->removeFromParent();
+    frames(1);  // the release pool frees the view
+    // The answer is delivered in a later frame to a view that no longer exists.
+    ASSERT_TRUE(twtest::waitUntil([] { return MainQueue::instance().pending() > 0; }));
+    frames(1);
+    EXPECT_EQ(MainQueue::instance().pending(), 0u);
+    EXPECT_EQ(server.requestCount(), 1);
+}
+
+TEST_F(WebViewTest, DraggingInsideTheBoxScrollsWithinThePage) {
+    view->loadURL(server.url("/privacy-mobile.html"));
+    ASSERT_TRUE(settle());
+    const float max = view->getMaxScrollOffset();
+    ASSERT_GT(max, 0.0f);
+
+    down({475, 300});
+    move({475, 400});
+    EXPECT_FLOAT_EQ(view->getScrollOffset(), 100.0f);
+    move({475, 100});
+    EXPECT_FLOAT_EQ(view->getScrollOffset(), 0.0f);  // never above the top
+    up({475, 100});
+
+    view->setScrollOffset(max + 500);
+    EXPECT_FLOAT_EQ(view->getScrollOffset(), max);   // nor below the end
+
+    // A drag that starts outside the box leaves the page where it is.
+    down({20, 20});
+    move({20, 600});
+    up({20, 600});
+    EXPECT_FLOAT_EQ(view->getScrollOffset(), max);
+}
+
+TEST_F(WebViewTest, DrawnTextStaysInsideTheBox) {
+    view->loadURL(server.url("/privacy-mobile.html"));
+    ASSERT_TRUE(settle());
+    view->setScrollOffset(37);  // lines cut by both edges
+    DrawList list;
+    Director::getInstance()->buildDrawList(list);
+    const Rect box = view->getBoundingBox();
+    ASSERT_GT(list.quads().size(), 2u);
+    for (auto& q : list.quads())
+        for (auto& v : q.v) {
+            EXPECT_GE(v.x, box.getMinX() - 0.01f);
+            EXPECT_LE(v.x, box.getMaxX() + 0.01f);
+            EXPECT_GE(v.y, box.getMinY() - 0.01f);
+            EXPECT_LE(v.y, box.getMaxY() + 0.01f);
+        }
+}
+
+} // namespace
