@@ -27,8 +27,9 @@ card = node("text", [
     sprite("panel", "misc/exitMenu/panel.png", position=(W / 2, H / 2)),
     pup,
     sprite("bubble", "misc/exitMenu/bubble.png", position=(400, 300)),
-    sprite("yes", "misc/popup/yes.png", position=(170, 92)),
-    sprite("no", "misc/popup/no.png", position=(390, 92)),
+    # Clear of the main menu's play button, which still hears taps under the dialog.
+    sprite("yes", "misc/popup/yes.png", position=(110, 92)),
+    sprite("no", "misc/popup/no.png", position=(450, 92)),
 ], size=(W, H), anchor=(0.5, 0.5), position=AWAY)
 
 root = s2lib.screen_root([card])

@@ -15,7 +15,10 @@ import s2lib  # noqa: E402
 from scenelib import Timeline, node, sprite, write  # noqa: E402
 
 CARD_AT = (480, 320)
-YES_AT, NO_AT = (520, 215), (690, 215)
+# The answers stay clear of the menu's play button (380-580 x 192-392): the menu still
+# hears taps while the popup is up, and play is tested first.
+YES_AT, NO_AT = (640, 230), (750, 230)
+BTN_SCALE = 0.85
 OFF = -200                       # y of the buttons while the popup is away
 STARS_X = (444, 516, 588, 660, 732)
 STAR_Y = 380
@@ -48,7 +51,7 @@ for i in range(5):
     tl.keys(f"panel/star{i + 1}", "scale", (0, 0), (s, 0, "backOut"), (s + 10, 1), (49, 1, "quadIn"), (58, 0))
 for name, at, pop in (("yes", YES_AT, 20), ("no", NO_AT, 26)):
     tl.keys(name, "position", (0, (at[0], OFF), "step"), (1, at), (49, at, "step"), (64, (at[0], OFF)))
-    tl.keys(name, "scale", (0, 0), (pop, 0, "backOut"), (pop + 12, 1), (49, 1, "quadIn"), (58, 0))
+    tl.keys(name, "scale", (0, 0), (pop, 0, "backOut"), (pop + 12, BTN_SCALE), (49, BTN_SCALE, "quadIn"), (58, 0))
 # the puppy wags while the card is up
 tl.keys("panel/puppy/tail", "rotation", (0, 0), (20, 0, "sineInOut"), (28, 18, "sineInOut"),
         (36, -10, "sineInOut"), (44, 14, "sineInOut"), (48, 0))

@@ -26,6 +26,17 @@ using namespace tw;
 
 namespace twtest {
 
+namespace {
+// Game code opens links through the application object; tests that build screens
+// directly have none unless they launch the game.
+class StandInApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+} // namespace
+
 std::string makeTempDir(const std::string& prefix) {
     std::string tmpl = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
     char* p = mkdtemp(tmpl.data());
@@ -50,6 +61,11 @@ void GameTest::SetUp() {
     UserDefault::getInstance()->open(dataDir_ + "settings.json");
     HostBridge::instance().setHost(std::make_shared<DesktopHost>());
     Application::setTerminator([](int) {});
+    static StandInApp* standIn = nullptr;
+    if (!Application::getInstance()) {
+        delete standIn;
+        standIn = new StandInApp();
+    }
     UrlOpener::instance().setLauncher(nullptr);
     AudioEngine::getInstance()->reset();
     Director::getInstance()->setRenderer(nullptr);

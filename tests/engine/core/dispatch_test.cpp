@@ -95,10 +95,14 @@ TEST_F(Dispatch, ListenersChangedDuringDispatch) {
     auto* late = single("late", false, false);
     auto* victim = single("victim", false, false);
     auto* first = EventListenerTouchOneByOne::create();
+    bool once = false;
     first->onTouchBegan = [&](Touch*, Event*) {
         log.push_back("first");
-        d()->addEventListenerWithFixedPriority(late, -10);  // heard from the next touch on
-        d()->removeEventListener(victim);                   // silent at once
+        if (!once) {
+            once = true;
+            d()->addEventListenerWithFixedPriority(late, -10);  // heard from the next touch on
+            d()->removeEventListener(victim);                   // silent at once
+        }
         return false;
     };
     d()->addEventListenerWithSceneGraphPriority(first, a);

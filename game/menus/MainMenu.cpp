@@ -1,0 +1,371 @@
+#include "game/menus/MainMenu.h"
+
+#include <string>
+
+#include "engine/actions/Action.h"
+#include "engine/base/Log.h"
+#include "engine/input/Device.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/TextureCache.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/timeline/SceneReader.h"
+#include "engine/timeline/Timeline.h"
+#include "game/app/SceneFactory.h"
+#include "game/menus/pvAppsPolicy.h"
+#include "game/promotion/GamePlay.h"
+#include "game/promotion/Promotion.h"
+#include "game/promotion/Root.h"
+#include "game/promotion/exitMenu.h"
+
+using namespace tw;
+
+namespace {
+constexpr const char* kSelectionSound = "sounds/selection.mp3";
+constexpr float kPollInterval = 2.0f;
+
+UserDefault* store() { return UserDefault::getInstance(); }
+
+bool hit(Node* node, const Vec2& p) { return node && node->getBoundingBox().containsPoint(p); }
+
+// Runs `fn` on `node` after `delay` seconds; stops with the node's actions.
+void after(Node* node, float delay, std::function<void()> fn) {
+    node->runAction(Sequence::create({DelayTime::create(delay), CallFunc::create(std::move(fn))}));
+}
+} // namespace
+
+tw::Scene* scenes::mainMenu() { return MainMenu::createScene(); }
+
+Scene* MainMenu::createScene() {
+    Scene* scene = Scene::create();
+    scene->addChild(MainMenu::create());
+    return scene;
+}
+
+MainMenu* MainMenu::create() { return createAndInit<MainMenu>(); }
+
+MainMenu::~MainMenu() {
+    // Kept alive by us from creation until it joined the tree.
+    if (touchTrail) touchTrail->release();
+}
+
+bool MainMenu::init() {
+    if (!Layer::init()) return false;
+    TextureCache::getInstance()->removeAllTextures();
+
+    // The launch clears "dDone", so the first menu of a run asks for the more-apps feed once.
+    if (!store()->getBoolForKey("dDone", false)) {
+        store()->setBoolForKey("dDone", true);
+        Promotion::instance()->callforMoreApps();
+    }
+    Root::getInstance()->showAds(1);
+
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    Device::setAccelerometerEnabled(true);
+    dispatcher->addEventListenerWithSceneGraphPriority(
+        EventListenerAcceleration::create([this](Acceleration* a, Event* e) { onAcceleration(a, e); }), this);
+    touchListener = EventListenerTouchOneByOne::create();
+    touchListener->setSwallowTouches(true);
+    touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener, this);
+
+    auto* black = Sprite::create("black.png");
+    black->setName("black");
+    black->setAnchorPoint(Vec2(0, 1));
+    black->setPosition(0, 640);
+    black->setScale(1);
+    addChild(black, 20);
+
+    privacyEnabled = false;
+    moreFunEnabled = false;
+    playEnabled = true;
+    cookiesBgActive = false;
+    if (store()->getBoolForKey("cookiesShow", false)) {
+        privacyEnabled = moreFunEnabled = playEnabled = true;
+    } else {
+        // Privacy and more fun wait until the banner was dealt with; play never waits.
+        cookiesBg = Sprite::create("privecypolicy/cookiesBg.png");
+        cookiesBg->setName("cookiesBg");
+        cookiesBg->setPosition(480, 41.45f);
+        addChild(cookiesBg, 2);
+        cookiesOkBtn = Sprite::create("privecypolicy/okbtn.png");
+        cookiesOkBtn->setName("cookiesOkBtn");
+        cookiesOkBtn->setPosition(891.96f, 74.31f);
+        addChild(cookiesOkBtn, 3);
+        cookiesBgActive = cookiesOkActive = true;
+    }
+    isBusy = false;
+    titleTapReady = false;
+    store()->setBoolForKey("internetoff", false);
+
+    touchTrail = ParticleSystemQuad::create("particles/moveParticle.plist");
+    touchTrail->setName("touchTrail");
+    touchTrail->retain();
+
+    mainNode = SceneReader::createNode("mainMenu.csb");
+    mainNode->setName("mainNode");
+    mainTimeline = SceneReader::createTimeline("mainMenu.csb");
+    addChild(mainNode, 0);
+    mainNode->runAction(mainTimeline);
+    mainTimeline->gotoFrameAndPause(0);
+
+    menuBurst = findChild<ParticleSystemQuad>(mainNode, "playExp");
+    privacyButton = findChild(mainNode, "privacybtn");
+
+    playButton = findChild(mainNode, "playBtn");
+    playTimeline = SceneReader::createTimeline("MainplayBtn.csb");
+    playButton->runAction(playTimeline);
+    playTimeline->gotoFrameAndPause(0);
+    playBurst = findChild<ParticleSystemQuad>(findChild(playButton, "play"), "playexp");
+    if (playBurst) playBurst->stopSystem();
+
+    moreFunButton = findChild(mainNode, "moreFun");
+    moreFunTimeline = SceneReader::createTimeline("MainmoreFun.csb");
+    moreFunButton->runAction(moreFunTimeline);
+    moreFunTimeline->gotoFrameAndPause(0);
+
+    for (int n = 1; n <= 4; ++n) {
+        dogNodes[n - 1] = findChild(mainNode, "dog" + std::to_string(n));
+        dogTimelines[n - 1] = SceneReader::createTimeline("mainDog" + std::to_string(n) + ".csb");
+        dogNodes[n - 1]->runAction(dogTimelines[n - 1]);
+        dogTimelines[n - 1]->play("ani1", true);
+    }
+
+    girlNode = findChild(mainNode, "girl");
+    girlTimeline = SceneReader::createTimeline("girl.csb");
+    girlNode->runAction(girlTimeline);
+    girlTimeline->gotoFrameAndPause(0);
+
+    titleNode = findChild(mainNode, "title");
+    titleTimeline = SceneReader::createTimeline("Maintitle.csb");
+    titleNode->runAction(titleTimeline);
+    titleTimeline->gotoFrameAndPause(0);
+
+    rateUsButton = findChild(mainNode, "rateusbtn");
+
+    // Frame 0 of the popup shows nothing; "rateusShow" brings it in.
+    rateUsNode = SceneReader::createNode("rateusland.csb");
+    rateUsNode->setName("rateUsNode");
+    rateUsNode->setPosition(480, 320);
+    rateUsNode->setAnchorPoint(Vec2(0.5f, 0.5f));
+    addChild(rateUsNode, 2);
+    rateUsTimeline = SceneReader::createTimeline("rateusland.csb");
+    rateUsNode->runAction(rateUsTimeline);
+    rateUsTimeline->gotoFrameAndPause(0);
+    rateYesButton = findChild(rateUsNode, "yes");
+    rateNoButton = findChild(rateUsNode, "no");
+
+    rateYesEnabled = false;
+    rateNoEnabled = false;
+    return true;
+}
+
+void MainMenu::onEnter() {
+    playbackGroundMusic("bg.mp3");
+    addSoundButton(488, 50, this);
+
+    touchTrail->setPosition(480, 320);
+    addChild(touchTrail, 6);
+    touchTrail->stopSystem();
+    if (menuBurst) menuBurst->stopSystem();
+
+    exitLayer = exitMenu::createExitMenu(nullptr, this);
+    exitLayer->setName("exitLayer");
+    exitLayer->setGlobalZOrder(10);
+    addChild(exitLayer, 30);
+
+    Layer::onEnter();
+}
+
+void MainMenu::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+
+    // The girl breathes and waves: one cycle every 7.5 s for as long as the menu is shown.
+    runAction(RepeatForever::create(Sequence::create({
+        DelayTime::create(1.0f),
+        CallFunc::create([this] { girlTimeline->play("Breathing", false); }),
+        DelayTime::create(3.5f),
+        CallFunc::create([this] { girlTimeline->play("ani1", false); }),
+        DelayTime::create(3.0f),
+    })));
+
+    isBusy = false;
+
+    runAction(Sequence::create({
+        DelayTime::create(0.5f),
+        CallFunc::create([this] { playEffect("sounds/welcome.mp3", false); }),
+        DelayTime::create(0.4f),
+        CallFunc::create([this] {
+            moreFunTimeline->play("inComing", false);
+            titleTimeline->play("inComing", false);
+            playTimeline->play("inComing", false);
+            mainTimeline->play("BirdAni", true);
+        }),
+        DelayTime::create(2.0f),
+        CallFunc::create([this] {
+            playTimeline->play("ani", true);
+            moreFunTimeline->play("ani", true);
+            titleTimeline->play("ani", true);
+            titleTapReady = true;
+        }),
+    }));
+}
+
+void MainMenu::openPrivacyNotice() {
+    auto* notice = pvAppsPolicy::createpvAppsPolicy(nullptr, this);
+    notice->setName("privacyNotice");
+    addChild(notice, 3);
+    notice->showpolicyBg();
+}
+
+void MainMenu::enableMenuButtons() { privacyEnabled = moreFunEnabled = playEnabled = true; }
+
+bool MainMenu::onTouchBegan(Touch* touch, Event*) {
+    tw::log(" __ %d  __ e = %d", store()->getBoolForKey("touchState", true) ? 1 : 0, isBusy ? 1 : 0);
+    if (isBusy) return false;
+
+    const Vec2 p = convertToNodeSpace(touch->getLocation());
+    touchTrail->setPosition(p);
+    touchTrail->resetSystem();
+
+    if (cookiesOkActive && hit(cookiesOkBtn, p)) {
+        cookiesBg->setVisible(false);
+        cookiesOkBtn->setVisible(false);
+        store()->setBoolForKey("cookiesShow", true);
+        cookiesOkActive = false;
+        after(this, 1.0f, [this] { enableMenuButtons(); });
+    }
+
+    // The banner itself leads to the full notice.
+    if (cookiesBgActive && hit(cookiesBg, p)) {
+        stopAllEffect();
+        isBusy = true;
+        disableSceneTouch();
+        moreFunEnabled = playEnabled = false;
+        cookiesBg->setVisible(false);
+        cookiesOkBtn->setVisible(false);
+        cookiesBgActive = cookiesOkActive = false;
+        playEffect(kSelectionSound, false);
+        store()->setBoolForKey("cookiesShow", true);
+        openPrivacyNotice();
+        privacyEnabled = false;
+        privacyload();
+    }
+
+    if (privacyEnabled && hit(privacyButton, p)) {
+        stopAllEffect();
+        isBusy = true;
+        disableSceneTouch();
+        moreFunEnabled = playEnabled = false;
+        playEffect(kSelectionSound, false);
+        store()->setBoolForKey("privacyload", false);
+        openPrivacyNotice();
+        privacyEnabled = false;
+        privacyload();
+    }
+
+    if (moreFunEnabled && hit(moreFunButton, p)) {
+        stopAllEffect();
+        playEffect(kSelectionSound, false);
+        privacyEnabled = moreFunEnabled = playEnabled = false;
+        store()->setBoolForKey("MoreAppClick", false);
+        auto* moreApps = GamePlay::scene(1, 2);
+        moreApps->setName("moreAppsLayer");
+        addChild(moreApps, 31);
+        morefunload();
+    }
+
+    if (playEnabled && hit(playButton, p)) {
+        stopAllEffect();
+        playEffect(kSelectionSound, false);
+        if (menuBurst) menuBurst->resetSystem();
+        if (playBurst) playBurst->resetSystem();
+        isBusy = true;
+        playTimeline->play("outGoing", false);
+        store()->setBoolForKey("firstLoad", false);
+        // From here on the menu takes no input: it is on its way out.
+        Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+        stopAllActions();
+        stopAllEffect();
+        runAction(Sequence::create({
+            DelayTime::create(1.5f),
+            CallFunc::create([this] {
+                playEffect(kSelectionSound, false);
+                runScene(scenes::selection());
+            }),
+        }));
+        return false;
+    }
+
+    if (hit(titleNode, p) && titleTapReady) {
+        titleTapReady = false;
+        playEffect("welcome.mp3", false);
+        titleTimeline->play("touchani", false);
+        after(titleNode, 2.0f, [this] { titleTapReady = true; });
+    }
+
+    if (hit(rateUsButton, p)) {
+        rateUsTimeline->play("rateusShow", false);
+        isBusy = true;
+        after(this, 0.5f, [this] {
+            rateNoEnabled = true;
+            isBusy = false;
+            rateYesEnabled = true;
+        });
+    }
+
+    if (rateYesEnabled && hit(rateYesButton, p)) {
+        Application::getInstance()->openURL(kStoreLink);
+        rateUsTimeline->play("rateusout", false);
+        isBusy = true;
+        after(this, 0.5f, [this] { isBusy = false; });
+        rateYesEnabled = false;
+    }
+
+    if (rateNoEnabled && hit(rateNoButton, p)) {
+        rateUsTimeline->play("rateusout", false);
+        isBusy = true;
+        after(this, 0.5f, [this] { isBusy = false; });
+        rateNoEnabled = false;
+    }
+
+    return true;
+}
+
+void MainMenu::onTouchMoved(Touch* touch, Event*) { touchTrail->setPosition(convertToNodeSpace(touch->getLocation())); }
+
+void MainMenu::onTouchEnded(Touch*, Event*) { touchTrail->stopSystem(); }
+
+void MainMenu::onTouchCancelled(Touch*, Event*) { touchTrail->stopSystem(); }
+
+void MainMenu::onAcceleration(Acceleration*, Event*) {}
+
+void MainMenu::privacyload() {
+    isBusy = true;
+    if (!store()->getBoolForKey("privacyload", false)) {
+        after(this, kPollInterval, [this] { privacyload(); });
+        return;
+    }
+    isBusy = false;
+    enableSceneTouch();
+    enableMenuButtons();
+}
+
+void MainMenu::morefunload() {
+    isBusy = true;
+    if (!store()->getBoolForKey("MoreAppClick", false)) {
+        after(this, kPollInterval, [this] { morefunload(); });
+        return;
+    }
+    isBusy = false;
+    enableSceneTouch();
+    enableMenuButtons();
+}

@@ -1,0 +1,78 @@
+#include "game/menus/pvAppsPolicy.h"
+
+#include <string>
+
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/net/DeploymentSettings.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/WebView.h"
+
+using namespace tw;
+
+pvAppsPolicy* pvAppsPolicy::createpvAppsPolicy(Menu* menu, Layer* layer) { return create(menu, layer); }
+
+pvAppsPolicy* pvAppsPolicy::create(Menu* menu, Layer* layer) { return createAndInit<pvAppsPolicy>(menu, layer); }
+
+pvAppsPolicy::~pvAppsPolicy() = default;
+
+bool pvAppsPolicy::init(Menu* menu, Layer* layer) {
+    if (!Layer::init()) return false;
+    ownerLayer = layer;
+    policyListener = EventListenerTouchOneByOne::create();
+    policyListener->setSwallowTouches(true);
+    policyListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(policyListener, this);
+    if (menu) {
+        menu->setEnabled(false);
+        menu->setVisible(false);
+    }
+    return true;
+}
+
+void pvAppsPolicy::showpolicyBg() {
+    backPanel = Sprite::create("privecypolicy/backPenal.png");
+    backPanel->setName("backPanel");
+    backPanel->setPosition(480, 320);
+    addChild(backPanel, 4);
+
+    whiteBg = Sprite::create("privecypolicy/white.png");
+    whiteBg->setName("whiteBg");
+    whiteBg->setPosition(480, 320);
+    addChild(whiteBg, 0);
+
+    // Once the notice was closed in this menu it comes back without the page.
+    if (!UserDefault::getInstance()->getBoolForKey("privacyload", false)) {
+        webView = WebView::create();
+        webView->setName("webView");
+        webView->loadURL(DeploymentSettings::instance().privacyPageUrl());
+        webView->setPosition(475.26f, 304.47f);
+        webView->setContentSize(Size(800, 400));
+        webView->setScalesPageToFit(true);
+        addChild(webView, 0);
+    }
+
+    crossButton = Sprite::create("privecypolicy/cross.png");
+    crossButton->setName("crossButton");
+    crossButton->setPosition(926.2f, 45.63f);
+    crossButton->setScale(0.72f);
+    addChild(crossButton, 8);
+}
+
+bool pvAppsPolicy::onTouchBegan(Touch* touch, Event*) {
+    const Vec2 p = convertToNodeSpace(touch->getLocation());
+    if (!crossButton || !crossButton->isVisible() || !crossButton->getBoundingBox().containsPoint(p)) return false;
+    UserDefault::getInstance()->setBoolForKey("privacyload", true);
+    backPanel->setVisible(false);
+    if (webView) {
+        webView->removeFromParentAndCleanup(true);
+        webView = nullptr;
+    }
+    crossButton->setVisible(false);
+    whiteBg->setVisible(false);
+    // Never claimed: the menu beneath guards itself with its busy flag.
+    return false;
+}

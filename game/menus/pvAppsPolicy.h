@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/scene/Layer.h"
+#include "game/services/Music.h"
+
+namespace tw {
+class EventListenerTouchOneByOne;
+class Menu;
+class Sprite;
+class WebView;
+} // namespace tw
+
+// The privacy notice: the privacy page in a web view inside a panel, closed by a cross.
+// Closing writes "privacyload" true, which the main menu polls.
+class pvAppsPolicy : public tw::Layer, public Music {
+public:
+    static pvAppsPolicy* createpvAppsPolicy(tw::Menu* menu, tw::Layer* layer);
+    static pvAppsPolicy* create(tw::Menu* menu, tw::Layer* layer);
+
+    ~pvAppsPolicy() override;
+    void onEnterTransitionDidFinish() override { tw::Layer::onEnterTransitionDidFinish(); }
+    bool onTouchBegan(tw::Touch* touch, tw::Event* event) override;
+    virtual bool init(tw::Menu* menu, tw::Layer* layer);
+
+    void showpolicyBg();
+
+    tw::EventListenerTouchOneByOne* policyListener = nullptr;
+    tw::Layer* ownerLayer = nullptr;
+    tw::WebView* webView = nullptr;
+    tw::Sprite* backPanel = nullptr;
+    tw::Sprite* crossButton = nullptr;
+    tw::Sprite* whiteBg = nullptr;
+};

@@ -1,0 +1,42 @@
+#pragma once
+#include "engine/scene/Layer.h"
+
+namespace tw {
+class EventListenerKeyboard;
+class EventListenerTouchOneByOne;
+class Menu;
+class Timeline;
+} // namespace tw
+
+// The leave-the-game dialog the back key toggles. It never claims a touch: while it is open
+// it keeps the scene-touch gate shut, and the scene beneath decides what a touch does.
+class exitMenu : public tw::Layer {
+public:
+    static exitMenu* createExitMenu(tw::Menu* menu, tw::Layer* layer);
+    static exitMenu* create(tw::Menu* menu, tw::Layer* layer);
+
+    ~exitMenu() override;
+    void onEnterTransitionDidFinish() override { tw::Layer::onEnterTransitionDidFinish(); }
+    bool onTouchBegan(tw::Touch* touch, tw::Event* event) override;
+    void onKeyReleased(tw::KeyCode code, tw::Event* event) override;
+    virtual bool init(tw::Menu* menu, tw::Layer* layer);
+
+    void loadDefault();
+
+    tw::Menu* menu = nullptr;           // disabled while the dialog is open (may be null)
+    tw::Layer* ownerLayer = nullptr;    // the scene layer that made the dialog
+    tw::Node* noButton = nullptr;       // "text/no"
+    tw::Node* yesButton = nullptr;      // "text/yes"
+    tw::Node* textNode = nullptr;       // "text": buttons are hit-tested in its space
+    tw::Node* dialogNode = nullptr;     // root of "exitMenu.csb"
+    tw::Node* shadeNode = nullptr;      // root of "Armatures/black.csb"
+    tw::Timeline* timeline = nullptr;   // timeline of "exitMenu.csb"
+    bool dialogShown = false;
+
+    tw::EventListenerTouchOneByOne* touchListener = nullptr;
+    tw::EventListenerKeyboard* keyListener = nullptr;
+
+private:
+    void openDialog();
+    void closeDialog(bool clearVisibleNow);
+};

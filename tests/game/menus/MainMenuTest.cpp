@@ -1,0 +1,338 @@
+#include "game/menus/MainMenu.h"
+
+#include <string>
+
+#include "engine/input/Touch.h"
+#include "engine/net/DeploymentSettings.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/UserDefault.h"
+#include "tests/game/menus/MenuTestSupport.h"
+
+using namespace tw;
+using twtest::kFrame;
+
+namespace {
+
+UserDefault* store() { return UserDefault::getInstance(); }
+
+class MainMenuTest : public twtest::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        DeploymentSettings::instance().reset();
+    }
+    void TearDown() override {
+        DeploymentSettings::instance().reset();
+        GameTest::TearDown();
+    }
+
+    // The menu as the splash hands over to it; `bannerDealtWith` is a later run.
+    void open(bool bannerDealtWith) {
+        if (bannerDealtWith) store()->setBoolForKey("cookiesShow", true);
+        openAgain();
+    }
+    void openAgain() {
+        Scene* scene = MainMenu::createScene();
+        menu = dynamic_cast<MainMenu*>(scene->getChildren().front());
+        run(scene);
+        advance(3.0);  // the intro is over and the title answers taps
+        clearTrace();
+    }
+    Vec2 centre(const std::string& path) {
+        Node* n = node(path);
+        EXPECT_NE(n, nullptr) << path;
+        if (!n) return Vec2();
+        Rect box = twtest::worldBox(n);
+        return Vec2(box.getMidX(), box.getMidY());
+    }
+    // Advance to a moment given on the test's clock.
+    void at(double t) { advance(t - now()); }
+    bool buttonsOpen() const { return menu->privacyEnabled && menu->moreFunEnabled && menu->playEnabled && !menu->isBusy; }
+
+    twtest::StubApp app;
+    MainMenu* menu = nullptr;
+};
+
+TEST_F(MainMenuTest, FirstStartShowsTheCookieBannerAndOnlyPlayAnswers) {
+    open(false);
+    ASSERT_NE(node("cookiesBg"), nullptr);
+    ASSERT_NE(node("cookiesOkBtn"), nullptr);
+    EXPECT_TRUE(node("cookiesBg")->isVisible());
+    EXPECT_TRUE(node("cookiesOkBtn")->isVisible());
+
+    // Where a finger means the button and not the banner over it.
+    tap(twtest::pointOnlyOn(node("privacybtn"), {node("cookiesBg"), node("soundItem")}));
+    tap(centre("moreFun"));
+    EXPECT_TRUE(events("webview").empty());
+    EXPECT_EQ(node("moreAppsLayer"), nullptr);
+    EXPECT_FALSE(menu->isBusy);
+
+    tap(centre("playBtn"));
+    EXPECT_EQ(count("timeline", "anim", "outGoing"), 1);
+    EXPECT_FALSE(store()->getBoolForKey("firstLoad", true));
+}
+
+// Privacy and more fun wake up one second after OK, and the banner is gone for good.
+struct OkCase {
+    const char* button;
+    const char* opens;  // the menu's child that the button brings up
+};
+
+class MainMenuOkTest : public MainMenuTest, public ::testing::WithParamInterface<OkCase> {};
+
+TEST_P(MainMenuOkTest, ButtonsWakeOneSecondAfterOkAndTheBannerNeverReturns) {
+    open(false);
+    Vec2 ok = twtest::pointOnlyOn(node("cookiesOkBtn"), {node("cookiesBg")});
+    Vec2 button = twtest::pointOnlyOn(node(GetParam().button), {node("cookiesBg"), node("cookiesOkBtn"), node("soundItem")});
+    double t0 = now();
+    tap(ok);
+    EXPECT_FALSE(node("cookiesBg")->isVisible());
+    EXPECT_FALSE(node("cookiesOkBtn")->isVisible());
+    EXPECT_TRUE(store()->getBoolForKey("cookiesShow", false));
+    EXPECT_TRUE(events("webview").empty()) << "OK alone must not open the notice";
+
+    at(t0 + 1.0 - 3 * kFrame);
+    tap(button);  // in the frame that ends two frames before the buttons wake
+    EXPECT_EQ(menu->getChildByName(GetParam().opens), nullptr) << "too early";
+    at(t0 + 1.0 + kFrame);
+    tap(button);
+    EXPECT_NE(menu->getChildByName(GetParam().opens), nullptr);
+
+    restartStore();
+    openAgain();
+    EXPECT_EQ(node("cookiesBg"), nullptr);
+    EXPECT_EQ(node("cookiesOkBtn"), nullptr);
+    EXPECT_TRUE(buttonsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, MainMenuOkTest,
+                         ::testing::Values(OkCase{"privacybtn", "privacyNotice"}, OkCase{"moreFun", "moreAppsLayer"}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+// The notice opens from the banner on a first start and from the privacy button later.
+struct NoticeCase {
+    const char* name;
+    bool firstStart;
+};
+
+class MainMenuNoticeTest : public MainMenuTest, public ::testing::WithParamInterface<NoticeCase> {};
+
+TEST_P(MainMenuNoticeTest, NoticeShowsThePageAndClosingHandsTheButtonsBackWithinTwoSeconds) {
+    DeploymentSettings::instance().setPrivacyHost("privacy.example.test");
+    if (!GetParam().firstStart) store()->setBoolForKey("privacyload", true);  // closed in an earlier run
+    open(!GetParam().firstStart);
+    if (GetParam().firstStart)
+        tap(twtest::pointOnlyOn(node("cookiesBg"), {node("cookiesOkBtn"), node("privacybtn"), node("soundItem")}));
+    else
+        tap(centre("privacybtn"));
+
+    auto pages = events("webview");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0]["url"], "https://privacy.example.test/privacy-mobile.html");
+    EXPECT_TRUE(played("sounds/selection.mp3"));
+    EXPECT_TRUE(menu->isBusy);
+    EXPECT_FALSE(store()->getBoolForKey("touchState", true));
+    // The banner path leaves the key alone; the button clears it so the page loads.
+    EXPECT_EQ(count("setting", "key", "privacyload"), GetParam().firstStart ? 0 : 1);
+    EXPECT_FALSE(store()->getBoolForKey("privacyload", false));
+
+    // While busy the menu neither claims a touch nor moves its trail.
+    Vec2 trailBefore = menu->touchTrail->getPosition();
+    Touch finger(7, centre("rateusbtn"));
+    EXPECT_FALSE(menu->onTouchBegan(&finger, nullptr));
+    EXPECT_EQ(menu->touchTrail->getPosition(), trailBefore);
+    tap(centre("rateusbtn"));
+    EXPECT_EQ(count("timeline", "anim", "rateusShow"), 0);
+
+    // Anywhere but the cross leaves the notice up.
+    tap(Vec2(480, 320));
+    EXPECT_TRUE(node("backPanel")->isVisible());
+
+    advance(0.7);  // close between two polls
+    tapNode("crossButton");
+    EXPECT_TRUE(store()->getBoolForKey("privacyload", false));
+    EXPECT_EQ(node("webView"), nullptr);
+    EXPECT_FALSE(node("backPanel")->isVisible());
+    advance(2.0 + kFrame);
+    EXPECT_TRUE(buttonsOpen());
+    EXPECT_TRUE(store()->getBoolForKey("touchState", false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Entry, MainMenuNoticeTest,
+                         ::testing::Values(NoticeCase{"Banner", true}, NoticeCase{"PrivacyButton", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainMenuTest, MoreFunOpensTheMoreAppsScreenAndClosingHandsTheButtonsBack) {
+    open(true);
+    store()->setBoolForKey("MoreAppClick", true);  // left over from an earlier visit
+    tap(centre("moreFun"));
+    ASSERT_NE(node("moreAppsLayer"), nullptr);
+    EXPECT_FALSE(store()->getBoolForKey("MoreAppClick", true));
+    EXPECT_TRUE(menu->isBusy);
+    EXPECT_FALSE(menu->privacyEnabled || menu->moreFunEnabled || menu->playEnabled);
+
+    advance(3.1);  // a poll or two go by
+    EXPECT_TRUE(menu->isBusy);
+    tapNode("moreAppsLayer/rootNode/crossButton");
+    advance(2.0 + kFrame);
+    EXPECT_TRUE(buttonsOpen());
+    EXPECT_TRUE(store()->getBoolForKey("touchState", false));
+}
+
+// Play ends all input and hands over to the selection 1.5 s later, banner or not.
+class MainMenuPlayTest : public MainMenuTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MainMenuPlayTest, PlayTakesNoFurtherTapAndTheSelectionFollowsAfterOneAndAHalfSeconds) {
+    open(GetParam());
+    double t0 = now();
+    tap(centre("playBtn"));
+    EXPECT_EQ(count("effect", "file", "sounds/selection.mp3"), 1);
+    EXPECT_EQ(count("timeline", "anim", "outGoing"), 1);
+
+    // Neither the menu nor its sound button hears anything now.
+    for (const char* path : {"rateusbtn", "title", "soundItem", "moreFun"}) tap(centre(path));
+    EXPECT_EQ(count("timeline", "anim", "rateusShow"), 0);
+    EXPECT_FALSE(played("welcome.mp3"));
+    EXPECT_EQ(count("setting", "key", "soundState"), 0);
+    EXPECT_EQ(node("moreAppsLayer"), nullptr);
+
+    at(t0 + 1.5 - 2 * kFrame);
+    EXPECT_FALSE(Director::getInstance()->isInTransition());
+    at(t0 + 1.5 + kFrame);
+    EXPECT_TRUE(Director::getInstance()->isInTransition());
+    EXPECT_EQ(count("effect", "file", "sounds/selection.mp3"), 2);
+
+    // The scene is announced when its 0.5 s fade is over.
+    at(t0 + 2.0 - 2 * kFrame);
+    EXPECT_EQ(count("scene", "name", "GamePlaySceneSelection"), 0);
+    at(t0 + 2.0 + kFrame);
+    EXPECT_EQ(count("scene", "name", "GamePlaySceneSelection"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Banner, MainMenuPlayTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "BannerDealtWith" : "BannerUp"; });
+
+TEST_F(MainMenuTest, TitleGreetsOnceForTwoTapsWithinTwoSeconds) {
+    open(true);
+    double t0 = now();
+    tap(centre("title"));
+    at(t0 + 1.0);
+    tap(centre("title"));
+    at(t0 + 2.0 - 3 * kFrame);
+    tap(centre("title"));
+    EXPECT_EQ(count("effect", "file", "welcome.mp3"), 1);
+    EXPECT_EQ(count("timeline", "anim", "touchani"), 1);
+    at(t0 + 2.0 + kFrame);
+    tap(centre("title"));
+    EXPECT_EQ(count("effect", "file", "welcome.mp3"), 2);
+}
+
+// Either answer takes the popup away for 0.5 s; only "yes" opens the store.
+struct AnswerCase {
+    const char* button;
+    bool opensStore;
+};
+
+class MainMenuRateUsTest : public MainMenuTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(MainMenuRateUsTest, AnswerClosesThePopup) {
+    open(true);
+    double t0 = now();
+    tap(centre("rateusbtn"));
+    EXPECT_EQ(count("timeline", "anim", "rateusShow"), 1);
+    EXPECT_TRUE(menu->isBusy);
+    at(t0 + 0.5 - 2 * kFrame);
+    EXPECT_FALSE(menu->rateYesEnabled || menu->rateNoEnabled);
+    at(t0 + 0.5 + kFrame);
+    EXPECT_TRUE(menu->rateYesEnabled && menu->rateNoEnabled);
+    EXPECT_FALSE(menu->isBusy);
+    advance(0.5);  // the popup has arrived
+
+    std::string path = std::string("rateUsNode/") + GetParam().button;
+    double t1 = now();
+    tap(twtest::pointOnlyOn(node(path), {node("playBtn"), node("moreFun"), node("title"), node("privacybtn")}));
+    auto urls = events("url");
+    if (GetParam().opensStore) {
+        ASSERT_EQ(urls.size(), 1u);
+        EXPECT_EQ(urls[0]["url"], "market://details?id=com.hollowmere.tailwaggers");
+    } else {
+        EXPECT_TRUE(urls.empty());
+    }
+    EXPECT_EQ(count("timeline", "anim", "rateusout"), 1);
+    at(t1 + 0.5 - 2 * kFrame);
+    EXPECT_TRUE(menu->isBusy);
+    at(t1 + 0.5 + kFrame);
+    EXPECT_FALSE(menu->isBusy);
+    EXPECT_FALSE(GetParam().opensStore ? menu->rateYesEnabled : menu->rateNoEnabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, MainMenuRateUsTest,
+                         ::testing::Values(AnswerCase{"yes", true}, AnswerCase{"no", false}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+TEST_F(MainMenuTest, RateUsAgainReplaysThePopupAndKeepsTheAnswers) {
+    open(true);
+    tap(centre("rateusbtn"));
+    advance(1.0);
+    tap(centre("rateusbtn"));
+    EXPECT_EQ(count("timeline", "anim", "rateusShow"), 2);
+    EXPECT_TRUE(menu->rateYesEnabled && menu->rateNoEnabled);
+}
+
+// With the popup up, a finger on an answer must not also land on a menu button.
+TEST_F(MainMenuTest, RateUsAnswersLieClearOfTheMenuButtons) {
+    open(true);
+    tap(centre("rateusbtn"));
+    advance(1.0);
+    for (const char* answer : {"rateUsNode/yes", "rateUsNode/no"})
+        for (const char* button : {"playBtn", "moreFun", "title", "privacybtn", "rateusbtn"})
+            EXPECT_FALSE(twtest::overlaps(twtest::worldBox(node(answer)), twtest::worldBox(node(button))))
+                << answer << " lies over " << button;
+}
+
+// The sound button is an engine menu: the busy flag does not stop it, the gate does.
+struct SoundCase {
+    bool busy;
+    bool gate;
+};
+
+class MainMenuSoundTest : public MainMenuTest, public ::testing::WithParamInterface<SoundCase> {};
+
+TEST_P(MainMenuSoundTest, SoundButtonFollowsTheGateNotTheBusyFlag) {
+    open(true);
+    menu->isBusy = GetParam().busy;
+    store()->setBoolForKey("touchState", GetParam().gate);
+    tap(centre("soundItem"));
+    EXPECT_EQ(store()->getBoolForKey("soundState", true), !GetParam().gate);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, MainMenuSoundTest,
+                         ::testing::Values(SoundCase{false, true}, SoundCase{true, true}, SoundCase{false, false},
+                                           SoundCase{true, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.busy ? "Busy" : "Idle") + (info.param.gate ? "GateOpen" : "GateShut");
+                         });
+
+TEST_F(MainMenuTest, EnteringStartsTheMusicAndTheIntro) {
+    store()->setBoolForKey("cookiesShow", true);
+    Scene* scene = MainMenu::createScene();
+    run(scene);
+    EXPECT_EQ(count("music", "file", "bg.mp3"), 1);
+    EXPECT_NE(node("soundItem"), nullptr);
+    EXPECT_NE(node("exitLayer"), nullptr);
+    advance(0.5 + kFrame);
+    EXPECT_TRUE(played("sounds/welcome.mp3"));
+    EXPECT_EQ(count("timeline", "anim", "inComing"), 0);
+    advance(0.4);
+    EXPECT_EQ(count("timeline", "anim", "inComing"), 3);
+    EXPECT_EQ(count("timeline", "anim", "BirdAni"), 1);
+    auto* m = dynamic_cast<MainMenu*>(scene->getChildren().front());
+    EXPECT_FALSE(m->titleTapReady);
+    advance(2.0);
+    EXPECT_TRUE(m->titleTapReady);
+    EXPECT_EQ(count("timeline", "anim", "ani"), 3);
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+#include "game/promotion/BigBannerPromotion.h"
+
+#include <filesystem>
+#include <string>
+
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/timeline/SceneReader.h"
+#include "tests/game/menus/MenuTestSupport.h"
+
+using namespace tw;
+using twtest::kFrame;
+
+namespace {
+
+UserDefault* store() { return UserDefault::getInstance(); }
+bool stored(const char* key) { return store()->getBoolForKey(key, false); }
+
+class BigBannerTest : public twtest::GameTest {
+protected:
+    // An activity-like scene with the banner on top, as the scenes add it when entered.
+    void open() {
+        Scene* scene = Scene::create();
+        auto* layer = Layer::create();
+        scene->addChild(layer);
+        banner = BigBannerPromotion::scene(1, 2);
+        layer->addChild(banner, 31);
+        run(scene);
+        advance(1.0);  // "ShowAdd" has brought the cross in
+    }
+    // What the image cache leaves behind once the landscape picture is downloaded.
+    void downloaded() {
+        std::string file = dataDir() + "gameName1.png";
+        std::filesystem::copy_file(repoAssets() + "/promotion/BigBanner/banner.png", file);
+        store()->setStringForKey("ImagePathgameName1.png", file);
+        store()->setBoolForKey("downloadBigBanner", true);
+    }
+
+    twtest::StubApp app;
+    BigBannerPromotion* banner = nullptr;
+};
+
+TEST_F(BigBannerTest, CrossClosesAtOnceAndHandsTouchesBackHalfASecondLater) {
+    store()->setBoolForKey("BigBannerCross", true);  // from the previous scene's banner
+    store()->setBoolForKey("touchState", false);
+    open();
+    EXPECT_FALSE(stored("BigBannerCross"));
+    Node* asDrawn = SceneReader::createNode("promotion/BigBannerland.csb");
+    EXPECT_FLOAT_EQ(banner->crossButton->getPositionY(), asDrawn->getChildByName("cross")->getPositionY() - 90);
+    // While it is up the banner ad is away.
+    auto built = events("host");
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(built[0]["method"], "hideAd");
+    EXPECT_EQ(built[0]["arg"], 1);
+    clearTrace();
+
+    double t0 = now();
+    tapNode("rootNode/cross");
+    EXPECT_TRUE(stored("BigBannerCross"));
+    EXPECT_EQ(count("timeline", "anim", "Empty"), 1);
+    auto host = events("host");
+    ASSERT_EQ(host.size(), 2u);
+    EXPECT_EQ(host[0]["method"], "loadAd");
+    EXPECT_EQ(host[1]["method"], "showAd");
+    EXPECT_FALSE(stored("touchState"));
+    advance(t0 + 0.5 - 2 * kFrame - now());
+    EXPECT_FALSE(stored("touchState"));
+    advance(t0 + 0.5 + kFrame - now());
+    EXPECT_TRUE(stored("touchState"));
+}
+
+TEST_F(BigBannerTest, EveryTouchPlaysTheSelectionSound) {
+    open();
+    clearTrace();
+    tap(Vec2(40, 600));         // on neither control
+    tapNode("rootNode/white");  // the picture (nothing downloaded)
+    tapNode("rootNode/cross");
+    advance(1.0);
+    tap(Vec2(480, 320));  // after the close
+    EXPECT_EQ(count("effect", "file", "sounds/selection.mp3"), 4);
+    EXPECT_TRUE(events("url").empty());
+}
+
+struct LinkCase {
+    const char* name;
+    bool downloaded;
+    const char* link;
+    bool exitOpen;
+    bool opens;
+};
+
+class BigBannerLinkTest : public BigBannerTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(BigBannerLinkTest, PictureOpensThePromotedAppOnlyWhenEverythingIsThere) {
+    const LinkCase& c = GetParam();
+    if (c.downloaded) downloaded();
+    store()->setStringForKey("BiggBannerlinkget0", c.link);
+    store()->setBoolForKey("exitVisible", c.exitOpen);
+    open();
+    clearTrace();
+    EXPECT_EQ(banner->bannerReady, c.downloaded);
+    tapNode("rootNode/white");
+    auto urls = events("url");
+    if (c.opens) {
+        ASSERT_EQ(urls.size(), 1u);
+        EXPECT_EQ(urls[0]["url"], c.link);
+    } else {
+        EXPECT_TRUE(urls.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BigBannerLinkTest,
+    ::testing::Values(LinkCase{"Ready", true, "https://play.example.test/app", false, true},
+                      LinkCase{"NotDownloaded", false, "https://play.example.test/app", false, false},
+                      LinkCase{"NoLink", true, "", false, false},
+                      LinkCase{"UnderTheExitDialog", true, "https://play.example.test/app", true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
