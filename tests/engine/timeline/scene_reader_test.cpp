@@ -1,0 +1,179 @@
+// Scene files: node fields, nested files, lookups and how faults are reported.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "engine/base/AssetCheck.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "engine/timeline/SceneReader.h"
+#include "engine/timeline/Timeline.h"
+#include "tests/engine/timeline/SceneFilesTest.h"
+
+using namespace tw;
+
+namespace {
+
+using SceneReaderTest = twtest::SceneFilesTest;
+
+TEST_F(SceneReaderTest, ReadsEveryNodeField) {
+    Node* n = SceneReader::createNode("props.csb");
+    EXPECT_EQ(n->getName(), "all");
+    EXPECT_EQ(n->getTag(), 7);
+    EXPECT_EQ(n->getPosition(), Vec2(1, 2));
+    EXPECT_EQ(n->getAnchorPoint(), Vec2(0.25f, 0.75f));
+    EXPECT_EQ(n->getContentSize(), Size(30, 40));
+    EXPECT_EQ(n->getScaleX(), 2);
+    EXPECT_EQ(n->getScaleY(), 3);
+    EXPECT_EQ(n->getRotation(), 15);
+    EXPECT_EQ(n->getOpacity(), 128);
+    EXPECT_EQ(n->getColor(), (Color3B{10, 20, 30}));
+    EXPECT_FALSE(n->isVisible());
+    EXPECT_EQ(n->getLocalZOrder(), 4);
+    EXPECT_EQ(n->getGlobalZOrder(), 5);
+
+    auto* flipped = findChild<Sprite>(n, "flipped");
+    ASSERT_NE(flipped, nullptr);
+    EXPECT_TRUE(flipped->isFlippedX());
+    EXPECT_TRUE(flipped->isFlippedY());
+    EXPECT_EQ(flipped->getContentSize(), Size(40, 20));  // the image's size
+    EXPECT_EQ(flipped->getAnchorPoint(), Vec2(0.5f, 0.5f));
+
+    auto* sized = findChild<Sprite>(n, "sized");
+    ASSERT_NE(sized, nullptr);
+    EXPECT_EQ(sized->getContentSize(), Size(5, 6));  // a given size wins over the image's
+    EXPECT_EQ(sized->getScaleX(), 0.5f);
+    EXPECT_EQ(sized->getScaleY(), 0.5f);
+
+    auto* emitter = findChild<ParticleSystemQuad>(n, "emitter");
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_TRUE(emitter->isActive());  // autoStart defaults to true
+    EXPECT_EQ(emitter->getAnchorPoint(), Vec2(0.5f, 0.5f));
+
+    Node* plain = findChild(n, "plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getAnchorPoint(), Vec2(0, 0));
+    EXPECT_EQ(plain->getOpacity(), 255);
+    EXPECT_TRUE(plain->isVisible());
+    EXPECT_EQ(plain->getTag(), -1);
+    EXPECT_EQ(n->getChildrenCount(), 4u);
+}
+
+TEST_F(SceneReaderTest, NestedFileTakesTheOverridesAndKeepsItsOwnFields) {
+    Node* root = SceneReader::createNode("outer.csb");
+    Node* holder = findChild(root, "holder");
+    ASSERT_NE(holder, nullptr);
+    // Given on the file node:
+    EXPECT_EQ(holder->getPosition(), Vec2(300, 300));
+    EXPECT_EQ(holder->getScaleX(), 2);
+    // From the nested file's root:
+    EXPECT_EQ(holder->getOpacity(), 200);
+    EXPECT_EQ(holder->getContentSize(), Size(100, 100));
+    // Its own children first, then those the file node adds.
+    ASSERT_EQ(holder->getChildrenCount(), 2u);
+    EXPECT_EQ(holder->getChildren()[0]->getName(), "arm");
+    EXPECT_EQ(holder->getChildren()[1]->getName(), "extra");
+    auto* arm = findChild<Sprite>(holder, "arm");
+    ASSERT_NE(arm, nullptr);
+    EXPECT_EQ(arm->getContentSize(), Size(10, 30));
+    EXPECT_EQ(arm->getAnchorPoint(), Vec2(0.5f, 0));
+
+    auto* spark = findChild<ParticleSystemQuad>(root, "spark");
+    ASSERT_NE(spark, nullptr);
+    EXPECT_FALSE(spark->isActive());  // autoStart false
+
+    // The outer timeline (60 fps) reaches into the nested tree by path, and the nested
+    // file's own timeline (30 fps) runs on the nested copy.
+    stage(root);
+    Timeline* outer = SceneReader::createTimeline("outer.csb");
+    Timeline* inner = SceneReader::createTimeline("inner.csb");
+    root->runAction(outer);
+    holder->runAction(inner);
+    EXPECT_EQ(inner->getFrameRate(), 30);
+    outer->play("grow", false);
+    inner->play("wave", false);
+    advance(0.5);
+    EXPECT_NEAR(arm->getScaleX(), 1.5f, 1.0f / 30);  // frame 30 of 60
+    EXPECT_NEAR(arm->getScaleY(), 2.0f, 2.0f / 30);
+    EXPECT_NEAR(arm->getRotation(), 45, 3);          // frame 15 of 30
+}
+
+TEST_F(SceneReaderTest, LookupsReportWhatIsMissing) {
+    Node* root = SceneReader::createNode("outer.csb");
+    EXPECT_EQ(findPath(root, "holder/arm"), findChild(findChild(root, "holder"), "arm"));
+    EXPECT_EQ(findPath(root, ""), root);
+    expectProblem([&] { findChild(root, "nope"); }, "node \"root\" has no child \"nope\"");
+    expectProblem([&] { findPath(root, "holder/leg"); }, "node \"root/holder\" has no child \"leg\"");
+    expectProblem([&] { findChild<Sprite>(root, "holder"); }, "child \"holder\" of node \"root\"");
+
+    assets::setStrict(false);
+    EXPECT_EQ(findChild(root, "nope"), nullptr);
+    EXPECT_EQ(findChild<Sprite>(root, "holder"), nullptr);
+    EXPECT_EQ(descendantByPath(root, "holder/leg"), nullptr);
+    EXPECT_EQ(logged("has no child \"nope\""), 1);
+}
+
+// Each fault, in strict mode, names the file and where in it; outside strict mode the
+// loader still hands back a tree.
+struct Fault {
+    const char* file;
+    const char* message;
+};
+
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.file; }
+
+class SceneFaults : public twtest::SceneFilesTest, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(SceneFaults, StrictModeNamesFileAndNodeAndTheGameKeepsGoingOtherwise) {
+    const Fault& f = GetParam();
+    auto load = [&] {
+        Node* root = SceneReader::createNode(f.file);
+        if (std::string(f.file) == "badtrack.csb") {
+            stage(root);
+            root->runAction(SceneReader::createTimeline(f.file));
+        }
+        return root;
+    };
+    expectProblem(load, f.message);
+
+    assets::setStrict(false);
+    Node* root = load();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(logged(f.message), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SceneFaults,
+    ::testing::Values(Fault{"nowhere.csb", "missing scene file \"nowhere.csb\""},
+                      Fault{"typo.csb", "scene file \"typo.csb\", node \"root/pic\": unknown field \"positon\""},
+                      Fault{"missingnested.csb",
+                            "scene file \"missingnested.csb\", node \"root/hole\": missing scene file \"nowhere.csb\""},
+                      Fault{"cycleA.csb", "scene file \"cycleA.csb\" includes itself"},
+                      Fault{"badtrack.csb",
+                            "timeline \"badtrack.csb\": position track names node \"here/gone\", which is not "
+                            "under \"root\""}));
+
+TEST_F(SceneReaderTest, CycleEndsInAnEmptyNodeOutsideStrictMode) {
+    assets::setStrict(false);
+    Node* a = SceneReader::createNode("cycleA.csb");
+    Node* again = findPath(a, "b/again");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getChildrenCount(), 0u);
+}
+
+TEST_F(SceneReaderTest, ParsesAFileOnceUntilThePurge) {
+    const std::string dir = dataDir();
+    tw::FileUtils::getInstance()->setSearchPaths({dir});
+    auto write = [&](const char* name) {
+        std::ofstream(dir + "live.csb") << "{\"root\": {\"name\": \"" << name << "\"}}";
+    };
+    write("first");
+    EXPECT_EQ(SceneReader::createNode("live.csb")->getName(), "first");
+    write("second");
+    EXPECT_EQ(SceneReader::createNode("live.csb")->getName(), "first");
+    SceneReader::purgeCache();
+    EXPECT_EQ(SceneReader::createNode("live.csb")->getName(), "second");
+}
+
+} // namespace
