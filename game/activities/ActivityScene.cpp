@@ -1,0 +1,278 @@
+#include "game/activities/ActivityScene.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "engine/actions/Action.h"
+#include "engine/input/Device.h"
+#include "engine/input/EventListener.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/TextureCache.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/timeline/SceneReader.h"
+#include "engine/timeline/Timeline.h"
+
+using namespace tw;
+using namespace activities;
+
+namespace {
+
+constexpr Vec2 kCanvasCentre(480, 320);
+constexpr Vec2 kDressBurstPos(510, 50);
+
+ParticleSystemQuad* addEmitter(Layer* layer, const char* file, const char* name, Vec2 pos, int z) {
+    auto* emitter = ParticleSystemQuad::create(file);
+    emitter->setName(name);
+    emitter->setPosition(pos);
+    layer->addChild(emitter, z);
+    emitter->stopSystem();
+    return emitter;
+}
+
+Sprite* addButton(Layer* layer, const char* image, const char* name, Vec2 pos, float scale) {
+    auto* button = Sprite::create(image);
+    button->setName(name);
+    button->setPosition(pos);
+    button->setScale(scale);
+    layer->addChild(button, 1);
+    return button;
+}
+
+} // namespace
+
+ActivityScene::ActivityScene(const ActivityConfig& config) : cfg(config) {}
+
+ActivityScene::~ActivityScene() = default;
+
+Scene* ActivityScene::wrap(ActivityScene* layer, Scene* scene) {
+    if (!layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+// --- creation ---
+
+bool ActivityScene::initWithWorld(PhysicsWorld* world) {
+    if (!Layer::init()) return false;
+    // The previous screen's images go before this one loads its own.
+    TextureCache::getInstance()->removeAllTextures();
+    promoOpen = false;
+    setPhyWorld(world);
+
+    // Nothing collides: the edge box is the only body there is.
+    auto* contact = EventListenerPhysicsContact::create();
+    contact->onContactBegin = [](PhysicsContact&) { return false; };
+    contact->onContactPreSolve = [](PhysicsContact&, PhysicsContactPreSolve&) { return false; };
+    contact->onContactPostSolve = [](PhysicsContact&, const PhysicsContactPostSolve&) {};
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(contact, this);
+
+    listenToAccelerometer();
+    listenForTouches();
+    toolSoundOn = false;
+    std::fill(std::begin(toolEnabled), std::end(toolEnabled), false);
+    std::fill(std::begin(toolHeld), std::end(toolHeld), false);
+    addBlackFrame();
+    loadSceneFile();
+    setUpActivity();
+    LoadButton();
+    return true;
+}
+
+bool ActivityScene::initPlain() {
+    if (!Layer::init()) return false;
+    TextureCache::getInstance()->removeAllTextures();
+    listenToAccelerometer();
+    listenForTouches();
+    promoOpen = false;
+    addBlackFrame();
+    loadSceneFile();
+    setUpActivity();
+    return true;
+}
+
+void ActivityScene::loadSceneFile() {
+    sceneNode = SceneReader::createNode(cfg.sceneFile);
+    sceneNode->setName("sceneNode");
+    if (cfg.physics) {
+        sceneNode->setAnchorPoint(Vec2(0.5f, 0.5f));
+        sceneNode->setPosition(kCanvasCentre);
+    } else {
+        sceneNode->setPosition(0, 0);
+    }
+    addChild(sceneNode, 0);
+    sceneTimeline = SceneReader::createTimeline(cfg.sceneFile);
+    sceneNode->runAction(sceneTimeline);
+    if (cfg.physics) sceneTimeline->gotoFrameAndPause(0);
+    moreAppBtn = findChild(sceneNode, "apppromotionbtn");
+
+    // The characters of the idle loop; every other node is the activity's own.
+    if (cfg.girlNode) {
+        girl = findChild(sceneNode, cfg.girlNode);
+        girlTimeline = SceneReader::createTimeline(cfg.girlFile);
+        girl->runAction(girlTimeline);
+        girlTimeline->gotoFrameAndPause(0);
+    }
+    if (cfg.dogNode) {
+        dog = findChild(sceneNode, cfg.dogNode);
+        dogTimeline = SceneReader::createTimeline(cfg.dogFile);
+        dog->runAction(dogTimeline);
+        dogTimeline->gotoFrameAndPause(0);
+    }
+}
+
+void ActivityScene::setPhyWorld(PhysicsWorld* world) {
+    physicsWorld = world;
+    Size visible = Director::getInstance()->getVisibleSize();
+    auto* edgeNode = Node::create();
+    edgeNode->setName("edgeNode");
+    edgeNode->setPosition(visible.width / 2, visible.height / 2);
+    edgeNode->setPhysicsBody(PhysicsBody::createEdgeBox(visible, PhysicsMaterial(0.1f, 0.5f, 0.5f), 3));
+    addChild(edgeNode);
+}
+
+void ActivityScene::LoadButton() {
+    nextBtn = addButton(this, "next.png", "nextBtn", cfg.nextPos, cfg.nextScale);
+    homeBtn = addButton(this, "home.png", "homeBtn", cfg.homePos, 1);
+    if (cfg.extraButton) cameraBtn = addButton(this, cfg.extraButton, "cameraBtn", cfg.extraButtonPos, 1);
+    addSoundButton(cfg.soundPos, this);
+
+    handHint = Sprite::create("hand-XS.png");
+    handHint->setName("handHint");
+    handHint->setPosition(cfg.handPos);
+    addChild(handHint, 1);
+    shakeNode(handHint, 2, -5, 0.2f);
+    handHint->setVisible(false);
+
+    bigBurst = addEmitter(this, "particles/explosion11.plist", "bigBurst", kCanvasCentre, 5);
+    tinySpark = addEmitter(this, cfg.sparkFile, "tinySpark", kCanvasCentre, 6);
+    if (cfg.hasDressBurst) dressBurst = addEmitter(this, "particles/dressExp.plist", "dressBurst", kDressBurstPos, 6);
+}
+
+// --- entering ---
+
+void ActivityScene::onEnter() {
+    if (cfg.buttonsOnEnter) LoadButton();
+    showEntryPromotions();
+    // The exit dialog opens the gate while it sets itself up; the activity never does.
+    addExitLayer();
+    Layer::onEnter();
+}
+
+void ActivityScene::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    if (cfg.startSound) playEffect(cfg.startSound, false);
+    onIntroStart();
+    runIntro();
+    if (cfg.idleLoop) runIdleLoop();
+}
+
+void ActivityScene::runIntro() {
+    switch (cfg.intro) {
+    case ActivityConfig::Intro::Hooks:
+        runHooks(cfg.introLead);
+        break;
+    case ActivityConfig::Intro::PulseSelector:
+        runAction(Sequence::create({DelayTime::create(cfg.introLead), CallFunc::create([this] {
+                                        scaleUpDown(findChild(sceneNode, "select1"), 0.3f, 1.1f, 1.0f);
+                                        toolEnabled[0] = true;
+                                    })}));
+        break;
+    }
+}
+
+void ActivityScene::runHooks(float lead) {
+    runAction(Sequence::create({DelayTime::create(lead), CallFunc::create([this] { hookA(); }),
+                                DelayTime::create(kHookGap), CallFunc::create([this] { hookB(); })}));
+}
+
+void ActivityScene::hookA() { sceneTimeline->play(cfg.hookA, false); }
+
+void ActivityScene::hookB() {
+    sceneTimeline->play(cfg.hookB, true);
+    if (cfg.hookBOpensStep0) toolEnabled[0] = true;
+}
+
+// The first step is enabled again here although the intro already did it: a child who
+// was quick gets the first step offered once more (each activity decides what that means).
+void ActivityScene::onBannerClosed() {
+    if (!cfg.bannerClosedIntro) return;
+    playEffect(kStartBanner, false);
+    runHooks(kBannerLead);
+}
+
+void ActivityScene::runIdleLoop() {
+    runAction(RepeatForever::create(Sequence::create({
+        DelayTime::create(kIdleLead), CallFunc::create([this] { idleAction1(); }),
+        DelayTime::create(kIdleBreath), CallFunc::create([this] { idleAction2(); }),
+        DelayTime::create(kIdleRest),
+    })));
+}
+
+void ActivityScene::idleAction1() {
+    if (girlTimeline) girlTimeline->play("breathing", false);
+    if (dogTimeline) dogTimeline->play("ani1", true);
+}
+
+void ActivityScene::idleAction2() {
+    if (girlTimeline) girlTimeline->play("ani1", false);
+}
+
+// --- touches ---
+
+bool ActivityScene::onTouchBegan(Touch* touch, Event*) {
+    if (!isSceneTouchEnable()) return false;
+    Vec2 p = touchPoint(touch);
+    if (promoOpen) return false;
+    auto spark = [&] {
+        tinySpark->setPosition(p);
+        tinySpark->resetSystem();
+    };
+    if (cfg.sparkFirst) spark();
+    // More-apps, home and next are tested one after the other on the same point.
+    if (hits(moreAppBtn, p)) openMoreApps();
+    if (hits(homeBtn, p)) {
+        leave(cfg.home);
+        if (cfg.home.endsTouch) return false;
+    }
+    if (hits(nextBtn, p)) {
+        leave(cfg.next);
+        if (cfg.next.endsTouch) return false;
+    }
+    if (!cfg.sparkFirst) spark();
+    return activityTouchBegan(p, touch);
+}
+
+void ActivityScene::onTouchMoved(Touch* touch, Event*) {
+    Vec2 p = touchPoint(touch);
+    tinySpark->setPosition(p);
+    activityTouchMoved(p, touch);
+}
+
+void ActivityScene::onTouchEnded(Touch* touch, Event*) {
+    tinySpark->stopSystem();
+    toolSoundOn = false;
+    activityTouchEnded(touchPoint(touch), touch);
+}
+
+void ActivityScene::onTouchCancelled(Touch* touch, Event* event) { onTouchEnded(touch, event); }
+
+void ActivityScene::onAcceleration(Acceleration*, Event*) {}
+
+void ActivityScene::leave(const ActivityExit& exit) {
+    if (exit.closesGate) disableSceneTouch();
+    if (exit.stopsActions) stopAllActions();
+    stopAllEffect();
+    playEffect(PromoKeys::kSelectionSound, false);
+    if (exit.handPointer >= 0) UserDefault::getInstance()->setIntegerForKey("HandPointerPosition", exit.handPointer);
+    // Before the next scene is made: its own listeners must survive.
+    removeAllListeners();
+    Scene* target = exit.target();
+    if (exit.throughInterScene)
+        runWithInterScene(target);
+    else
+        runScene(target);
+}

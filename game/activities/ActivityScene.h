@@ -1,0 +1,150 @@
+#pragma once
+#include "engine/base/Geometry.h"
+#include "game/activities/PromoLayer.h"
+
+namespace tw {
+class ParticleSystemQuad;
+class PhysicsWorld;
+class Scene;
+class Sprite;
+class Timeline;
+} // namespace tw
+
+// Where a button of an activity leads, and how the scene is left.
+struct ActivityExit {
+    tw::Scene* (*target)();   // a new scene of the next screen
+    bool throughInterScene;   // runWithInterScene rather than runScene (the same fade)
+    bool closesGate;          // the gate stays shut until the next scene's exit dialog opens it
+    bool stopsActions;        // ends the polling and every running script of the layer
+    bool endsTouch;           // the touch goes no further (dress-up); otherwise the prologue goes on
+    int handPointer;          // written to "HandPointerPosition" on the way out; -1 writes nothing
+};
+
+// One row of the activity table: everything the four activity scenes do differently in the
+// frame they share. The activities' own steps plug in through the virtual hooks of ActivityScene.
+struct ActivityConfig {
+    enum class Intro {
+        Hooks,          // wait introLead, hook A, wait 2 s, hook B
+        PulseSelector,  // wait introLead, pulse "select1", enable step 0
+    };
+
+    int sceneNumber;             // 1 spa, 2 eating, 3 treatment, 4 dress-up
+    bool physics;                // created in a scene with a physics world
+    const char* sceneFile;
+    bool buttonsOnEnter;         // buttons made when the layer is entered, not by the initialiser
+    tw::Vec2 nextPos, homePos, soundPos, handPos;
+    float nextScale;             // dress-up's next button is made at scale 0 and stays so
+    const char* extraButton;     // dress-up's camera, or nullptr
+    tw::Vec2 extraButtonPos;
+    const char* sparkFile;       // `tinySpark`
+    bool sparkFirst;             // the spark fires before the buttons are tested (dress-up)
+    bool hasDressBurst;
+    ActivityExit home, next;
+    const char* startSound;      // played when the enter transition has finished, or nullptr
+    Intro intro;
+    float introLead;
+    const char* hookA;           // `sceneTimeline` plays it once
+    const char* hookB;           // `sceneTimeline` loops it
+    bool hookBOpensStep0;        // hook B also enables step 0
+    bool bannerClosedIntro;      // the hooks run again once the big banner has been closed
+    bool idleLoop;
+    const char* girlNode;        // the girl of the scene file and her timeline file
+    const char* girlFile;
+    const char* dogNode;         // the puppy of the idle loop, or nullptr
+    const char* dogFile;
+};
+
+namespace activities {
+extern const ActivityConfig kSpa;
+extern const ActivityConfig kEating;
+extern const ActivityConfig kTreatment;
+extern const ActivityConfig kDressUp;
+
+inline constexpr const char* kStartBanner = "sounds/Makeupstart.mp3";
+inline constexpr int kToolSlots = 30;
+// The idle loop of the girl (and the spa's puppy): one pass lasts 7.933 s.
+inline constexpr float kIdleLead = 0.1f, kIdleBreath = 3.333f, kIdleRest = 4.5f;
+inline constexpr float kHookGap = 2.0f;
+inline constexpr float kBannerLead = 3.0f;  // 1 s + 2 s before hook A once the banner has closed
+} // namespace activities
+
+// The frame every care activity is built in: its scene file and timeline, the home, next
+// and sound buttons, the hint hand and the bursts, the promotion overlays on entry, the
+// intro and idle loop, the touch prologue and the way out.
+//
+// An activity plugs in through the hooks below: setUpActivity() looks up its own nodes,
+// activityTouchBegan/Moved/Ended() run after the common part of each touch callback, and
+// onIntroStart() runs when the enter transition has finished, before the intro.
+class ActivityScene : public PromoLayer {
+public:
+    ~ActivityScene() override;
+
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    bool onTouchBegan(tw::Touch* touch, tw::Event* event) override;
+    void onTouchMoved(tw::Touch* touch, tw::Event* event) override;
+    void onTouchEnded(tw::Touch* touch, tw::Event* event) override;
+    void onTouchCancelled(tw::Touch* touch, tw::Event* event) override;
+    void onAcceleration(tw::Acceleration* acc, tw::Event* event) override;
+
+    void setPhyWorld(tw::PhysicsWorld* world);
+    void LoadButton();
+
+    const ActivityConfig& config() const { return cfg; }
+
+    tw::PhysicsWorld* physicsWorld = nullptr;
+    tw::Node* sceneNode = nullptr;
+    tw::Timeline* sceneTimeline = nullptr;
+    tw::Sprite* homeBtn = nullptr;
+    tw::Sprite* nextBtn = nullptr;
+    tw::Sprite* cameraBtn = nullptr;      // dress-up only
+    tw::Sprite* handHint = nullptr;
+    tw::ParticleSystemQuad* bigBurst = nullptr;
+    tw::ParticleSystemQuad* tinySpark = nullptr;
+    tw::ParticleSystemQuad* dressBurst = nullptr;  // not in dress-up
+    tw::Node* girl = nullptr;
+    tw::Timeline* girlTimeline = nullptr;
+    tw::Node* dog = nullptr;              // the spa's puppy
+    tw::Timeline* dogTimeline = nullptr;
+    bool toolSoundOn = false;
+    bool toolEnabled[activities::kToolSlots] = {};
+    bool toolHeld[activities::kToolSlots] = {};
+
+protected:
+    explicit ActivityScene(const ActivityConfig& config);
+
+    // The physics activities' initialiser (spa, eating, treatment).
+    bool initWithWorld(tw::PhysicsWorld* world);
+    // The dress-up initialiser: a plain scene, buttons made on entry.
+    bool initPlain();
+
+    // --- hooks for the activities ---
+    // Looks up the activity's own nodes once the scene file is loaded.
+    virtual void setUpActivity() {}
+    // When the enter transition has finished, before the intro runs.
+    virtual void onIntroStart() {}
+    // After the prologue; p is in the layer's space. Returns whether to claim the touch.
+    virtual bool activityTouchBegan(tw::Vec2 /*p*/, tw::Touch* /*touch*/) { return true; }
+    virtual void activityTouchMoved(tw::Vec2 /*p*/, tw::Touch* /*touch*/) {}
+    virtual void activityTouchEnded(tw::Vec2 /*p*/, tw::Touch* /*touch*/) {}
+    // The two intro hooks of the table; an activity may add to them.
+    virtual void hookA();
+    virtual void hookB();
+
+    void onBannerClosed() override;
+
+    // Wait, hook A, wait 2 s, hook B, run on the layer.
+    void runHooks(float lead);
+    void runIntro();
+    void runIdleLoop();
+    void idleAction1();
+    void idleAction2();
+    void leave(const ActivityExit& exit);
+
+    static tw::Scene* wrap(ActivityScene* layer, tw::Scene* scene);
+
+    const ActivityConfig& cfg;
+
+private:
+    void loadSceneFile();
+};

@@ -1,0 +1,155 @@
+#include "game/activities/GamePlaySceneSelection.h"
+
+#include <string>
+
+#include "engine/actions/Action.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/TextureCache.h"
+#include "engine/timeline/SceneReader.h"
+#include "engine/timeline/Timeline.h"
+#include "game/app/SceneFactory.h"
+
+using namespace tw;
+
+namespace {
+constexpr const char* kSceneFile = "selection.csb";
+constexpr const char* kChoiceNames[GamePlaySceneSelection::kChoices] = {"spa", "eating", "treatment", "dressUp"};
+Scene* (*const kChoiceScenes[GamePlaySceneSelection::kChoices])() = {scenes::spa, scenes::eating, scenes::treatment,
+                                                                     scenes::dressUp};
+} // namespace
+
+tw::Scene* scenes::selection() { return GamePlaySceneSelection::createScene(); }
+
+Scene* GamePlaySceneSelection::createScene() {
+    auto* layer = create();
+    if (!layer) return nullptr;
+    Scene* scene = Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+GamePlaySceneSelection* GamePlaySceneSelection::create() { return createAndInit<GamePlaySceneSelection>(); }
+
+GamePlaySceneSelection::~GamePlaySceneSelection() = default;
+
+bool GamePlaySceneSelection::init() {
+    if (!Layer::init()) return false;
+    TextureCache::getInstance()->removeAllTextures();
+    listenToAccelerometer();
+    listenForTouches();
+    addBlackFrame();
+
+    sceneNode = SceneReader::createNode(kSceneFile);
+    sceneNode->setName("sceneNode");
+    buttonTimeline = SceneReader::createTimeline(kSceneFile);
+    addChild(sceneNode, 0);
+    sceneNode->runAction(buttonTimeline);
+    buttonTimeline->gotoFrameAndPause(0);
+    blinkTimeline = SceneReader::createTimeline(kSceneFile);
+    sceneNode->runAction(blinkTimeline);
+    blinkTimeline->gotoFrameAndPause(0);
+
+    moreAppBtn = findChild(sceneNode, "apppromotionbtn");
+    for (int i = 0; i < kChoices; ++i) {
+        choiceNode[i] = findChild(sceneNode, kChoiceNames[i]);
+        choiceOpen[i] = false;
+    }
+
+    bird = findChild(sceneNode, "bird");
+    birdTimeline = SceneReader::createTimeline("birdFly_1.csb");
+    bird->runAction(birdTimeline);
+    birdTimeline->gotoFrameAndPause(0);
+    birdTimeline->play("fly", true);
+
+    for (int i = 0; i < 3; ++i) {
+        std::string name = "dog" + std::to_string(i + 1);
+        dogs[i] = findChild(sceneNode, name);
+        dogTimelines[i] = SceneReader::createTimeline(name + ".csb");
+        dogs[i]->runAction(dogTimelines[i]);
+        dogTimelines[i]->gotoFrameAndPause(0);
+        dogTimelines[i]->play("ani1", true);
+    }
+    return true;
+}
+
+void GamePlaySceneSelection::onEnter() {
+    showEntryPromotions();
+
+    tinySpark = ParticleSystemQuad::create("particles/moveParticle.plist");
+    tinySpark->setName("tinySpark");
+    tinySpark->setPosition(480, 320);
+    addChild(tinySpark, 6);
+    tinySpark->stopSystem();
+
+    addSoundButton(750, 45, this);
+    showSoundBtn();
+
+    homeBtn = Sprite::create("home.png");
+    homeBtn->setName("homeBtn");
+    homeBtn->setPosition(830, 45);
+    addChild(homeBtn, 1);
+
+    addExitLayer();
+    Layer::onEnter();
+}
+
+void GamePlaySceneSelection::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    stopAllEffect();
+    runAction(Sequence::create({DelayTime::create(kChoiceDelay), CallFunc::create([this] { openChoices(); })}));
+}
+
+void GamePlaySceneSelection::openChoices() {
+    playEffect("sounds/game-mode-choose.mp3", false);
+    buttonTimeline->play("ButtonAni", true);
+    blinkTimeline->play("btnBlink", true);
+    for (bool& open : choiceOpen) open = true;
+}
+
+bool GamePlaySceneSelection::onTouchBegan(Touch* touch, Event*) {
+    if (!isSceneTouchEnable() || promoOpen) return false;
+    Vec2 p = touchPoint(touch);
+    tinySpark->setPosition(p);
+    tinySpark->resetSystem();
+
+    if (hits(moreAppBtn, p)) openMoreApps();
+
+    // Home leaves the gate as it is: the main menu does not use it.
+    if (hits(homeBtn, p)) {
+        removeAllListeners();
+        stopAllActions();
+        stopAllEffect();
+        playEffect(PromoKeys::kSelectionSound, false);
+        runScene(scenes::mainMenu());
+        return false;
+    }
+
+    for (int i = 0; i < kChoices; ++i) {
+        if (choiceOpen[i] && hits(choiceNode[i], p)) {
+            startActivity(i);
+            return false;
+        }
+    }
+    return true;
+}
+
+void GamePlaySceneSelection::startActivity(int choice) {
+    // promoOpen doubles as "a choice has been made": no second choice is taken.
+    promoOpen = true;
+    choiceOpen[choice] = false;
+    removeAllListeners();
+    stopAllActions();
+    stopAllEffect();
+    playEffect(PromoKeys::kSelectionSound, false);
+    runScene(kChoiceScenes[choice]());
+}
+
+void GamePlaySceneSelection::onTouchMoved(Touch* touch, Event*) { tinySpark->setPosition(touchPoint(touch)); }
+
+void GamePlaySceneSelection::onTouchEnded(Touch*, Event*) { tinySpark->stopSystem(); }
+
+void GamePlaySceneSelection::onTouchCancelled(Touch* touch, Event* event) { onTouchEnded(touch, event); }
+
+void GamePlaySceneSelection::onAcceleration(Acceleration*, Event*) {}

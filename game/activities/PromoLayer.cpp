@@ -1,0 +1,92 @@
+#include "game/activities/PromoLayer.h"
+
+#include "engine/actions/Action.h"
+#include "engine/input/Device.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "game/promotion/BigBannerPromotion.h"
+#include "game/promotion/GamePlay.h"
+#include "game/promotion/exitMenu.h"
+
+using namespace tw;
+using namespace PromoKeys;
+
+PromoLayer::~PromoLayer() = default;
+
+void PromoLayer::listenForTouches() {
+    touchListener = EventListenerTouchOneByOne::create();
+    touchListener->setSwallowTouches(true);
+    touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
+    touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+}
+
+void PromoLayer::listenToAccelerometer() {
+    Device::setAccelerometerEnabled(true);
+    auto* listener = EventListenerAcceleration::create([this](Acceleration* a, Event* e) { onAcceleration(a, e); });
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void PromoLayer::addBlackFrame() {
+    auto* black = Sprite::create("black.png");
+    black->setName("black");
+    black->setAnchorPoint(Vec2(0, 1));
+    black->setScale(1);
+    black->setPosition(0, 640);
+    addChild(black, 20);
+}
+
+void PromoLayer::loadBigBanner() {
+    promoOpen = true;
+    if (UserDefault::getInstance()->getBoolForKey(kBannerClosed, false)) {
+        promoOpen = false;
+        onBannerClosed();
+        return;
+    }
+    runAction(Sequence::create({DelayTime::create(kPollInterval), CallFunc::create([this] { loadBigBanner(); })}));
+}
+
+void PromoLayer::moreappCheck() {
+    if (UserDefault::getInstance()->getBoolForKey(kMoreAppsClosed, false)) {
+        promoOpen = false;
+        return;
+    }
+    runAction(Sequence::create({DelayTime::create(kPollInterval), CallFunc::create([this] { moreappCheck(); })}));
+}
+
+void PromoLayer::showEntryPromotions() {
+    loadInterAd(this, nullptr);
+    auto* banner = BigBannerPromotion::scene(1, 2);
+    banner->setName("bigBanner");
+    addChild(banner, kBannerZ);
+    loadBigBanner();
+}
+
+void PromoLayer::addExitLayer() {
+    exitLayer = exitMenu::createExitMenu(nullptr, this);
+    exitLayer->setName("exitLayer");
+    exitLayer->setGlobalZOrder(kExitGlobalZ);
+    addChild(exitLayer, kExitZ);
+}
+
+void PromoLayer::openMoreApps() {
+    promoOpen = true;
+    stopAllEffect();
+    playEffect(kSelectionSound, false);
+    UserDefault::getInstance()->setBoolForKey(kMoreAppsClosed, false);
+    moreappCheck();
+    auto* moreApps = GamePlay::scene(1, 2);
+    moreApps->setName("moreAppsLayer");
+    addChild(moreApps, kMoreAppsZ);
+}
+
+Vec2 PromoLayer::touchPoint(Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
+
+bool PromoLayer::hits(const Node* node, Vec2 p) { return node && node->getBoundingBox().containsPoint(p); }
+
+void PromoLayer::removeAllListeners() { Director::getInstance()->getEventDispatcher()->removeAllEventListeners(); }

@@ -1,0 +1,13 @@
+#pragma once
+#include "game/activities/ActivityScene.h"
+
+// The spa: shampoo, shower, towel, tooth brush and ear drops for one puppy.
+class GamePlaySceneSpa : public ActivityScene {
+public:
+    static tw::Scene* createScene();
+    static GamePlaySceneSpa* create(tw::PhysicsWorld* world);
+
+    GamePlaySceneSpa();
+    ~GamePlaySceneSpa() override;
+    virtual bool init(tw::PhysicsWorld* world);
+};

@@ -1,0 +1,128 @@
+#include "game/services/LevelUp.h"
+
+#include "engine/actions/Action.h"
+#include "engine/input/EventListener.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/timeline/SceneReader.h"
+#include "engine/timeline/Timeline.h"
+#include "engine/ui/Menu.h"
+#include "game/app/SceneFactory.h"
+
+using namespace tw;
+
+namespace {
+constexpr const char* kPopupFile = "levelUpMenu_0.csb";
+
+ParticleSystemQuad* emitter(Node* parent, const char* name) {
+    return dynamic_cast<ParticleSystemQuad*>(findChild(parent, name));
+}
+
+void removeAllListeners() { Director::getInstance()->getEventDispatcher()->removeAllEventListeners(); }
+
+bool pressed(const Node* button, Vec2 p) { return button->isVisible() && button->getBoundingBox().containsPoint(p); }
+} // namespace
+
+LevelUp* LevelUp::createLevelUp(Menu* menu, Layer* layer, int number) { return create(menu, layer, number); }
+
+LevelUp* LevelUp::create(Menu* menu, Layer* layer, int number) { return createAndInit<LevelUp>(menu, layer, number); }
+
+LevelUp::~LevelUp() = default;
+
+void LevelUp::onEnterTransitionDidFinish() { Layer::onEnterTransitionDidFinish(); }
+
+bool LevelUp::init(Menu* menu, Layer* layer, int number) {
+    if (!Layer::init()) return false;
+    sceneNumber = number;
+    ownerLayer = layer;
+
+    popupListener = EventListenerTouchOneByOne::create();
+    popupListener->setSwallowTouches(true);
+    popupListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(popupListener, this);
+
+    touchActive = false;
+    popupNode = SceneReader::createNode(kPopupFile);
+    popupNode->setName("popupNode");
+    if (menu) {
+        menu->setEnabled(false);
+        menu->setVisible(false);
+    }
+    popupNode->setPosition(480, 320);
+    popupNode->setAnchorPoint(Vec2(0.5f, 0.5f));
+    popupNode->setScale(1.0f);
+    addChild(popupNode, 15);
+    // Above the activity's own buttons and frame, whatever their local order.
+    popupNode->setGlobalZOrder(10);
+    popupTimeline = SceneReader::createTimeline(kPopupFile);
+    popupNode->runAction(popupTimeline);
+
+    homeButton = findChild(popupNode, "home");
+    nextButton = findChild(popupNode, "next_btn");
+    replayButton = findChild(popupNode, "replay");
+    captureButton = findChild(popupNode, "capture");
+    textSprite = dynamic_cast<Sprite*>(findChild(findChild(popupNode, "popup"), "Text"));
+    heart0 = emitter(popupNode, "heart0");
+    heart1 = emitter(popupNode, "heart1");
+    star = emitter(popupNode, "star");
+    heart0->stopSystem();
+    heart1->stopSystem();
+    star->stopSystem();
+    return true;
+}
+
+void LevelUp::showLevel() {
+    runAction(Sequence::create({
+        CallFunc::create([this] { popupTimeline->play("ToyRewardGiven", false); }),
+        DelayTime::create(0.33f),
+        CallFunc::create([this] { star->resetSystem(); }),
+        DelayTime::create(0.15f),
+        CallFunc::create([this] {
+            playEffect("sounds/congratulation.mp3", false);
+            heart1->resetSystem();
+        }),
+        DelayTime::create(1.0f),
+        CallFunc::create([this] {
+            popupTimeline->play("TextAni", true);
+            touchActive = true;
+        }),
+    }));
+}
+
+// Never claims: during the celebration the touch falls through to the activity below.
+bool LevelUp::onTouchBegan(Touch* touch, Event*) {
+    if (!touchActive) return false;
+    Vec2 p = convertToNodeSpace(touch->getLocation());
+    playEffect("sounds/selection.mp3", false);
+    if (pressed(homeButton, p)) {
+        UserDefault::getInstance()->setIntegerForKey("HandPointerPosition", sceneNumber);
+        removeAllListeners();
+        runScene(scenes::selection());
+        return false;
+    }
+    if (pressed(replayButton, p)) {
+        removeAllListeners();
+        runSceneNumber(sceneNumber);
+        return false;
+    }
+    if (pressed(nextButton, p)) {
+        removeAllListeners();
+        runSceneNumber(sceneNumber + 1);
+    }
+    return false;
+}
+
+void LevelUp::runSceneNumber(unsigned int number) {
+    Scene* (*factory)() = nullptr;
+    switch (number) {
+    case 1: factory = scenes::spa; break;
+    case 2: factory = scenes::eating; break;
+    case 3: factory = scenes::treatment; break;
+    case 4: factory = scenes::dressUp; break;
+    default: return;
+    }
+    runScene(factory());
+}

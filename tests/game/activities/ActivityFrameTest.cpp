@@ -1,0 +1,241 @@
+// The frame the four activities share, checked once per activity: touches refused while
+// the gate is shut or an overlay is up, the banner-closed hooks, the more-apps wait, the
+// intro and idle loop, and the way out through home and next.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/input/EventListener.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/platform/ScriptSession.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/UserDefault.h"
+#include "game/activities/ActivityScene.h"
+#include "game/app/SceneFactory.h"
+#include "game/promotion/GamePlay.h"
+#include "tests/support/GameTest.h"
+
+using namespace tw;
+using twtest::kFrame;
+
+namespace {
+
+struct Row {
+    const char* name;
+    Scene* (*make)();
+    const ActivityConfig* cfg;
+    const char* homeLeadsTo;
+    const char* nextLeadsTo;
+    // Times of hook A and hook B on the scene file when the banner is closed at once
+    // (the poll that sees it runs at 2 s), the intro's included.
+    std::vector<double> hookA, hookB;
+};
+
+const Row kRows[] = {
+    {"Spa", scenes::spa, &activities::kSpa, "GamePlaySceneSelection", "GamePlaySceneEating", {3, 5}, {5, 7}},
+    {"Eating", scenes::eating, &activities::kEating, "GamePlaySceneSelection", "GamePlaySceneTreatment", {5}, {7}},
+    {"Treatment", scenes::treatment, &activities::kTreatment, "MainMenu", "GamePlaySceneDressUp", {5}, {7}},
+    {"DressUp", scenes::dressUp, &activities::kDressUp, "GamePlaySceneSelection", "GamePlaySceneDressUp", {0.5}, {2.5}},
+};
+
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
+constexpr const char* kSelection = "sounds/selection.mp3";
+const Vec2 kEmptySpot(480, 600);
+
+bool setting(const std::string& key) { return UserDefault::getInstance()->getBoolForKey(key.c_str(), false); }
+
+class ActivityFrame : public twtest::GameTest, public ::testing::WithParamInterface<Row> {
+protected:
+    const ActivityConfig& cfg() const { return *GetParam().cfg; }
+
+    ActivityScene* enter() {
+        run(GetParam().make());
+        auto* layer = dynamic_cast<ActivityScene*>(Director::getInstance()->getRunningScene()->getChildren().front());
+        EXPECT_NE(layer, nullptr);
+        return layer;
+    }
+
+    // The child closes the big banner at once; the poll at 2 s finds it closed, and the
+    // banner opens the gate 0.5 s after its cross was touched.
+    ActivityScene* enterAndCloseBanner() {
+        ActivityScene* layer = enter();
+        const double entered = now();
+        tapNode("cross");
+        advance(entered + 2.0 + kFrame - now());
+        EXPECT_FALSE(layer->promoOpen);
+        EXPECT_TRUE(layer->isSceneTouchEnable());
+        return layer;
+    }
+
+    // Times at which the activity's scene-file timeline played `anim`.
+    std::vector<double> plays(const char* file, const char* anim) const {
+        std::vector<double> out;
+        for (auto& e : events("timeline"))
+            if (e.value("file", "") == file && e.value("anim", "") == anim) out.push_back(e["t"].get<double>());
+        return out;
+    }
+
+    std::vector<double> effectTimes(const char* file) const {
+        std::vector<double> out;
+        for (auto& e : events("effect"))
+            if (e["file"] == file) out.push_back(e["t"].get<double>());
+        return out;
+    }
+
+    static void expectTimes(const std::vector<double>& got, const std::vector<double>& want, const char* what) {
+        ASSERT_EQ(got.size(), want.size()) << what;
+        for (size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], kFrame + 1e-6) << what << " #" << i;
+    }
+
+    bool wroteGate(bool value) const {
+        for (auto& e : events("setting"))
+            if (e["key"] == "touchState" && e["value"] == value) return true;
+        return false;
+    }
+
+    static GamePlay* moreAppsScreen(Node* layer) {
+        for (Node* child : layer->getChildren())
+            if (auto* screen = dynamic_cast<GamePlay*>(child)) return screen;
+        return nullptr;
+    }
+
+    std::string lastScene() const {
+        auto shown = events("scene");
+        return shown.empty() ? "" : shown.back()["name"].get<std::string>();
+    }
+
+    // A touch that the prologue refuses: the scene neither sparks nor reacts. The big
+    // banner beneath hears every unclaimed touch and plays its own touch sound; the
+    // scene itself stops no effect and plays nothing.
+    void expectRefusedAt(ActivityScene* layer, Vec2 p) {
+        clearTrace();
+        down(p);
+        EXPECT_FALSE(layer->tinySpark->isActive());
+        up(p);
+        EXPECT_EQ(events("stop-effects").size(), 0u);
+        EXPECT_EQ(effects(), std::vector<std::string>{kSelection}) << "only the banner's touch sound";
+        EXPECT_EQ(moreAppsScreen(layer), nullptr);
+        EXPECT_EQ(count("setting", "key", "MoreAppClick"), 0);
+    }
+};
+
+TEST_P(ActivityFrame, RefusesTouchesWhileTheGateIsShutOrAnOverlayIsUp) {
+    ActivityScene* layer = enter();
+    ASSERT_TRUE(layer->promoOpen) << "the big banner is up";
+    // The button's upper part: the banner's cross covers its lower part while it is up.
+    Vec2 moreApps = ScriptSession::nodeCentre(layer->moreAppBtn) + Vec2(0, 40);
+    expectRefusedAt(layer, moreApps);
+
+    tapNode("cross");
+    advance(2.5);
+    ASSERT_FALSE(layer->promoOpen);
+    layer->disableSceneTouch();
+    expectRefusedAt(layer, moreApps);
+
+    // The same touch with the gate open is taken: spark at the finger, more-apps opens.
+    layer->enableSceneTouch();
+    clearTrace();
+    down(moreApps);
+    EXPECT_TRUE(layer->tinySpark->isActive());
+    EXPECT_NE(moreAppsScreen(layer), nullptr);
+    up(moreApps);
+    EXPECT_FALSE(layer->tinySpark->isActive());
+}
+
+TEST_P(ActivityFrame, BannerClosedRunsTheHooks) {
+    ActivityScene* layer = enter();
+    tapNode("cross");
+    advance(8.0);
+    const Row& row = GetParam();
+    expectTimes(plays(cfg().sceneFile, cfg().hookA), row.hookA, cfg().hookA);
+    expectTimes(plays(cfg().sceneFile, cfg().hookB), row.hookB, cfg().hookB);
+    std::vector<double> startBanner;
+    if (cfg().bannerClosedIntro) startBanner = {2.0};
+    expectTimes(effectTimes(activities::kStartBanner), startBanner, activities::kStartBanner);
+    EXPECT_FALSE(layer->promoOpen);
+    EXPECT_EQ(layer->toolEnabled[0], cfg().hookBOpensStep0);
+}
+
+TEST_P(ActivityFrame, IntroAndIdleLoop) {
+    ActivityScene* layer = enter();
+    if (cfg().startSound) expectTimes(effectTimes(cfg().startSound), {0}, cfg().startSound);
+    if (cfg().intro == ActivityConfig::Intro::PulseSelector) {
+        advance(1.0 - 2 * kFrame);
+        EXPECT_FALSE(layer->toolEnabled[0]);
+        advance(3 * kFrame);
+        EXPECT_TRUE(layer->toolEnabled[0]);
+        EXPECT_GT(layer->sceneNode->getChildByName("select1")->getNumberOfRunningActions(), 0u) << "select1 pulses";
+    }
+    advance(8.2 - now());
+    if (!cfg().idleLoop) {
+        EXPECT_EQ(layer->girlTimeline, nullptr);
+        return;
+    }
+    // One pass lasts 7.933 s: breathing at 0.1 s, the girl's ani1 3.333 s later.
+    expectTimes(plays(cfg().girlFile, "breathing"), {0.1, 8.033}, "breathing");
+    expectTimes(plays(cfg().girlFile, "ani1"), {3.433}, "girl ani1");
+    if (cfg().dogFile) expectTimes(plays(cfg().dogFile, "ani1"), {0.1, 8.033}, "dog ani1");
+    EXPECT_TRUE(layer->promoOpen) << "the banner was never closed";
+}
+
+TEST_P(ActivityFrame, MoreAppsKeepsTouchesOutUntilItsScreenHasClosed) {
+    ActivityScene* layer = enterAndCloseBanner();
+    clearTrace();
+    tap(ScriptSession::nodeCentre(layer->moreAppBtn) + Vec2(0, 40));
+    const double pressed = now();
+    GamePlay* screen = moreAppsScreen(layer);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getLocalZOrder(), 31);
+    EXPECT_FALSE(UserDefault::getInstance()->getBoolForKey("MoreAppClick", true));
+    EXPECT_TRUE(played(kSelection));
+    EXPECT_TRUE(layer->promoOpen);
+
+    advance(0.5);
+    clearTrace();
+    down(kEmptySpot);
+    EXPECT_FALSE(layer->tinySpark->isActive());
+    up(kEmptySpot);
+
+    tapNode("crossButton");
+    ASSERT_TRUE(setting("MoreAppClick"));
+    // Still out until the next poll, at most 2 s after the press.
+    advance(pressed + 2.0 - 2 * kFrame - now());
+    EXPECT_TRUE(layer->promoOpen);
+    advance(3 * kFrame);
+    EXPECT_FALSE(layer->promoOpen);
+    down(kEmptySpot);
+    EXPECT_TRUE(layer->tinySpark->isActive());
+    up(kEmptySpot);
+}
+
+TEST_P(ActivityFrame, HomeAndNextLeaveAndHearNothingMore) {
+    const Row& row = GetParam();
+    struct Way {
+        const char* button;
+        const ActivityExit& exit;
+        const char* leadsTo;
+    };
+    for (const Way& way : {Way{"homeBtn", cfg().home, row.homeLeadsTo}, Way{"nextBtn", cfg().next, row.nextLeadsTo}}) {
+        SCOPED_TRACE(way.button);
+        ActivityScene* layer = enterAndCloseBanner();
+        RefPtr<EventListener> listener(layer->touchListener);
+        clearTrace();
+        tapNode(way.button);
+        EXPECT_FALSE(listener->registered) << "the old scene hears no further touch";
+        EXPECT_TRUE(played(kSelection));
+        EXPECT_EQ(wroteGate(false), way.exit.closesGate);
+        if (way.exit.handPointer >= 0) {
+            EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("HandPointerPosition", -1), way.exit.handPointer);
+        }
+        advance(0.5 + kFrame);
+        EXPECT_EQ(lastScene(), way.leadsTo);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Activities, ActivityFrame, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+} // namespace
