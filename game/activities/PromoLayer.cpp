@@ -16,21 +16,9 @@ using namespace PromoKeys;
 
 PromoLayer::~PromoLayer() = default;
 
-void PromoLayer::listenForTouches() {
-    touchListener = EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
-}
+void PromoLayer::listenForTouches() { touchListener = addTouchListener(true); }
 
-void PromoLayer::listenToAccelerometer() {
-    Device::setAccelerometerEnabled(true);
-    auto* listener = EventListenerAcceleration::create([this](Acceleration* a, Event* e) { onAcceleration(a, e); });
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-}
+void PromoLayer::listenToAccelerometer() { addAccelerometerListener(); }
 
 void PromoLayer::addBlackFrame() {
     auto* black = Sprite::create("black.png");

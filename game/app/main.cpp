@@ -22,6 +22,7 @@
 #include "engine/platform/ScriptSession.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/TextureCache.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/Options.h"
@@ -160,6 +161,8 @@ int main(int argc, char** argv) {
     }
 
     Director::getInstance()->reset();
+    TextureCache::getInstance()->removeAllTextures();
+    ReleasePool::current().drain();
     if (backend) backend->shutdown();
     Application::terminateProcess(status);
     return status;

@@ -4,7 +4,6 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
-#include "engine/input/Device.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/particles/ParticleSystem.h"
@@ -65,17 +64,8 @@ bool MainMenu::init() {
     }
     Root::getInstance()->showAds(1);
 
-    auto* dispatcher = Director::getInstance()->getEventDispatcher();
-    Device::setAccelerometerEnabled(true);
-    dispatcher->addEventListenerWithSceneGraphPriority(
-        EventListenerAcceleration::create([this](Acceleration* a, Event* e) { onAcceleration(a, e); }), this);
-    touchListener = EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener, this);
+    addAccelerometerListener();
+    touchListener = addTouchListener(true);
 
     auto* black = Sprite::create("black.png");
     black->setName("black");
