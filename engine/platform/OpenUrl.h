@@ -20,7 +20,8 @@ public:
     // runs only record. Receives the checked address as one argument.
     using Launcher = std::function<bool(const std::string& checkedUrl)>;
     void setLauncher(Launcher l) { launcher_ = std::move(l); }
-    // Default desktop launcher: fork + exec of {"xdg-open", url}; never a shell.
+    // The desktop launcher: starts {program, url} directly (never through a shell),
+    // detached so that no zombie is left behind. False if the program could not be run.
     static bool execLauncher(const std::string& program, const std::string& url);
 
 private:

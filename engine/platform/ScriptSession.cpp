@@ -60,6 +60,10 @@ Vec2 ScriptSession::nodePoint(const ScriptCommand& c) {
 }
 
 void ScriptSession::frame() {
+    if (hooks_.pump && hooks_.pump()) {
+        stop_ = true;
+        return;
+    }
     ++frames_;
     time_ = frames_ * kFrame;
     Trace::instance().setTime(time_);

@@ -20,6 +20,8 @@ public:
         std::function<void()> enterForeground;
         // Writes a PNG of the last frame; false when there is nothing to capture.
         std::function<bool(const std::string& path)> screenshot;
+        // Once a frame: read window events (a scripted run in a real window); true ends the run.
+        std::function<bool()> pump;
     };
     ScriptSession(std::vector<ScriptCommand> commands, Hooks hooks, double maxSeconds = 0);
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/AssetCheck.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
@@ -35,6 +36,18 @@
 using namespace tw;
 
 namespace {
+
+// Going to the background: the game stops its frame loop; the platform itself silences
+// the app, as a phone does for an app that is no longer in front.
+void enterBackground() {
+    currentApp()->applicationDidEnterBackground();
+    AudioEngine::getInstance()->pauseAll();
+}
+
+void enterForeground() {
+    AudioEngine::getInstance()->resumeAll();
+    currentApp()->applicationWillEnterForeground();
+}
 
 int usage(const char* msg) {
     std::fprintf(stderr,
@@ -69,11 +82,11 @@ void runWindow(Backend& backend) {
         if (ev.quit) break;
         if (ev.focusLost && !background) {
             background = true;
-            currentApp()->applicationDidEnterBackground();
+            enterBackground();
         }
         if (ev.focusGained && background) {
             background = false;
-            currentApp()->applicationWillEnterForeground();
+            enterForeground();
         }
         Trace::instance().setTime(std::chrono::duration<double>(clock::now() - start).count());
         director->mainLoop(static_cast<float>(director->getAnimationInterval()));
@@ -119,6 +132,10 @@ int main(int argc, char** argv) {
     applyDeployment(opt);
     HostBridge::instance().setHost(std::make_shared<DesktopHost>());
 
+    // The application asks for its surface attributes before any window exists.
+    nativeInit();
+    currentApp()->initGLContextAttrs();
+
     bool window = !opt.headless && std::getenv("DISPLAY") != nullptr;
     std::unique_ptr<Backend> backend;
     if (window || opt.render) backend = makeBackend(window);
@@ -129,15 +146,14 @@ int main(int argc, char** argv) {
     if (backend) Director::getInstance()->setRenderer(backend->renderer());
     if (window) Director::getInstance()->setOpenGLView(GLView::create("Tail Waggers"));
 
-    nativeInit();
-    currentApp()->initGLContextAttrs();
     currentApp()->applicationDidFinishLaunching();
 
     int status = 0;
     if (!opt.scriptPath.empty()) {
         ScriptSession::Hooks hooks;
-        hooks.enterBackground = [] { currentApp()->applicationDidEnterBackground(); };
-        hooks.enterForeground = [] { currentApp()->applicationWillEnterForeground(); };
+        hooks.enterBackground = enterBackground;
+        hooks.enterForeground = enterForeground;
+        if (window) hooks.pump = [&backend] { return backend->pumpEvents().quit; };
         hooks.screenshot = [](const std::string& path) {
             Renderer* r = Director::getInstance()->getRenderer();
             return r && r->saveScreenshot(path);

@@ -1,0 +1,257 @@
+#include "engine/platform/sdl/SdlBackend.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <cstdlib>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/sdl/SdlAudio.h"
+#include "engine/base/Log.h"
+#include "engine/input/InputRouter.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/OpenUrl.h"
+#include "engine/platform/sdl/SdlImage.h"
+#include "engine/scene/Director.h"
+#include "engine/storage/TextureCache.h"
+
+namespace tw {
+
+namespace {
+
+constexpr int kMouseTouch = 0;
+
+void requestSurfaceAttributes() {
+    const GLContextAttrs& a = GLView::getGLContextAttrs();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.multisamplingCount > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.multisamplingCount);
+}
+
+// The key codes the game listens for; 0 for every other key.
+int gameKeyCode(const SDL_Keysym& k) {
+    if (k.sym == SDLK_ESCAPE || k.sym == SDLK_AC_BACK || k.scancode == SDL_SCANCODE_AC_BACK)
+        return static_cast<int>(KeyCode::BACK);
+    if (k.sym == SDLK_BACKSPACE) return static_cast<int>(KeyCode::BACKSPACE);
+    return 0;
+}
+
+} // namespace
+
+SdlBackend::~SdlBackend() { shutdown(); }
+
+bool SdlBackend::init(const Config& cfg) {
+    shutdown();
+    cfg_ = cfg;
+    if (!cfg.window) {
+        // Without a display, unless the caller forced a driver of its own.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    // A finger is a touch and the mouse is a mouse: neither may pose as the other, or a
+    // tap would arrive twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        tw::log("sdl: cannot start video: %s", SDL_GetError());
+        return false;
+    }
+    sdlUp_ = true;
+
+    requestSurfaceAttributes();
+    Uint32 flags = cfg.window ? (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI) : SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width,
+                               cfg.height, flags | SDL_WINDOW_OPENGL);
+    if (!window_) {
+        // No GL visual with these attributes: a software renderer needs none.
+        tw::log("sdl: no OpenGL window (%s); trying without", SDL_GetError());
+        window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg.width,
+                                   cfg.height, flags);
+    }
+    if (!window_) {
+        tw::log("sdl: cannot open a window: %s", SDL_GetError());
+        shutdown();
+        return false;
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!r) {
+        tw::log("sdl: no accelerated renderer (%s); using the software one", SDL_GetError());
+        r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) {
+        tw::log("sdl: cannot create a renderer: %s", SDL_GetError());
+        shutdown();
+        return false;
+    }
+    renderer_ = std::make_unique<SdlRenderer>(r);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    tw::log("sdl: %s video, %s renderer, %dx%d %s", SDL_GetCurrentVideoDriver(), info.name, cfg.width, cfg.height,
+            cfg.window ? "window" : "offscreen");
+
+    imageUp_ = true;
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    TextureCache::getInstance()->setLoader(sdlImageLoader());
+
+    auto audio = std::make_unique<SdlAudio>();
+    if (audio->open()) {
+        AudioEngine::getInstance()->setBackend(std::move(audio));
+        audio_ = true;
+    }
+
+    if (cfg.window) {
+        UrlOpener::instance().setLauncher(
+            [](const std::string& url) { return UrlOpener::execLauncher("xdg-open", url); });
+        launcher_ = true;
+    }
+    mouseDown_ = false;
+    focused_ = true;
+    fingers_.clear();
+    syncView();
+    return true;
+}
+
+void SdlBackend::shutdown() {
+    if (launcher_) UrlOpener::instance().setLauncher(nullptr);
+    launcher_ = false;
+    if (audio_) AudioEngine::getInstance()->setBackend(nullptr);
+    audio_ = false;
+    if (renderer_ && Director::getInstance()->getRenderer() == renderer_.get())
+        Director::getInstance()->setRenderer(nullptr);
+    renderer_.reset();
+    if (imageUp_) {
+        TextureCache::getInstance()->setLoader(nullptr);
+        IMG_Quit();
+    }
+    imageUp_ = false;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (sdlUp_) SDL_Quit();
+    sdlUp_ = false;
+}
+
+Size SdlBackend::windowSize() const {
+    int w = cfg_.width, h = cfg_.height;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+// The view keeps the frame size its own conversions use in step with the window.
+void SdlBackend::syncView() const {
+    if (GLView* view = Director::getInstance()->getOpenGLView()) {
+        Size s = windowSize();
+        if (view->getFrameSize() != s) view->setFrameSize(s.width, s.height);
+    }
+}
+
+Vec2 SdlBackend::windowToDesign(Vec2 px) const {
+    syncView();
+    if (GLView* view = Director::getInstance()->getOpenGLView()) return view->viewToDesign(px);
+    Size w = windowSize(), d = Director::getInstance()->getVisibleSize();
+    if (w.width <= 0 || w.height <= 0) return px;
+    return {px.x * d.width / w.width, d.height - px.y * d.height / w.height};
+}
+
+bool SdlBackend::isFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void SdlBackend::toggleFullscreen() {
+    if (!window_) return;
+    if (SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        tw::log("sdl: cannot switch full screen: %s", SDL_GetError());
+    syncView();
+}
+
+// Fingers get the lowest free id from 1 up: 0 is the mouse.
+int SdlBackend::touchIdFor(SDL_FingerID finger, bool create) {
+    if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+    if (!create) return -1;
+    int id = 1;
+    for (bool taken = true; taken; ) {
+        taken = false;
+        for (auto& [f, used] : fingers_)
+            if (used == id) { taken = true; ++id; break; }
+    }
+    fingers_[finger] = id;
+    return id;
+}
+
+void SdlBackend::handleEvent(const SDL_Event& e, Events& out) {
+    auto& input = InputRouter::instance();
+    switch (e.type) {
+    case SDL_QUIT: out.quit = true; break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: syncView(); break;
+        default: break;
+        }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND: focused_ = false; break;
+    case SDL_APP_DIDENTERFOREGROUND: focused_ = true; break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        mouseDown_ = true;
+        input.touchDown(kMouseTouch, windowToDesign(Vec2(float(e.button.x), float(e.button.y))));
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+        input.touchMove(kMouseTouch, windowToDesign(Vec2(float(e.motion.x), float(e.motion.y))));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+        mouseDown_ = false;
+        input.touchUp(kMouseTouch, windowToDesign(Vec2(float(e.button.x), float(e.button.y))));
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Finger positions are fractions of the window.
+        Size w = windowSize();
+        Vec2 p = windowToDesign(Vec2(e.tfinger.x * w.width, e.tfinger.y * w.height));
+        int id = touchIdFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+        if (id < 0) break;
+        if (e.type == SDL_FINGERDOWN) input.touchDown(id, p);
+        else if (e.type == SDL_FINGERMOTION) input.touchMove(id, p);
+        else {
+            input.touchUp(id, p);
+            fingers_.erase(e.tfinger.fingerId);
+        }
+        break;
+    }
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11) {
+            toggleFullscreen();
+            break;
+        }
+        if (int code = gameKeyCode(e.key.keysym)) input.keyDown(static_cast<KeyCode>(code));
+        break;
+    case SDL_KEYUP:
+        if (int code = gameKeyCode(e.key.keysym)) input.keyUp(static_cast<KeyCode>(code));
+        break;
+    default: break;
+    }
+}
+
+Backend::Events SdlBackend::pumpEvents() {
+    Events out;
+    if (!sdlUp_) return out;
+    const bool wasFocused = focused_;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e, out);
+    // Only the net change counts: a focus blip within one frame is no trip to the background.
+    if (focused_ != wasFocused) (focused_ ? out.focusGained : out.focusLost) = true;
+    return out;
+}
+
+} // namespace tw

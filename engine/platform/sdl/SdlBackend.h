@@ -1,0 +1,63 @@
+#pragma once
+#include <SDL2/SDL.h>
+
+#include <map>
+#include <memory>
+
+#include "engine/base/Geometry.h"
+#include "engine/platform/Backend.h"
+#include "engine/platform/sdl/SdlRenderer.h"
+
+namespace tw {
+
+// The desktop backend on SDL2: a window (or a hidden offscreen one), SDL_image for
+// pictures, SDL_mixer for sound, xdg-open for links.
+//
+// Window mode: a resizable window with the canvas stretched onto it (exact fit), F11 for
+// full screen, the left mouse button as touch 0, each touchscreen finger as a touch of
+// its own, Escape and the Android back key as key 6, Backspace as key 7.
+// Offscreen mode (Config::window false): SDL's offscreen video driver and the dummy
+// audio driver unless the caller chose others; frames are drawn and can be saved, but
+// links are only recorded.
+class SdlBackend : public Backend {
+public:
+    SdlBackend() = default;
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    bool init(const Config& cfg) override;
+    Renderer* renderer() override { return renderer_.get(); }
+    Events pumpEvents() override;
+    void shutdown() override;
+
+    // One platform event: input goes to the InputRouter, the rest into `out`.
+    void handleEvent(const SDL_Event& e, Events& out);
+
+    SDL_Window* window() const { return window_; }
+    SdlRenderer* sdlRenderer() const { return renderer_.get(); }
+    bool hasAudio() const { return audio_; }
+    // Window size in the units mouse events use.
+    Size windowSize() const;
+    // A point in window coordinates (origin top-left) to design points (origin bottom-left).
+    Vec2 windowToDesign(Vec2 px) const;
+    void toggleFullscreen();
+    bool isFullscreen() const;
+
+private:
+    int touchIdFor(SDL_FingerID finger, bool create);
+    void syncView() const;
+
+    Config cfg_;
+    bool sdlUp_ = false;
+    bool imageUp_ = false;
+    bool audio_ = false;
+    bool launcher_ = false;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    bool mouseDown_ = false;
+    bool focused_ = true;
+    std::map<SDL_FingerID, int> fingers_;
+};
+
+} // namespace tw

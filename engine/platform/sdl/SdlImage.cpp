@@ -1,0 +1,29 @@
+#include "engine/platform/sdl/SdlImage.h"
+
+#include <SDL2/SDL_image.h>
+
+
+namespace tw {
+
+SDL_Surface* loadImageSurface(const std::string& path) {
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (!raw) return nullptr;
+    // One format for every image: uploads need no conversion and alpha behaves the same
+    // for PNGs with and without an alpha channel and for JPEGs.
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    return s;
+}
+
+TextureCache::Loader sdlImageLoader() {
+    return [](const std::string& path, int& w, int& h, std::unique_ptr<Texture::BackendData>& pixels) {
+        SDL_Surface* s = loadImageSurface(path);
+        if (!s) return false;
+        w = s->w;
+        h = s->h;
+        pixels = std::make_unique<SdlSurfacePixels>(s);
+        return true;
+    };
+}
+
+} // namespace tw

@@ -1,0 +1,25 @@
+#pragma once
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/storage/Texture.h"
+#include "engine/storage/TextureCache.h"
+
+namespace tw {
+
+// Decoded pixels of a texture: an SDL surface in the renderer's preferred 32-bit format.
+struct SdlSurfacePixels : Texture::BackendData {
+    explicit SdlSurfacePixels(SDL_Surface* s) : surface(s) {}
+    ~SdlSurfacePixels() override { SDL_FreeSurface(surface); }
+    SDL_Surface* surface;
+};
+
+// Reads a PNG or JPEG with SDL_image into a 32-bit ARGB surface; null when unreadable.
+SDL_Surface* loadImageSurface(const std::string& path);
+
+// The TextureCache loader of the SDL backends: the size and the decoded pixels.
+TextureCache::Loader sdlImageLoader();
+
+} // namespace tw

@@ -1,0 +1,279 @@
+#include "engine/platform/sdl/SdlRenderer.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/platform/sdl/SdlImage.h"
+#include "engine/scene/Director.h"
+
+namespace tw {
+
+namespace {
+
+// A texture's renderer-side copy, tied to the renderer that made it.
+struct SdlGpuTexture : Texture::BackendData {
+    SdlGpuTexture(SDL_Texture* t, const SdlRenderer* r, std::weak_ptr<SdlRenderer*> l)
+        : texture(t), renderer(r), life(std::move(l)) {}
+    ~SdlGpuTexture() override {
+        if (texture && !life.expired()) SDL_DestroyTexture(texture);
+    }
+    SDL_Texture* texture;  // null: the pixels could not be had; drawn as the checker
+    const SdlRenderer* renderer;
+    std::weak_ptr<SdlRenderer*> life;
+};
+
+constexpr int kCheckerCells = 8, kCheckerCell = 8;
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer), life_(std::make_shared<SdlRenderer*>(this)) {
+    SDL_RendererInfo info{};
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+SdlRenderer::~SdlRenderer() {
+    batches_.clear();
+    life_.reset();  // from here on, textures that outlive us leave their SDL textures alone
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+}
+
+Size SdlRenderer::designSize() const {
+    if (design_) return *design_;
+    return Director::getInstance()->getVisibleSize();
+}
+
+Size SdlRenderer::outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+Vec2 SdlRenderer::designToOutput(Vec2 p) const {
+    Size d = designSize(), o = outputSize();
+    if (d.width <= 0 || d.height <= 0) return p;
+    return {p.x * o.width / d.width, (d.height - p.y) * o.height / d.height};
+}
+
+SDL_Texture* SdlRenderer::checkerTexture() {
+    if (checker_) return checker_;
+    const int n = kCheckerCells * kCheckerCell;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    for (int y = 0; y < n; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < n; ++x) {
+            bool magenta = ((x / kCheckerCell) + (y / kCheckerCell)) % 2 == 0;
+            row[x] = magenta ? 0xFFFF00FFu : 0xFF808080u;
+        }
+    }
+    checker_ = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    // Sharp cells at any size: the box must read as "missing", not as a blurred smudge.
+    if (checker_) SDL_SetTextureScaleMode(checker_, SDL_ScaleModeNearest);
+    return checker_;
+}
+
+// A texture keeps one renderer copy: drawn by another renderer, it is remade there (one
+// renderer lives at a time in the game; tests open one after another).
+SDL_Texture* SdlRenderer::textureFor(Texture* t) {
+    if (!t || t->isPlaceholder()) return checkerTexture();
+    if (auto* g = dynamic_cast<SdlGpuTexture*>(t->gpu.get());
+        g && g->renderer == this && !g->life.expired())
+        return g->texture ? g->texture : checkerTexture();
+
+    // Pixels are decoded when the texture is loaded; a texture loaded before a drawing
+    // backend was installed has only its size, so decode it now.
+    auto* px = dynamic_cast<SdlSurfacePixels*>(t->pixels.get());
+    if (!px) {
+        if (SDL_Surface* s = loadImageSurface(t->getPath())) {
+            t->pixels = std::make_unique<SdlSurfacePixels>(s);
+            px = static_cast<SdlSurfacePixels*>(t->pixels.get());
+        }
+    }
+    SDL_Texture* tex = px ? SDL_CreateTextureFromSurface(renderer_, px->surface) : nullptr;
+    if (!tex) tw::log("renderer: cannot make a texture of \"%s\": %s", t->getPath().c_str(), SDL_GetError());
+    else SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    t->gpu = std::make_unique<SdlGpuTexture>(tex, this, life_);
+    return tex ? tex : checkerTexture();
+}
+
+namespace {
+// Nothing of it can show: fully transparent, or wholly off the canvas.
+bool invisible(const DrawQuad& q, const Size& canvas) {
+    if (q.v[0].color.a == 0 && q.v[1].color.a == 0 && q.v[2].color.a == 0 && q.v[3].color.a == 0) return true;
+    float x0 = q.v[0].x, x1 = q.v[0].x, y0 = q.v[0].y, y1 = q.v[0].y;
+    for (int k = 1; k < 4; ++k) {
+        x0 = std::min(x0, q.v[k].x); x1 = std::max(x1, q.v[k].x);
+        y0 = std::min(y0, q.v[k].y); y1 = std::max(y1, q.v[k].y);
+    }
+    return x1 <= 0 || y1 <= 0 || x0 >= canvas.width || y0 >= canvas.height;
+}
+} // namespace
+
+// An upright quad (edges along the axes, as DrawList::addQuad makes them without
+// rotation) of one colour, as a source and destination rectangle.
+bool SdlRenderer::asBlit(const DrawQuad& q, SDL_Texture* tex, float canvasH, Batch& out) const {
+    const DrawVertex &bl = q.v[0], &br = q.v[1], &tr = q.v[2], &tl = q.v[3];
+    if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x || br.x <= bl.x || tl.y <= bl.y) return false;
+    if (bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v) return false;
+    for (int k = 1; k < 4; ++k)
+        if (!(q.v[k].color == bl.color)) return false;
+    out.blit = true;
+    out.quads = 1;
+    out.color = SDL_Color{bl.color.r, bl.color.g, bl.color.b, bl.color.a};
+    out.dst = SDL_FRect{bl.x, canvasH - tl.y, br.x - bl.x, tl.y - bl.y};
+    out.flip = static_cast<SDL_RendererFlip>((bl.u > br.u ? SDL_FLIP_HORIZONTAL : 0) |
+                                             (tl.v > bl.v ? SDL_FLIP_VERTICAL : 0));
+    if (tex) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &w, &h);
+        float u0 = std::min(bl.u, br.u), u1 = std::max(bl.u, br.u);
+        float v0 = std::min(tl.v, bl.v), v1 = std::max(tl.v, bl.v);
+        out.src = SDL_Rect{static_cast<int>(std::lround(u0 * w)), static_cast<int>(std::lround(v0 * h)),
+                           static_cast<int>(std::lround((u1 - u0) * w)), static_cast<int>(std::lround((v1 - v0) * h))};
+        if (out.src.w <= 0 || out.src.h <= 0) return false;
+    }
+    return true;
+}
+
+void SdlRenderer::buildBatches(const DrawList& list) {
+    const auto& quads = list.quads();
+    const Size canvas = designSize();
+    verts_.resize(quads.size() * 4);
+    batches_.clear();
+    const Texture* prevTex = nullptr;
+    bool prevAdditive = false, first = true;
+    size_t used = 0, maxQuads = 0;
+    for (const DrawQuad& q : quads) {
+        if (invisible(q, canvas)) continue;
+        if (software_) {
+            SDL_Texture* tex = q.texture ? textureFor(q.texture) : nullptr;
+            Batch blit;
+            if (asBlit(q, tex, canvas.height, blit)) {
+                blit.hold = RefPtr<Texture>(q.texture);
+                blit.texture = tex;
+                blit.blend = q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+                batches_.push_back(std::move(blit));
+                first = true;  // the next quad starts a run of its own
+                continue;
+            }
+        }
+        if (first || q.texture != prevTex || q.additive != prevAdditive) {
+            first = false;
+            prevTex = q.texture;
+            prevAdditive = q.additive;
+            SDL_Texture* tex = q.texture ? textureFor(q.texture) : nullptr;
+            SDL_BlendMode blend = q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+            // Two placeholders share the checker, so they still make one run.
+            if (batches_.empty() || batches_.back().blit || batches_.back().texture != tex ||
+                batches_.back().blend != blend) {
+                Batch b;
+                b.hold = RefPtr<Texture>(q.texture);
+                b.texture = tex;
+                b.blend = blend;
+                b.firstQuad = static_cast<int>(used);
+                batches_.push_back(std::move(b));
+            }
+        }
+        Batch& b = batches_.back();
+        ++b.quads;
+        maxQuads = std::max(maxQuads, static_cast<size_t>(b.quads));
+        SDL_Vertex* out = &verts_[used * 4];
+        for (int k = 0; k < 4; ++k) {
+            const DrawVertex& v = q.v[k];
+            out[k].position = SDL_FPoint{v.x, canvas.height - v.y};
+            out[k].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+            out[k].tex_coord = SDL_FPoint{v.u, v.v};
+        }
+        ++used;
+    }
+    // Every run reuses the same index pattern from the start: two triangles per quad.
+    if (indices_.size() < maxQuads * 6) {
+        size_t have = indices_.size() / 6;
+        indices_.resize(maxQuads * 6);
+        for (size_t k = have; k < maxQuads; ++k) {
+            int base = static_cast<int>(k * 4);
+            int* idx = &indices_[k * 6];
+            idx[0] = base; idx[1] = base + 1; idx[2] = base + 2;
+            idx[3] = base; idx[4] = base + 2; idx[5] = base + 3;
+        }
+    }
+}
+
+void SdlRenderer::drawBatches() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    Size d = designSize(), o = outputSize();
+    if (d.width <= 0 || d.height <= 0) return;
+    // The stretch is the renderer's scale, so a replay after a resize still fills the output.
+    SDL_RenderSetScale(renderer_, o.width / d.width, o.height / d.height);
+    for (const Batch& b : batches_) {
+        if (b.texture) SDL_SetTextureBlendMode(b.texture, b.blend);
+        else SDL_SetRenderDrawBlendMode(renderer_, b.blend);
+        if (b.blit) {
+            if (b.texture) {
+                SDL_SetTextureColorMod(b.texture, b.color.r, b.color.g, b.color.b);
+                SDL_SetTextureAlphaMod(b.texture, b.color.a);
+                SDL_RenderCopyExF(renderer_, b.texture, &b.src, &b.dst, 0, nullptr, b.flip);
+                SDL_SetTextureColorMod(b.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(b.texture, 255);
+            } else {
+                SDL_SetRenderDrawColor(renderer_, b.color.r, b.color.g, b.color.b, b.color.a);
+                SDL_RenderFillRectF(renderer_, &b.dst);
+            }
+            continue;
+        }
+        SDL_RenderGeometry(renderer_, b.texture, &verts_[static_cast<size_t>(b.firstQuad) * 4], b.quads * 4,
+                           indices_.data(), b.quads * 6);
+    }
+    SDL_RenderSetScale(renderer_, 1, 1);
+}
+
+void SdlRenderer::render(const DrawList& list) {
+    buildBatches(list);
+    drawBatches();
+    SDL_RenderPresent(renderer_);
+    haveFrame_ = true;
+}
+
+// The back buffer is undefined after a present, so the last frame is drawn again from
+// the geometry it was made of (its textures are held until the next frame) and read back.
+SDL_Surface* SdlRenderer::captureLastFrame() {
+    if (!haveFrame_) return nullptr;
+    drawBatches();
+    Size o = outputSize();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(o.width), static_cast<int>(o.height), 24,
+                                                    SDL_PIXELFORMAT_RGB24);
+    if (!s) return nullptr;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) != 0) {
+        tw::log("renderer: cannot read the frame back: %s", SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path) {
+    SDL_Surface* s = captureLastFrame();
+    if (!s) return false;
+    // Written beside the target and renamed over it: an earlier picture is replaced whole
+    // or not at all.
+    std::string part = path + ".part";
+    bool ok = IMG_SavePNG(s, part.c_str()) == 0;
+    SDL_FreeSurface(s);
+    std::error_code ec;
+    if (ok) std::filesystem::rename(part, path, ec);
+    if (!ok || ec) {
+        tw::log("renderer: cannot write %s", path.c_str());
+        std::filesystem::remove(part, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace tw

@@ -1,0 +1,85 @@
+#pragma once
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/platform/DrawList.h"
+#include "engine/storage/Texture.h"
+
+namespace tw {
+
+// Draws a sorted DrawList with an SDL_Renderer.
+//
+// The design canvas is stretched onto the whole output, x and y independently (exact
+// fit), with y flipped: design points have their origin at the bottom left. Runs of
+// consecutive quads that share a texture and a blend mode go out as one
+// SDL_RenderGeometry call; quads that cannot show (fully transparent, or off the
+// canvas) are left out, so they split no run. On SDL's software renderer upright quads
+// of one colour are blitted instead: its blits are far faster than its triangles, and
+// its triangle path crashes on a large texture drawn over the whole output (SDL 2.26).
+// Renderer textures are created from a texture's decoded
+// pixels the first time it is drawn and kept in Texture::gpu.
+class SdlRenderer : public Renderer {
+public:
+    // Takes ownership of `renderer`.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void render(const DrawList& list) override;
+    bool saveScreenshot(const std::string& path) override;
+
+    // The last frame as an RGB24 surface (the caller frees it); null before the first frame.
+    SDL_Surface* captureLastFrame();
+
+    // The canvas that fills the output; until set, the director's design size.
+    void setDesignSize(Size s) { design_ = s; }
+    Size designSize() const;
+    // Output size in pixels and the mapping of a design point onto it.
+    Size outputSize() const;
+    Vec2 designToOutput(Vec2 p) const;
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    // SDL_RenderGeometry calls of the last frame.
+    int lastDrawCalls() const { return static_cast<int>(batches_.size()); }
+    // The renderer texture of `t`, created on first use; the checker for a placeholder
+    // or a texture whose pixels cannot be had.
+    SDL_Texture* textureFor(Texture* t);
+    SDL_Texture* checkerTexture();
+
+private:
+    struct Batch {
+        RefPtr<Texture> hold;  // keeps the texture (and its SDL texture) for a replay
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        int firstQuad = 0, quads = 0;
+        // Software renderer only: one upright quad of one colour, drawn as a blit.
+        bool blit = false;
+        SDL_Rect src{};
+        SDL_FRect dst{};
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        SDL_Color color{};
+    };
+    bool asBlit(const DrawQuad& q, SDL_Texture* tex, float canvasH, Batch& out) const;
+    void buildBatches(const DrawList& list);
+    void drawBatches();
+
+    SDL_Renderer* renderer_;
+    // Textures made by this renderer die with it: SDL_DestroyRenderer frees them, so a
+    // texture that outlives the renderer must not free its SDL texture again.
+    std::shared_ptr<SdlRenderer*> life_;
+    SDL_Texture* checker_ = nullptr;
+    std::optional<Size> design_;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> indices_;
+    std::vector<Batch> batches_;
+    bool haveFrame_ = false;
+    bool software_ = false;
+};
+
+} // namespace tw

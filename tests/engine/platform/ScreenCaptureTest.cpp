@@ -1,0 +1,108 @@
+// The game's screen capture: the picture is taken after the next frame is drawn, so it
+// shows what the caller changed before asking; without a renderer nothing is written.
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "engine/base/Trace.h"
+#include "engine/platform/ScreenCapture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/FileUtils.h"
+#include "tests/engine/platform/OffscreenFixture.h"
+#include "tests/engine/platform/SdlTestSupport.h"
+
+using namespace tw;
+using twtest::colourNear;
+using twtest::pixelAt;
+using twtest::Rgb;
+
+namespace {
+
+struct Result {
+    bool ok;
+    std::string file;
+};
+
+void step() { Director::getInstance()->mainLoop(1.0f / 30); }
+
+TEST(ScreenCaptureHeadless, CallsBackWithFalseAndWritesNothing) {
+    twtest::TempDir dir;
+    FileUtils::getInstance()->setWritablePath(dir.path());
+    Director::getInstance()->setRenderer(nullptr);
+    Trace::instance().setKeepInMemory(true);
+    Trace::instance().clear();
+    std::optional<Result> got;
+    utils::captureScreen([&](bool ok, const std::string& f) { got = Result{ok, f}; }, "photo.png");
+    EXPECT_FALSE(got) << "not before the next frame";
+    step();
+    ASSERT_TRUE(got);
+    EXPECT_FALSE(got->ok);
+    EXPECT_EQ(got->file, dir / "photo.png");
+    EXPECT_FALSE(std::filesystem::exists(dir / "photo.png"));
+    ASSERT_FALSE(Trace::instance().events().empty());
+    EXPECT_EQ(Trace::instance().events().back()["ev"], "capture");
+    EXPECT_EQ(Trace::instance().events().back()["file"], "photo.png");
+    Director::getInstance()->reset();
+}
+
+class ScreenCaptureTest : public twtest::OffscreenTest {
+protected:
+    void SetUp() override {
+        OffscreenTest::SetUp();
+        FileUtils::getInstance()->setWritablePath(dir.path());
+        twtest::writeTwoTonePng(dir / "mark.png", 60, 40, {250, 120, 20}, {250, 120, 20});
+        Scene* scene = Scene::create();
+        mark = Sprite::create(dir / "mark.png");
+        mark->setPosition({300, 200});
+        scene->addChild(mark);
+        Director::getInstance()->runWithScene(scene);
+        step();
+    }
+    twtest::TempDir dir;
+    Sprite* mark = nullptr;
+};
+
+TEST_F(ScreenCaptureTest, PictureShowsTheScreenAsLeftByTheCaller) {
+    std::optional<Result> got;
+    int framesUntilCallback = 0;
+    // Like the photo button: hide something, then ask for the picture.
+    mark->setVisible(false);
+    utils::captureScreen([&](bool ok, const std::string& f) { got = Result{ok, f}; }, "GalleryImageName.png");
+    while (!got && framesUntilCallback < 5) {
+        step();
+        ++framesUntilCallback;
+    }
+    ASSERT_TRUE(got);
+    EXPECT_EQ(framesUntilCallback, 1);
+    EXPECT_TRUE(got->ok);
+    EXPECT_EQ(got->file, dir / "GalleryImageName.png");
+    SDL_Surface* png = IMG_Load(got->file.c_str());
+    ASSERT_NE(png, nullptr);
+    EXPECT_TRUE(colourNear(pixelAt(png, 300, 440), Rgb{0, 0, 0})) << "the hidden sprite is not in the picture";
+    SDL_FreeSurface(png);
+
+    // Shown again, a second picture replaces the first; an absolute name is kept as it is.
+    mark->setVisible(true);
+    got.reset();
+    utils::captureScreen([&](bool ok, const std::string& f) { got = Result{ok, f}; }, "GalleryImageName.png");
+    step();
+    ASSERT_TRUE(got && got->ok);
+    png = IMG_Load(got->file.c_str());
+    ASSERT_NE(png, nullptr);
+    EXPECT_TRUE(colourNear(pixelAt(png, 300, 440), Rgb{250, 120, 20}));
+    SDL_FreeSurface(png);
+
+    twtest::TempDir elsewhere;
+    got.reset();
+    utils::captureScreen([&](bool ok, const std::string& f) { got = Result{ok, f}; }, elsewhere / "a.png");
+    step();
+    ASSERT_TRUE(got && got->ok);
+    EXPECT_EQ(got->file, elsewhere / "a.png");
+    EXPECT_TRUE(std::filesystem::exists(elsewhere / "a.png"));
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+// The desktop renderer on SDL's offscreen driver: what a frame puts where, how quads are
+// batched, placeholders, screenshots, and textures that outlive a renderer.
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/base/AssetCheck.h"
+#include "engine/platform/DrawList.h"
+#include "engine/platform/sdl/SdlImage.h"
+#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/scene/Director.h"
+#include "engine/storage/TextureCache.h"
+#include "tests/engine/platform/OffscreenFixture.h"
+#include "tests/engine/platform/SdlTestSupport.h"
+
+using namespace tw;
+using twtest::colourNear;
+using twtest::pixelAt;
+using twtest::Rgb;
+
+namespace {
+
+const Rgb kRed{220, 30, 30}, kBlue{30, 30, 220}, kBlack{0, 0, 0};
+
+void flat(DrawList& list, Rect r, Color4B c, bool additive = false) {
+    list.addQuad(nullptr, Affine{}, r, Rect(0, 0, 1, 1), c, 0, additive);
+}
+
+void sprite(DrawList& list, Texture* t, Rect r, Color4B c = {}, bool additive = false) {
+    list.addQuad(t, Affine{}, r, Rect(0, 0, 1, 1), c, 0, additive);
+}
+
+// Every case runs on the renderer the backend picks (OpenGL on Mesa) and on SDL's
+// software renderer, its fallback.
+class SdlRendererTest : public twtest::OffscreenTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    const char* renderDriver() const override { return GetParam(); }
+    // A 40 x 40 picture, red above and blue below, through the cache's loader.
+    Texture* twoTone() {
+        twtest::writeTwoTonePng(dir / "two-tone.png", 40, 40, kRed, kBlue);
+        return TextureCache::getInstance()->addImage(dir / "two-tone.png");
+    }
+    Rgb at(int x, int y) {
+        SDL_Surface* s = lastFrame();
+        Rgb c = pixelAt(s, x, y);
+        SDL_FreeSurface(s);
+        return c;
+    }
+    twtest::TempDir dir;
+};
+
+TEST_P(SdlRendererTest, DrawsSpritesAndFlatQuadsWithTheCanvasOriginAtTheBottomLeft) {
+    Texture* tex = twoTone();
+    ASSERT_FALSE(tex->isPlaceholder());
+    DrawList list;
+    sprite(list, tex, Rect(100, 100, 80, 80));                   // rows 460..540 on a 640-high output
+    flat(list, Rect(500, 400, 60, 40), Color4B{0, 200, 0, 255});  // rows 200..240
+    flat(list, Rect(100, 100, 20, 20), Color4B{250, 250, 0, 255});  // drawn later: on top of the sprite
+    renderer().render(list);
+
+    ASSERT_EQ(renderer().outputSize(), Size(960, 640));
+    SDL_Surface* s = lastFrame();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(colourNear(pixelAt(s, 140, 470), kRed)) << "top of the image is up";
+    EXPECT_TRUE(colourNear(pixelAt(s, 160, 530), kBlue));
+    EXPECT_TRUE(colourNear(pixelAt(s, 530, 220), Rgb{0, 200, 0}));
+    EXPECT_TRUE(colourNear(pixelAt(s, 110, 530), Rgb{250, 250, 0}));
+    EXPECT_TRUE(colourNear(pixelAt(s, 800, 100), kBlack));
+    EXPECT_TRUE(colourNear(pixelAt(s, 185, 470), kBlack)) << "nothing drawn past the sprite's edge";
+    SDL_FreeSurface(s);
+}
+
+TEST_P(SdlRendererTest, APictureTheSizeOfTheCanvasFillsIt) {
+    // Made in memory, as a backend-drawn picture would be.
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 960, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect top{0, 0, 960, 320}, bottom{0, 320, 960, 320};
+    SDL_FillRect(pixels, &top, SDL_MapRGBA(pixels->format, kRed.r, kRed.g, kRed.b, 255));
+    SDL_FillRect(pixels, &bottom, SDL_MapRGBA(pixels->format, kBlue.r, kBlue.g, kBlue.b, 255));
+    RefPtr<Texture> hold(Texture::create("backdrop", 960, 640));
+    Texture* bg = hold.get();
+    bg->pixels = std::make_unique<SdlSurfacePixels>(pixels);
+    DrawList list;
+    sprite(list, bg, Rect(0, 0, 960, 640));
+    renderer().render(list);
+    SDL_Surface* s = lastFrame();
+    EXPECT_TRUE(colourNear(pixelAt(s, 1, 1), kRed));
+    EXPECT_TRUE(colourNear(pixelAt(s, 300, 318), kRed));
+    EXPECT_TRUE(colourNear(pixelAt(s, 300, 322), kBlue));
+    EXPECT_TRUE(colourNear(pixelAt(s, 958, 638), kBlue));
+    SDL_FreeSurface(s);
+
+    // A strip of it mirrored left to right, not upside down.
+    list.addQuad(bg, Affine{}, Rect(600, 0, 360, 320), Rect(1, 0, -1, 0.5f), Color4B{}, 0);
+    renderer().render(list);
+    s = lastFrame();
+    EXPECT_TRUE(colourNear(pixelAt(s, 700, 330), kRed)) << "the top half of the picture, below the middle";
+    EXPECT_TRUE(colourNear(pixelAt(s, 700, 630), kRed));
+    EXPECT_TRUE(colourNear(pixelAt(s, 500, 630), kBlue));
+    SDL_FreeSurface(s);
+}
+
+TEST_P(SdlRendererTest, BlendsByOpacityTintAndAdditiveMode) {
+    Texture* tex = twoTone();
+    struct Case {
+        const char* what;
+        Color4B under, over;
+        bool additive, textured;
+        Rgb expected;
+    } cases[] = {
+        {"half-transparent white on black", {0, 0, 0, 255}, {255, 255, 255, 128}, false, false, {128, 128, 128}},
+        {"additive red on blue", {0, 0, 200, 255}, {200, 0, 0, 255}, true, false, {200, 0, 200}},
+        {"additive red at half opacity", {0, 0, 200, 255}, {200, 0, 0, 128}, true, false, {100, 0, 200}},
+        {"tinted sprite (red part, green tint)", {0, 0, 0, 255}, {0, 255, 0, 255}, false, true, {0, 30, 0}},
+        {"faded sprite on white", {255, 255, 255, 255}, {255, 255, 255, 0}, false, true, {255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawList list;
+        flat(list, Rect(0, 0, 960, 640), c.under);
+        if (c.textured) sprite(list, tex, Rect(200, 200, 200, 200), c.over, c.additive);
+        else flat(list, Rect(200, 200, 200, 200), c.over, c.additive);
+        renderer().render(list);
+        EXPECT_TRUE(colourNear(at(300, 260), c.expected));
+    }
+}
+
+TEST_P(SdlRendererTest, MissingImageShowsAMagentaAndGreyChecker) {
+    assets::setStrict(false);
+    Texture* missing = TextureCache::getInstance()->addImage("no-such-picture.png");
+    ASSERT_TRUE(missing->isPlaceholder());
+    DrawList list;
+    sprite(list, missing, Rect(0, 0, 64, 64));  // 8 x 8 cells of 8 points, output rows 576..640
+    renderer().render(list);
+    SDL_Surface* s = lastFrame();
+    EXPECT_TRUE(colourNear(pixelAt(s, 4, 580), Rgb{255, 0, 255}));
+    EXPECT_TRUE(colourNear(pixelAt(s, 12, 580), Rgb{128, 128, 128}));
+    EXPECT_TRUE(colourNear(pixelAt(s, 12, 588), Rgb{255, 0, 255}));
+    EXPECT_TRUE(colourNear(pixelAt(s, 70, 580), kBlack));
+    SDL_FreeSurface(s);
+}
+
+TEST_P(SdlRendererTest, BatchesRunsOfOneTextureAndBlendModeInDrawOrder) {
+    if (renderDriver()) GTEST_SKIP() << "the software renderer blits upright quads one at a time";
+    assets::setStrict(false);
+    Texture* a = twoTone();
+    twtest::writeTwoTonePng(dir / "other.png", 8, 8, kBlue, kRed);
+    Texture* b = TextureCache::getInstance()->addImage(dir / "other.png");
+    Texture* p1 = TextureCache::getInstance()->addImage("missing-1.png");
+    Texture* p2 = TextureCache::getInstance()->addImage("missing-2.png");
+    struct Q {
+        Texture* t;
+        bool additive;
+        uint8_t alpha = 255;
+        float x = 10;  // off the canvas beyond 960
+    };
+    struct Case {
+        const char* what;
+        std::vector<Q> quads;
+        int calls;
+    } cases[] = {
+        {"one texture", {{a, false}, {a, false}, {a, false}, {a, false}}, 1},
+        {"runs keep their order", {{a, false}, {a, false}, {b, false}, {b, false}, {a, false}}, 3},
+        {"blend mode splits a run", {{a, false}, {a, true}, {a, false}}, 3},
+        {"flat colours", {{nullptr, false}, {nullptr, false}, {nullptr, false}}, 1},
+        {"flat colour between sprites", {{a, false}, {nullptr, false}, {a, false}}, 3},
+        {"placeholders share the checker", {{p1, false}, {p2, false}}, 1},
+        {"what cannot show splits no run", {{a, false}, {b, false, 0}, {b, false, 255, 2000}, {a, false}}, 1},
+        {"nothing", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawList list;
+        for (size_t i = 0; i < c.quads.size(); ++i)
+            sprite(list, c.quads[i].t, Rect(c.quads[i].x + 10.0f * i, 10, 50, 50),
+                   Color4B{255, 255, 255, c.quads[i].alpha}, c.quads[i].additive);
+        renderer().render(list);
+        EXPECT_EQ(renderer().lastDrawCalls(), c.calls);
+    }
+}
+
+TEST_P(SdlRendererTest, ScreenshotWritesTheLastFrameAsPng) {
+    std::string out = dir / "shot.png";
+    EXPECT_FALSE(renderer().saveScreenshot(out)) << "no frame drawn yet";
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    Texture* tex = twoTone();
+    DrawList list;
+    sprite(list, tex, Rect(100, 100, 80, 80));
+    renderer().render(list);
+    list.clear();  // the picture is kept by the renderer, not by the caller's list
+    ASSERT_TRUE(renderer().saveScreenshot(out));
+    EXPECT_FALSE(std::filesystem::exists(out + ".part"));
+    SDL_Surface* png = IMG_Load(out.c_str());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->w, 960);
+    EXPECT_EQ(png->h, 640);
+    EXPECT_TRUE(colourNear(pixelAt(png, 140, 470), kRed));
+    EXPECT_TRUE(colourNear(pixelAt(png, 140, 530), kBlue));
+    EXPECT_TRUE(colourNear(pixelAt(png, 600, 300), kBlack));
+    SDL_FreeSurface(png);
+
+    EXPECT_FALSE(renderer().saveScreenshot(dir / "no-such-folder/shot.png"));
+}
+
+// The cache's textures live longer than any renderer: a new backend must draw them again
+// from their pixels, and freeing them after their renderer is gone must be harmless.
+TEST_P(SdlRendererTest, TexturesOutliveTheirRenderer) {
+    Texture* tex = twoTone();
+    tex->retain();
+    DrawList list;
+    sprite(list, tex, Rect(100, 100, 80, 80));
+    renderer().render(list);
+
+    backend.shutdown();
+    Backend::Config cfg;
+    cfg.window = false;
+    ASSERT_TRUE(backend.init(cfg));
+    renderer().render(list);
+    EXPECT_TRUE(colourNear(at(140, 470), kRed));
+
+    backend.shutdown();
+    TextureCache::getInstance()->removeAllTextures();
+    tex->release();  // its renderer texture went with the renderer; nothing to free twice
+    ASSERT_TRUE(backend.init(cfg));
+}
+
+TEST_P(SdlRendererTest, DecodesATextureThatWasLoadedBeforeTheBackend) {
+    twtest::writeTwoTonePng(dir / "early.png", 40, 40, kRed, kBlue);
+    Texture* early = Texture::create(dir / "early.png", 40, 40);  // size only, no pixels
+    DrawList list;
+    sprite(list, early, Rect(100, 100, 80, 80));
+    renderer().render(list);
+    EXPECT_TRUE(colourNear(at(140, 470), kRed));
+    EXPECT_NE(early->pixels, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SdlRendererTest, ::testing::Values(nullptr, "software"),
+                         [](const auto& info) { return std::string(info.param ? info.param : "preferred"); });
+
+} // namespace
