@@ -15,13 +15,14 @@ Promotion* Promotion::instance() {
 Promotion::Promotion() : completedDownloads(0) {}
 Promotion::~Promotion() = default;
 
-// The feeds are fetched by the feed client; until it lands these only honour the flags.
+// Fetching and reading the feeds comes with the feed client; for now a request only
+// honours its flag, and the screens show their own pictures.
 void Promotion::callForLinks() {
     if (UserDefault::getInstance()->getBoolForKey("downloadBigBanner", false)) return;
-    tw::log("promotion: banner feed not requested (feed client not built yet)");
+    tw::log("promotion: banner feed request skipped (no feed client)");
 }
 
 void Promotion::callforMoreApps() {
     if (UserDefault::getInstance()->getBoolForKey("downloadmoreapps", false)) return;
-    tw::log("promotion: more-apps feed not requested (feed client not built yet)");
+    tw::log("promotion: more-apps feed request skipped (no feed client)");
 }
