@@ -14,8 +14,6 @@ emitters are drawn as dashed circles. Colour tints are ignored.
 
 import argparse
 import base64
-import json
-import math
 import os
 import subprocess
 import sys
@@ -24,114 +22,16 @@ sys.dont_write_bytecode = True  # no __pycache__ beside the sources
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tools"))
 import scenelib  # noqa: E402
-
-
-def ease(name, t):
-    if name == "linear":
-        return t
-    if name == "step":
-        return 0.0
-    if name == "sineInOut":
-        return -(math.cos(math.pi * t) - 1) / 2
-    if name == "quadIn":
-        return t * t
-    if name == "quadOut":
-        return 1 - (1 - t) ** 2
-    if name == "quadInOut":
-        return 2 * t * t if t < 0.5 else 1 - (-2 * t + 2) ** 2 / 2
-    if name == "cubicIn":
-        return t ** 3
-    if name == "cubicOut":
-        return 1 - (1 - t) ** 3
-    if name == "cubicInOut":
-        return 4 * t ** 3 if t < 0.5 else 1 - (-2 * t + 2) ** 3 / 2
-    if name == "backOut":
-        c1 = 1.70158
-        return 1 + (c1 + 1) * (t - 1) ** 3 + c1 * (t - 1) ** 2
-    if name == "bounceOut":
-        n, d = 7.5625, 2.75
-        if t < 1 / d:
-            return n * t * t
-        if t < 2 / d:
-            t -= 1.5 / d
-            return n * t * t + 0.75
-        if t < 2.5 / d:
-            t -= 2.25 / d
-            return n * t * t + 0.9375
-        t -= 2.625 / d
-        return n * t * t + 0.984375
-    if name == "elasticOut":
-        if t in (0, 1):
-            return t
-        return 2 ** (-10 * t) * math.sin((t * 10 - 0.75) * (2 * math.pi / 3)) + 1
-    raise ValueError(name)
-
-
-def lerp(a, b, u):
-    if isinstance(a, list):
-        return [x + (y - x) * u for x, y in zip(a, b)]
-    return a + (b - a) * u
-
-
-def track_value(prop, keys, frame):
-    if frame <= keys[0]["frame"]:
-        return keys[0]["value"]
-    for a, b in zip(keys, keys[1:]):
-        if a["frame"] <= frame < b["frame"]:
-            if prop in ("visible", "image") or a.get("ease") == "step":
-                return a["value"]
-            u = ease(a.get("ease", "linear"), (frame - a["frame"]) / (b["frame"] - a["frame"]))
-            va, vb = a["value"], b["value"]
-            if prop == "scale" and isinstance(va, list) != isinstance(vb, list):
-                va = va if isinstance(va, list) else [va, va]
-                vb = vb if isinstance(vb, list) else [vb, vb]
-            return lerp(va, vb, u)
-    return keys[-1]["value"]
-
-
-def load(name):
-    path = scenelib.resolve(name)
-    if path is None:
-        sys.exit(f"preview: cannot find {name}")
-    with open(path, encoding="utf-8") as f:
-        return json.load(f)
-
-
-def expand(n):
-    """Replaces file nodes by a copy of the nested root with the file node's fields on top."""
-    if n.get("type") == "file":
-        doc = load(n["file"])
-        root = expand(doc["root"])
-        for k, v in n.items():
-            if k not in ("type", "file", "children"):
-                root[k] = v
-        root["_timeline"] = doc.get("timeline")
-        return root
-    n = dict(n)
-    n["children"] = [expand(c) for c in n.get("children", [])]
-    return n
-
-
-def find(root, path):
-    n = root
-    for part in [p for p in path.split("/") if p]:
-        n = next((c for c in n.get("children", []) if c.get("name") == part), None)
-        if n is None:
-            return None
-    return n
+import scenepose  # noqa: E402
+from scenepose import expand, find, load  # noqa: E402
 
 
 def apply(root, timeline, anim, frame):
+    """Poses the tree at `frame` counted from the start of `anim` ("end": its last frame)."""
     if not timeline:
         sys.exit("preview: no timeline")
     start, end = timeline["animations"][anim] if anim else (0, timeline["duration"])
-    f = end if frame == "end" else start + float(frame)
-    for tr in timeline["tracks"]:
-        n = find(root, tr["node"])
-        if n is None:
-            print(f"preview: track names no node: {tr['node']}", file=sys.stderr)
-            continue
-        n[tr["property"]] = track_value(tr["property"], tr["keys"], f)
+    scenepose.apply(root, timeline, end if frame == "end" else start + float(frame))
 
 
 def image_size(path):

@@ -47,7 +47,7 @@ def box_in_canvas(root, path):
     cur = root
     chain = [root]
     for part in path.split("/"):
-        cur = next(c for c in cur["_kids"] if c.get("name") == part)
+        cur = next(c for c in cur["children"] if c.get("name") == part)
         chain.append(cur)
     for n in chain:
         size = n.get("size") or (list(s2lib.png_size(n["image"])) if n.get("type") == "sprite" else [0, 0])

@@ -11,123 +11,18 @@ python3 art/screens2/preview.py SCENE OUT.png [FRAME|ANIM|ANIM@K ...] [--bg FILE
 Nested files are drawn at frame 0 of their own timeline. Particles show as a marker.
 """
 import base64
-import json
-import math
 import os
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import s2lib  # noqa: E402
-
-EASES = {
-    "linear": lambda t: t,
-    "step": lambda t: 0.0,
-    "sineInOut": lambda t: -(math.cos(math.pi * t) - 1) / 2,
-    "quadIn": lambda t: t * t,
-    "quadOut": lambda t: 1 - (1 - t) * (1 - t),
-    "quadInOut": lambda t: 2 * t * t if t < 0.5 else 1 - (-2 * t + 2) ** 2 / 2,
-    "cubicIn": lambda t: t ** 3,
-    "cubicOut": lambda t: 1 - (1 - t) ** 3,
-    "cubicInOut": lambda t: 4 * t ** 3 if t < 0.5 else 1 - (-2 * t + 2) ** 3 / 2,
-}
-
-
-def back_out(t, s=1.70158):
-    t -= 1
-    return t * t * ((s + 1) * t + s) + 1
-
-
-def bounce_out(t):
-    n, d = 7.5625, 2.75
-    if t < 1 / d:
-        return n * t * t
-    if t < 2 / d:
-        t -= 1.5 / d
-        return n * t * t + 0.75
-    if t < 2.5 / d:
-        t -= 2.25 / d
-        return n * t * t + 0.9375
-    t -= 2.625 / d
-    return n * t * t + 0.984375
-
-
-def elastic_out(t):
-    if t in (0, 1):
-        return t
-    return 2 ** (-10 * t) * math.sin((t * 10 - 0.75) * (2 * math.pi) / 3) + 1
-
-
-EASES.update(backOut=back_out, bounceOut=bounce_out, elasticOut=elastic_out)
-
-
-def load(name):
-    with open(s2lib.out_path(name) if not os.path.isabs(name) else name) as f:
-        return json.load(f)
-
-
-def lerp(a, b, t):
-    if isinstance(a, list):
-        return [x + (y - x) * t for x, y in zip(a, b)]
-    return a + (b - a) * t
-
-
-def track_value(keys, frame, prop):
-    if frame <= keys[0]["frame"]:
-        return keys[0]["value"]
-    if frame >= keys[-1]["frame"]:
-        return keys[-1]["value"]
-    for k0, k1 in zip(keys, keys[1:]):
-        if k0["frame"] <= frame < k1["frame"]:
-            if prop in ("visible", "image"):
-                return k0["value"]
-            t = (frame - k0["frame"]) / (k1["frame"] - k0["frame"])
-            e = EASES[k0.get("ease", "linear")](t)
-            a, b = k0["value"], k1["value"]
-            if prop == "scale":
-                a = a if isinstance(a, list) else [a, a]
-                b = b if isinstance(b, list) else [b, b]
-            return lerp(a, b, e)
-    return keys[-1]["value"]
-
-
-def find(node, path):
-    cur = node
-    for part in [p for p in path.split("/") if p]:
-        cur = next((c for c in cur.get("_kids", []) if c.get("name") == part), None)
-        if cur is None:
-            return None
-    return cur
-
+import scenepose  # noqa: E402
+from scenepose import apply as apply_timeline, find, load  # noqa: E402
 
 def expand(nd):
-    """Copies the node tree, loading nested files into `_kids`."""
-    nd = dict(nd)
-    if nd.get("type") == "file":
-        sub = load(nd["file"])
-        root = expand(sub["root"])
-        # apply the nested timeline's frame-0 pose
-        apply_timeline(root, sub.get("timeline"), 0)
-        merged = dict(root)
-        for k, v in nd.items():
-            if k not in ("type", "file", "children"):
-                merged[k] = v
-        merged["type"] = "node"
-        merged["_kids"] = root.get("_kids", []) + [expand(c) for c in nd.get("children", [])]
-        return merged
-    nd["_kids"] = [expand(c) for c in nd.get("children", [])]
-    return nd
-
-
-def apply_timeline(root, tl, frame):
-    if not tl:
-        return
-    for tr in tl["tracks"]:
-        n = find(root, tr["node"])
-        if n is None:
-            print("warning: track for missing node", tr["node"], file=sys.stderr)
-            continue
-        n[tr["property"]] = track_value(tr["keys"], frame, tr["property"])
+    """The tree with nested files loaded and posed at frame 0 of their own timelines."""
+    return scenepose.expand(nd, pose_nested=True)
 
 
 def img_data(name, cache={}):
@@ -159,7 +54,7 @@ def draw(nd, out, boxes, depth=0):
     ax, ay = anchor[0] * size[0], anchor[1] * size[1]
     out.append(f'<g transform="translate({x:.2f} {y:.2f}) rotate({-rot:.2f}) scale({sx:.4f} {sy:.4f}) '
                f'translate({-ax:.2f} {-ay:.2f})" opacity="{op:.3f}">')
-    kids = sorted(enumerate(nd.get("_kids", [])), key=lambda ic: (ic[1].get("z", 0), ic[0]))
+    kids = sorted(enumerate(nd.get("children", [])), key=lambda ic: (ic[1].get("z", 0), ic[0]))
     for _, c in kids:
         if c.get("z", 0) < 0:
             draw(c, out, boxes, depth + 1)

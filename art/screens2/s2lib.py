@@ -8,17 +8,7 @@ import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
-ASSETS = os.environ.get("ASSETS_DIR") or os.path.join(ROOT, "assets")
-SEARCH = ["", "Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"]
-
-
-def resolve(name):
-    """Asset path of `name` as the game's search paths would find it, or None."""
-    for folder in SEARCH:
-        p = os.path.join(ASSETS, folder, name)
-        if os.path.exists(p):
-            return p
-    return None
+from scenelib import ASSETS_DIR as ASSETS, SEARCH_FOLDERS as SEARCH, resolve  # noqa: E402
 
 
 def png_size(name):
