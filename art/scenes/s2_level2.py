@@ -17,28 +17,19 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screens2"))
 import s2lib  # noqa: E402
 import s2activity as act  # noqa: E402
-from scenelib import Timeline, file, node, sprite, write  # noqa: E402
+from scenelib import node, sprite, write  # noqa: E402
 
 SEL1, SEL2 = (475, 438), (705, 438)
 HIDDEN_Y = 760
 
+parts, tl = act.frame_parts(SEL1, SEL2, HIDDEN_Y, "misc/eating/select.png")
 root = s2lib.screen_root([
     sprite("bg", "misc/eating/bg.png", position=(480, 320)),
-    file("girl", "girl.csb", position=(150, 95)),
+    act.girl(),
     node("dogs", [
         s2lib.rigs.puppy("golden", "dog1", position=(370, 150), scale=0.95),
         s2lib.rigs.puppy("dalmatian", "dog2", position=(600, 150), scale=0.95),
     ], size=(960, 640)),
-    act.selector("select1", "misc/eating/select.png", SEL1, HIDDEN_Y),
-    act.selector("select2", "misc/eating/select.png", SEL2, HIDDEN_Y),
-    sprite("apppromotionbtn", act.MORE_APPS[0], position=act.MORE_APPS[1]),
+    *parts,
 ])
-
-tl = Timeline()
-BTN_IN, SHAMPO = (0, 45), (46, 106)
-tl.anim("btnIn", *BTN_IN)
-tl.anim("shampo", *SHAMPO)
-act.selector_keys(tl, "select1", SEL1, HIDDEN_Y, 0, 4)
-act.selector_keys(tl, "select2", SEL2, HIDDEN_Y, 0, 12)
-act.selector_glow(tl, "select1", *SHAMPO)
 write("scenes/Level2.csb", root, tl)

@@ -17,7 +17,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screens2"))
 import s2lib  # noqa: E402
 import s2activity as act  # noqa: E402
-from scenelib import Timeline, file, node, sprite, write  # noqa: E402
+from scenelib import node, sprite, write  # noqa: E402
 
 SEL1, SEL2 = (540, 452), (802, 318)
 HIDDEN_Y = 760
@@ -28,24 +28,15 @@ def patient(name, body, breed, position, scale):
                 anchor=(0, 0), position=position, scale=scale)
 
 
+parts, tl = act.frame_parts(SEL1, SEL2, HIDDEN_Y, "misc/treatment/select.png")
 root = s2lib.screen_root([
     sprite("bg", "misc/treatment/bg.png", position=(480, 320)),
-    file("girl", "girl.csb", position=(150, 95)),
+    act.girl(),
     sprite("table", "misc/treatment/table.png", position=(540, 85)),
     node("dogs", [
         patient("dog1", "centreBone2", "beagle", (430, 138), 1.0),
         patient("dog2", "centreBone", "husky", (718, 40), 0.75),
     ], size=(960, 640)),
-    act.selector("select1", "misc/treatment/select.png", SEL1, HIDDEN_Y),
-    act.selector("select2", "misc/treatment/select.png", SEL2, HIDDEN_Y),
-    sprite("apppromotionbtn", act.MORE_APPS[0], position=act.MORE_APPS[1]),
+    *parts,
 ])
-
-tl = Timeline()
-BTN_IN, SHAMPO = (0, 45), (46, 106)
-tl.anim("btnIn", *BTN_IN)
-tl.anim("shampo", *SHAMPO)
-act.selector_keys(tl, "select1", SEL1, HIDDEN_Y, 0, 4)
-act.selector_keys(tl, "select2", SEL2, HIDDEN_Y, 0, 12)
-act.selector_glow(tl, "select1", *SHAMPO)
 write("scenes/Level3.csb", root, tl)

@@ -1,5 +1,5 @@
 """Pieces shared by the activity scene scripts (eating and treatment frames)."""
-from scenelib import node, sprite
+from scenelib import Timeline, file, node, sprite
 
 GLOW = "misc/popup/glow.png"
 MORE_APPS = ("misc/popup/moreApps.png", (895, 574))
@@ -29,3 +29,26 @@ def selector_glow(tl, name, start, end):
     q = (end - start) // 4
     tl.keys(name + "/icon", "rotation", (0, 0), (start, 0, "sineInOut"), (start + q, -7, "sineInOut"),
             (start + 2 * q, 0, "sineInOut"), (start + 3 * q, 7, "sineInOut"), (end, 0))
+
+
+def frame_parts(sel1, sel2, hidden_y, select_icon):
+    """What the eating and treatment rooms share: the girl, the two selectors and the
+    more-apps button (children to put after the room's own), and the timeline in which
+    "btnIn" drops the selectors in and "shampo" makes the first one glow."""
+    parts = [
+        selector("select1", select_icon, sel1, hidden_y),
+        selector("select2", select_icon, sel2, hidden_y),
+        sprite("apppromotionbtn", MORE_APPS[0], position=MORE_APPS[1]),
+    ]
+    tl = Timeline()
+    btn_in, shampo = (0, 45), (46, 106)
+    tl.anim("btnIn", *btn_in)
+    tl.anim("shampo", *shampo)
+    selector_keys(tl, "select1", sel1, hidden_y, 0, 4)
+    selector_keys(tl, "select2", sel2, hidden_y, 0, 12)
+    selector_glow(tl, "select1", *shampo)
+    return parts, tl
+
+
+def girl():
+    return file("girl", "girl.csb", position=(150, 95))
