@@ -463,6 +463,13 @@ Node* SceneReader::createNode(const std::string& file) {
     return builder.loadTree(file, "");
 }
 
+Timeline* SceneReader::runTimelinePaused(Node* node, const std::string& file) {
+    Timeline* t = createTimeline(file);
+    node->runAction(t);
+    t->gotoFrameAndPause(0);
+    return t;
+}
+
 Timeline* SceneReader::createTimeline(const std::string& file) {
     auto pf = load(file, "", nullptr);
     if (!pf) return Timeline::create(nullptr, file);

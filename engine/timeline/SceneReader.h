@@ -20,6 +20,9 @@ public:
     // A new timeline of the file (autoreleased); run it on the file's root or on any node
     // holding a copy of that tree. A file without a timeline gives one with no tracks.
     static Timeline* createTimeline(const std::string& file);
+    // The file's timeline run on `node` and paused at frame 0: how screens pose a tree
+    // before they choose an animation.
+    static Timeline* runTimelinePaused(Node* node, const std::string& file);
     // Forgets every parsed file (for files rewritten while running).
     static void purgeCache();
 };

@@ -112,15 +112,11 @@ void ActivityScene::loadSceneFile() {
     // The characters of the idle loop; every other node is the activity's own.
     if (cfg.girlNode) {
         girl = findChild(sceneNode, cfg.girlNode);
-        girlTimeline = SceneReader::createTimeline(cfg.girlFile);
-        girl->runAction(girlTimeline);
-        girlTimeline->gotoFrameAndPause(0);
+        girlTimeline = SceneReader::runTimelinePaused(girl, cfg.girlFile);
     }
     if (cfg.dogNode) {
         dog = findChild(sceneNode, cfg.dogNode);
-        dogTimeline = SceneReader::createTimeline(cfg.dogFile);
-        dog->runAction(dogTimeline);
-        dogTimeline->gotoFrameAndPause(0);
+        dogTimeline = SceneReader::runTimelinePaused(dog, cfg.dogFile);
     }
 }
 

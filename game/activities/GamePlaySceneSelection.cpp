@@ -43,13 +43,9 @@ bool GamePlaySceneSelection::init() {
 
     sceneNode = SceneReader::createNode(kSceneFile);
     sceneNode->setName("sceneNode");
-    buttonTimeline = SceneReader::createTimeline(kSceneFile);
     addChild(sceneNode, 0);
-    sceneNode->runAction(buttonTimeline);
-    buttonTimeline->gotoFrameAndPause(0);
-    blinkTimeline = SceneReader::createTimeline(kSceneFile);
-    sceneNode->runAction(blinkTimeline);
-    blinkTimeline->gotoFrameAndPause(0);
+    buttonTimeline = SceneReader::runTimelinePaused(sceneNode, kSceneFile);
+    blinkTimeline = SceneReader::runTimelinePaused(sceneNode, kSceneFile);
 
     moreAppBtn = findChild(sceneNode, "apppromotionbtn");
     for (int i = 0; i < kChoices; ++i) {
@@ -58,17 +54,13 @@ bool GamePlaySceneSelection::init() {
     }
 
     bird = findChild(sceneNode, "bird");
-    birdTimeline = SceneReader::createTimeline("birdFly_1.csb");
-    bird->runAction(birdTimeline);
-    birdTimeline->gotoFrameAndPause(0);
+    birdTimeline = SceneReader::runTimelinePaused(bird, "birdFly_1.csb");
     birdTimeline->play("fly", true);
 
     for (int i = 0; i < 3; ++i) {
         std::string name = "dog" + std::to_string(i + 1);
         dogs[i] = findChild(sceneNode, name);
-        dogTimelines[i] = SceneReader::createTimeline(name + ".csb");
-        dogs[i]->runAction(dogTimelines[i]);
-        dogTimelines[i]->gotoFrameAndPause(0);
+        dogTimelines[i] = SceneReader::runTimelinePaused(dogs[i], name + ".csb");
         dogTimelines[i]->play("ani1", true);
     }
     return true;

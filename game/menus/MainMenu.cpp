@@ -102,25 +102,19 @@ bool MainMenu::init() {
 
     mainNode = SceneReader::createNode("mainMenu.csb");
     mainNode->setName("mainNode");
-    mainTimeline = SceneReader::createTimeline("mainMenu.csb");
     addChild(mainNode, 0);
-    mainNode->runAction(mainTimeline);
-    mainTimeline->gotoFrameAndPause(0);
+    mainTimeline = SceneReader::runTimelinePaused(mainNode, "mainMenu.csb");
 
     menuBurst = findChild<ParticleSystemQuad>(mainNode, "playExp");
     privacyButton = findChild(mainNode, "privacybtn");
 
     playButton = findChild(mainNode, "playBtn");
-    playTimeline = SceneReader::createTimeline("MainplayBtn.csb");
-    playButton->runAction(playTimeline);
-    playTimeline->gotoFrameAndPause(0);
+    playTimeline = SceneReader::runTimelinePaused(playButton, "MainplayBtn.csb");
     playBurst = findChild<ParticleSystemQuad>(findChild(playButton, "play"), "playexp");
     if (playBurst) playBurst->stopSystem();
 
     moreFunButton = findChild(mainNode, "moreFun");
-    moreFunTimeline = SceneReader::createTimeline("MainmoreFun.csb");
-    moreFunButton->runAction(moreFunTimeline);
-    moreFunTimeline->gotoFrameAndPause(0);
+    moreFunTimeline = SceneReader::runTimelinePaused(moreFunButton, "MainmoreFun.csb");
 
     for (int n = 1; n <= 4; ++n) {
         dogNodes[n - 1] = findChild(mainNode, "dog" + std::to_string(n));
@@ -130,14 +124,10 @@ bool MainMenu::init() {
     }
 
     girlNode = findChild(mainNode, "girl");
-    girlTimeline = SceneReader::createTimeline("girl.csb");
-    girlNode->runAction(girlTimeline);
-    girlTimeline->gotoFrameAndPause(0);
+    girlTimeline = SceneReader::runTimelinePaused(girlNode, "girl.csb");
 
     titleNode = findChild(mainNode, "title");
-    titleTimeline = SceneReader::createTimeline("Maintitle.csb");
-    titleNode->runAction(titleTimeline);
-    titleTimeline->gotoFrameAndPause(0);
+    titleTimeline = SceneReader::runTimelinePaused(titleNode, "Maintitle.csb");
 
     rateUsButton = findChild(mainNode, "rateusbtn");
 
@@ -147,9 +137,7 @@ bool MainMenu::init() {
     rateUsNode->setPosition(480, 320);
     rateUsNode->setAnchorPoint(Vec2(0.5f, 0.5f));
     addChild(rateUsNode, 2);
-    rateUsTimeline = SceneReader::createTimeline("rateusland.csb");
-    rateUsNode->runAction(rateUsTimeline);
-    rateUsTimeline->gotoFrameAndPause(0);
+    rateUsTimeline = SceneReader::runTimelinePaused(rateUsNode, "rateusland.csb");
     rateYesButton = findChild(rateUsNode, "yes");
     rateNoButton = findChild(rateUsNode, "no");
 

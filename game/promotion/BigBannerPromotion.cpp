@@ -60,9 +60,7 @@ void BigBannerPromotion::initGame() {
     rootNode->setGlobalZOrder(3);
     addChild(rootNode, 0);
 
-    timeline = SceneReader::createTimeline("promotion/BigBannerland.csb");
-    rootNode->runAction(timeline);
-    timeline->gotoFrameAndPause(0);
+    timeline = SceneReader::runTimelinePaused(rootNode, "promotion/BigBannerland.csb");
     timeline->play("ShowAdd", false);
 
     crossButton = findChild(rootNode, "cross");

@@ -70,9 +70,7 @@ void exitMenu::loadDefault() {
     dialogNode->setGlobalZOrder(2);
     addChild(dialogNode, 0);
 
-    timeline = SceneReader::createTimeline("exitMenu.csb");
-    dialogNode->runAction(timeline);
-    timeline->gotoFrameAndPause(0);
+    timeline = SceneReader::runTimelinePaused(dialogNode, "exitMenu.csb");
 
     textNode = findChild(dialogNode, "text");
     yesButton = findChild(textNode, "yes");
