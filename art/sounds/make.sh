@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Makes every sound of the menus, selection and popups from scratch:
-# sox for tones, plucks, chimes and noise; espeak-ng for the voice; lame for mp3.
+# Makes every sound of the game from scratch: sox for tones, plucks, chimes and noise;
+# festival for the voices; lame for mp3. This file makes the menus', selection's and
+# popups' sounds, then runs each activity's recipe in art/sounds/parts/ (one file each,
+# sourced here so they share the building blocks of lib.sh).
 # Everything is mono 22050 Hz, normalised a little below full scale so nothing clips.
 #   art/sounds/make.sh            (writes into assets/)
 set -euo pipefail
@@ -9,61 +11,8 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 ASSETS="$(cd "$HERE/../.." && pwd)/assets"
 TMP="$(mktemp -d)"
 trap 'rm -rf "$TMP"' EXIT
-
-RATE=22050
-# -R: repeatable noise and dither, so a rebuild gives the same bytes.
-SOX=(sox -R -q -V1)
-
-# ---------------------------------------------------------------- building blocks
-
-# encode IN.wav OUT.mp3 [kbps]: normalise to -1 dBFS and encode mono CBR.
-encode() {
-    local in="$1" out="$2" kbps="${3:-64}"
-    mkdir -p "$(dirname "$out")"
-    "${SOX[@]}" "$in" -r "$RATE" -c 1 "$TMP/enc.wav" gain -n -1
-    lame --quiet --noreplaygain -m m -b "$kbps" --resample 22.05 "$TMP/enc.wav" "$out"
-}
-
-# voice OUT.wav "text": a friendly, slightly raised voice.
-voice() {
-    local out="$1" text="$2"
-    espeak-ng -v en-us+f3 -p 62 -s 138 -a 160 -w "$TMP/espeak.wav" "$text"
-    # Up a few semitones (formants too) for a brighter, younger sound; a touch of room.
-    "${SOX[@]}" "$TMP/espeak.wav" -r "$RATE" -c 1 "$out" \
-        highpass 120 pitch 220 rate "$RATE" reverb 18 50 40 gain -n -2 pad 0.05 0.1
-}
-
-# tone OUT.wav DUR SPEC...: one synth note with a soft attack and a decaying tail.
-tone() {
-    local out="$1" dur="$2"; shift 2
-    "${SOX[@]}" -n -r "$RATE" -c 1 "$out" synth "$dur" "$@" fade q 0.005 "$dur" "$(awk "BEGIN{print $dur*0.8}")"
-}
-
-# bell OUT.wav DUR NOTE: a glassy chime (sine + quiet octave partial).
-bell() {
-    local out="$1" dur="$2" note="$3"
-    "${SOX[@]}" -n -r "$RATE" -c 1 "$TMP/b1.wav" synth "$dur" sine "$note" fade p 0.003 "$dur" "$dur"
-    "${SOX[@]}" -n -r "$RATE" -c 1 "$TMP/b2.wav" synth "$dur" sine "$note" pitch 1200 fade p 0.003 "$dur" "$(awk "BEGIN{print $dur*0.9}")" vol 0.3
-    "${SOX[@]}" -m "$TMP/b1.wav" "$TMP/b2.wav" "$out"
-}
-
-# seq OUT.wav BEAT KIND "NOTE:BEATS ...": a monophonic line, each note cut to its length.
-# KIND is a sox synth type (pluck, sine, triangle, square ...); R is a rest.
-seq_line() {
-    local out="$1" beat="$2" kind="$3" notes="$4" i=0 parts=()
-    for nb in $notes; do
-        local n="${nb%%:*}" b="${nb##*:}" d
-        d="$(awk "BEGIN{printf \"%.4f\", $b*$beat}")"
-        local f="$TMP/n_$(basename "$out" .wav)_$i.wav"
-        if [ "$n" = "R" ]; then
-            "${SOX[@]}" -n -r "$RATE" -c 1 "$f" trim 0 "$d"
-        else
-            "${SOX[@]}" -n -r "$RATE" -c 1 "$f" synth "$d" "$kind" "$n" fade q 0.004 "$d" "$(awk "BEGIN{print $d*0.7}")"
-        fi
-        parts+=("$f"); i=$((i+1))
-    done
-    "${SOX[@]}" "${parts[@]}" "$out"
-}
+# shellcheck source=lib.sh
+source "$HERE/lib.sh"
 
 # ---------------------------------------------------------------- music
 
@@ -180,13 +129,6 @@ bark() {   # OUT.wav: a small, friendly synth "yip"
     "${SOX[@]}" -m "$TMP/bk1.wav" "$TMP/bk2.wav" "$1" gain -n -3
 }
 
-# ---------------------------------------------------------------- voices
-
-say_to() {   # say_to OUT.mp3 "text"
-    voice "$TMP/say.wav" "$2"
-    encode "$TMP/say.wav" "$1"
-}
-
 greetings() {
     say_to "$ASSETS/sounds/welcome.mp3" "Welcome to Tail Waggers!"
     say_to "$ASSETS/sounds/game-mode-choose.mp3" "Choose a game!"
@@ -219,4 +161,9 @@ jingle
 fanfare
 shutter
 greetings
+for part in "$HERE"/parts/*.sh; do
+    [ -e "$part" ] || continue
+    # shellcheck disable=SC1090
+    source "$part"
+done
 echo "sounds written under $ASSETS"
