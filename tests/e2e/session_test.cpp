@@ -11,8 +11,9 @@ using twtest::runSession;
 namespace {
 
 TEST(Session, TapOnANodeShowsItsEffectAndTheSettingsWrites) {
-    // Into the main menu, then the sound button: the switch is written and the music goes silent.
-    auto r = runSession("wait 4.5\ntap-node soundItem\nwait 0.5\nquit\n");
+    // Into the main menu, OK on the cookie banner (which covers the sound button until it is
+    // dealt with), then the sound button: the switch is written and the music goes silent.
+    auto r = runSession("wait 4.5\ntap-node cookiesOkBtn\nwait 1.1\ntap-node soundItem\nwait 0.5\nquit\n");
     ASSERT_EQ(r.status, 0) << r.stderrText;
     EXPECT_EQ(r.scenes().front(), "Splash");
     bool soundOff = false, silent = false;
