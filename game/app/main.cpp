@@ -49,11 +49,16 @@ void enterForeground() {
     currentApp()->applicationWillEnterForeground();
 }
 
+// Exit status when a window was asked for and none could be opened (scripts/run then plays
+// the headless demo).
+constexpr int kNoWindow = 4;
+
 int usage(const char* msg) {
     std::fprintf(stderr,
                  "%s\nusage: tailwaggers [--headless] [--script FILE] [--trace FILE.jsonl] [--data-dir DIR]\n"
                  "                   [--assets DIR] [--render] [--max-seconds N] [--strict-assets]\n"
-                 "                   [--promo-base URL] [--privacy-host HOST]\n",
+                 "                   [--promo-base URL] [--privacy-host HOST] [--verbose] [--help]\n"
+                 "  --verbose  the game's diagnostic lines also on the terminal (they always go to the trace)\n",
                  msg);
     return 2;
 }
@@ -104,7 +109,9 @@ int main(int argc, char** argv) {
     std::string err;
     if (!parseOptions(argc, argv, opt, err)) return usage(err.c_str());
 
-    setLogToStderr(!opt.headless || opt.verbose);
+    // The game's diagnostic lines ("is touch :: 1" and the like) are for the trace; the
+    // terminal shows them only when asked.
+    setLogToStderr(opt.verbose);
     setLogSink([](const std::string& line) { Trace::instance().emit("log", {{"text", line}}); });
     if (!opt.tracePath.empty() && !Trace::instance().open(opt.tracePath))
         return usage(("cannot write trace " + opt.tracePath).c_str());
@@ -140,8 +147,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<Backend> backend;
     if (window || opt.render) backend = makeBackend(window);
     if (window && !backend) {
-        std::fprintf(stderr, "tailwaggers: no window could be opened\n");
-        return 1;
+        std::fprintf(stderr, "tailwaggers: no window could be opened on DISPLAY=%s\n", std::getenv("DISPLAY"));
+        return kNoWindow;
     }
     if (backend) Director::getInstance()->setRenderer(backend->renderer());
     if (window) Director::getInstance()->setOpenGLView(GLView::create("Tail Waggers"));
