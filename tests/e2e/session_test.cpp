@@ -32,6 +32,19 @@ TEST(Session, TapOnANodeShowsItsEffectAndTheSettingsWrites) {
     EXPECT_NE(text.find("\"soundState\": false"), std::string::npos) << text;
 }
 
+// A DISPLAY that leads to no X server: SDL would fall back to a driver that shows nothing
+// and the game would play unseen for ever. It says so in one line and ends with status 4,
+// which scripts/run answers with the headless demo.
+TEST(Session, NoWindowOnADisplayWithoutAServerEndsWithStatusFour) {
+    twtest::SessionOptions opt;
+    opt.headless = false;
+    opt.env = {{"DISPLAY", ":65000"}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
+    auto r = runSession("wait 1\nquit\n", opt);
+    EXPECT_EQ(r.status, 4) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("tailwaggers: no window could be opened on DISPLAY=:65000\n"), std::string::npos)
+        << r.stderrText;
+}
+
 TEST(Session, ScriptErrorsNameTheLineAndExitWithTwo) {
     struct Case {
         const char* script;

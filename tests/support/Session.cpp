@@ -51,6 +51,7 @@ SessionResult runSession(const std::string& script, const SessionOptions& opt) {
         FILE* err = std::fopen(errPath.c_str(), "w");
         if (err) dup2(fileno(err), 2);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        for (auto& [name, value] : opt.env) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/TempDir.h"
@@ -30,6 +31,7 @@ struct SessionOptions {
     std::vector<std::string> extraArgs;    // e.g. --render, --max-seconds 30
     bool headless = true;
     std::string workDir;                   // where relative screenshot paths land
+    std::vector<std::pair<std::string, std::string>> env;  // set for the binary only
 };
 
 // Writes `script` to a file, runs `tailwaggers --headless --script ... --trace ...
