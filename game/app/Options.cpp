@@ -53,6 +53,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--assets") { if (!value(o.assetsDir)) return false; }
         else if (a == "--promo-base") { if (!value(o.promoBase)) return false; }
         else if (a == "--privacy-host") { if (!value(o.privacyHost)) return false; }
+        else if (a == "--record") { if (!value(o.recordPath)) return false; }
+        else if (a == "--version") o.showVersion = true;
         else if (a == "--max-seconds") {
             std::string v;
             if (!value(v)) return false;
@@ -63,8 +65,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
         } else if (a == "--help" || a == "-h") {
-            error = "Tail Waggers";
-            return false;
+            o.showHelp = true;
         } else {
             error = "unknown option " + a;
             return false;
@@ -73,6 +74,22 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     if (o.dataDir.empty()) o.dataDir = defaultDataDir();
     if (o.assetsDir.empty()) o.assetsDir = defaultAssets();
     return true;
+}
+
+const char* usageText() {
+    return "usage: tailwaggers [--headless] [--script FILE] [--trace FILE.jsonl] [--data-dir DIR]\n"
+           "                   [--assets DIR] [--render] [--max-seconds N] [--strict-assets]\n"
+           "                   [--promo-base URL] [--privacy-host HOST] [--record FILE]\n"
+           "                   [--verbose] [--help] [--version]\n";
+}
+
+std::string sessionShapingOptions(const Options& opt) {
+    std::string out;
+    auto add = [&out](const std::string& w) { out += (out.empty() ? "" : " ") + w; };
+    if (opt.strictAssets) add("--strict-assets");
+    if (!opt.promoBase.empty()) add("--promo-base " + opt.promoBase);
+    if (!opt.privacyHost.empty()) add("--privacy-host " + opt.privacyHost);
+    return out.empty() ? "(none)" : out;
 }
 
 void applyDeployment(const Options& opt) {

@@ -183,8 +183,25 @@ int SdlBackend::touchIdFor(SDL_FingerID finger, bool create) {
     return id;
 }
 
+void SdlBackend::queueMove(int id, Vec2 p) {
+    for (auto& m : pendingMoves_)
+        if (m.first == id) {
+            m.second = p;
+            return;
+        }
+    pendingMoves_.emplace_back(id, p);
+}
+
+void SdlBackend::flushMoves() {
+    auto& input = InputRouter::instance();
+    for (auto& [id, p] : pendingMoves_) input.touchMove(id, p);
+    pendingMoves_.clear();
+}
+
 void SdlBackend::handleEvent(const SDL_Event& e, Events& out) {
     auto& input = InputRouter::instance();
+    // Every other input keeps its place after the moves that came before it.
+    if (e.type != SDL_MOUSEMOTION && e.type != SDL_FINGERMOTION) flushMoves();
     switch (e.type) {
     case SDL_QUIT: out.quit = true; break;
     case SDL_WINDOWEVENT:
@@ -205,7 +222,7 @@ void SdlBackend::handleEvent(const SDL_Event& e, Events& out) {
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-        input.touchMove(kMouseTouch, windowToDesign(Vec2(float(e.motion.x), float(e.motion.y))));
+        queueMove(kMouseTouch, windowToDesign(Vec2(float(e.motion.x), float(e.motion.y))));
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
@@ -221,7 +238,7 @@ void SdlBackend::handleEvent(const SDL_Event& e, Events& out) {
         int id = touchIdFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
         if (id < 0) break;
         if (e.type == SDL_FINGERDOWN) input.touchDown(id, p);
-        else if (e.type == SDL_FINGERMOTION) input.touchMove(id, p);
+        else if (e.type == SDL_FINGERMOTION) queueMove(id, p);
         else {
             input.touchUp(id, p);
             fingers_.erase(e.tfinger.fingerId);
@@ -249,6 +266,7 @@ Backend::Events SdlBackend::pumpEvents() {
     const bool wasFocused = focused_;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e, out);
+    flushMoves();
     // Only the net change counts: a focus blip within one frame is no trip to the background.
     if (focused_ != wasFocused) (focused_ ? out.focusGained : out.focusLost) = true;
     return out;
