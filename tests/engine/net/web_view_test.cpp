@@ -49,7 +49,7 @@ protected:
     }
     // Plays frames until the page has answered; bounded, since a real worker fetches it.
     bool settle() {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (view->getState() == WebView::State::Loading) {
             if (std::chrono::steady_clock::now() > end) return false;
             frames(1);

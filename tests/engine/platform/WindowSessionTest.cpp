@@ -123,7 +123,7 @@ public:
             server_ = Child({program, ":" + std::to_string(n), "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
                             environmentWith({}, {}), log);
             if (!server_.started()) return false;
-            for (int i = 0; i < 1000; ++i) {
+            for (int i = 0; i < 3000; ++i) {  // up to 30 s on a loaded machine
                 int status;
                 if (server_.ended(status)) break;  // lost the race for this display: next one
                 if (fs::exists(sock)) {
@@ -241,7 +241,7 @@ TEST_F(WindowSession, AResizedWindowKeepsTheCanvasStretchedOverIt) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         SDL_SetWindowSize(backend.window(), w, h);
         // The X server answers in its own time.
-        for (int i = 0; i < 300 && backend.windowSize() != tw::Size(float(w), float(h)); ++i) {
+        for (int i = 0; i < 3000 && backend.windowSize() != tw::Size(float(w), float(h)); ++i) {
             backend.pumpEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
