@@ -63,11 +63,14 @@ int usage(const char* msg) {
     return 2;
 }
 
+constexpr const char* kWindowIcon = "icons/hicolor/64x64/apps/org.tailwaggers.TailWaggers.png";
+
 std::unique_ptr<Backend> makeBackend(bool window) {
 #ifdef TW_HAVE_SDL
     auto b = std::make_unique<SdlBackend>();
     Backend::Config cfg;
     cfg.window = window;
+    cfg.iconPath = FileUtils::getInstance()->fullPathForFilename(kWindowIcon);
     if (b->init(cfg)) return b;
 #endif
     (void)window;

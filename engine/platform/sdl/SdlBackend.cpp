@@ -97,6 +97,14 @@ bool SdlBackend::init(const Config& cfg) {
 
     imageUp_ = true;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    if (cfg.window && !cfg.iconPath.empty()) {
+        if (SDL_Surface* icon = IMG_Load(cfg.iconPath.c_str())) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            tw::log("sdl: no window icon (%s)", IMG_GetError());
+        }
+    }
     TextureCache::getInstance()->setLoader(sdlImageLoader());
 
     auto audio = std::make_unique<SdlAudio>();
