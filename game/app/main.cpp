@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -29,6 +30,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/Options.h"
+#include "game/services/ParentalGate.h"
 
 #if __has_include("engine/platform/sdl/SdlBackend.h")
 #include "engine/platform/sdl/SdlBackend.h"
@@ -170,6 +172,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (backend) Director::getInstance()->setRenderer(backend->renderer());
+    // A child at the window must not learn where the right answer sits; a scripted
+    // session keeps the fixed order so that it replays the same.
+    if (window && opt.scriptPath.empty()) ParentalGate::setSeed(std::random_device{}());
     if (window) Director::getInstance()->setOpenGLView(GLView::create("Tail Waggers"));
 
     if (!opt.recordPath.empty()) {
