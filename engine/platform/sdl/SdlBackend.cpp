@@ -253,6 +253,14 @@ void SdlBackend::handleEvent(const SDL_Event& e, Events& out) {
         }
         break;
     }
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        float dy = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+        if (dy != 0) input.wheel(windowToDesign(Vec2(float(x), float(y))), dy);
+        break;
+    }
     case SDL_KEYDOWN:
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_F11) {
