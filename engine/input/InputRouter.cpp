@@ -70,6 +70,11 @@ void InputRouter::keyUp(KeyCode code) {
     Director::getInstance()->queueInput([code] { Director::getInstance()->getEventDispatcher()->dispatchKey(code, false); });
 }
 
+void InputRouter::wheel(Vec2 at, float dy) {
+    if (tap_) tap_->wheel(at, dy);
+    Director::getInstance()->queueInput([at, dy] { Director::getInstance()->getEventDispatcher()->dispatchWheel(at, dy); });
+}
+
 void InputRouter::reset() { active_.clear(); }
 
 } // namespace tw

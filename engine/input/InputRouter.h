@@ -15,6 +15,7 @@ public:
     virtual ~InputTap() = default;
     virtual void touch(EventDispatcher::TouchPhase phase, int id, Vec2 p) = 0;
     virtual void key(KeyCode code, bool pressed) = 0;
+    virtual void wheel(Vec2 at, float dy) = 0;
 };
 
 // Turns platform input (a window's mouse and fingers, or a script's taps) into touches
@@ -29,6 +30,8 @@ public:
     void touchCancel(int id);
     void keyDown(KeyCode code);
     void keyUp(KeyCode code);
+    // The mouse wheel at a point, in wheel steps (positive: away from the user).
+    void wheel(Vec2 at, float dy);
     // Forget fingers still down (a scene change or reset).
     void reset();
     bool isDown(int id) const { return active_.count(id) > 0; }

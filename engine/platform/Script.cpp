@@ -92,6 +92,11 @@ std::vector<ScriptCommand> parseScript(const std::string& text) {
             c.path2 = w[2];
             c.seconds = w.size() == 4 ? number(w[3], line) : 0.5;
             if (c.seconds < 0) throw ScriptError(line, "negative duration");
+        } else if (op == "wheel") {
+            arity(w, 3, 3, line);
+            c.kind = K::Wheel;
+            c.point = pointAt(1);
+            c.seconds = number(w[3], line);  // wheel steps, positive away from the user
         } else if (op == "key") {
             arity(w, 1, 1, line);
             c.kind = K::Key;

@@ -125,6 +125,7 @@ void ScriptSession::run() {
             in.keyDown(static_cast<KeyCode>(c.key));
             in.keyUp(static_cast<KeyCode>(c.key));
             break;
+        case K::Wheel: in.wheel(c.point, float(c.seconds)); break;
         case K::Background:
             if (!background_ && hooks_.enterBackground) hooks_.enterBackground();
             background_ = true;

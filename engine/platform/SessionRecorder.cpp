@@ -75,6 +75,8 @@ void SessionRecorder::key(KeyCode code, bool pressed) {
     if (!pressed) line("key " + std::to_string(static_cast<int>(code)));
 }
 
+void SessionRecorder::wheel(Vec2 at, float dy) { line("wheel " + num(at.x) + " " + num(at.y) + " " + num(dy)); }
+
 void SessionRecorder::background() { line("background"); }
 void SessionRecorder::foreground() { line("foreground"); }
 

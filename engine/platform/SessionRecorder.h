@@ -40,6 +40,7 @@ public:
 
     void touch(EventDispatcher::TouchPhase phase, int id, Vec2 p) override;
     void key(KeyCode code, bool pressed) override;
+    void wheel(Vec2 at, float dy) override;
 
     // The line-level form, for tests: `frames` finished frames at the time of the input.
     static std::string waitLine(long frames);

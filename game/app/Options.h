@@ -9,7 +9,8 @@ struct Options {
     bool verbose = false;
     std::string scriptPath, tracePath, dataDir, assetsDir;
     std::string promoBase, privacyHost;
-    std::string recordPath;          // --record: write the session's input as a script
+    std::string recordPath;
+    std::string parentalGate;        // --parental-gate on|off; empty: as deploy.json says          // --record: write the session's input as a script
     bool showHelp = false, showVersion = false;
     double maxSeconds = 0;
 };

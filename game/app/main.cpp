@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -29,6 +30,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/Options.h"
+#include "game/services/ParentalGate.h"
 
 #if __has_include("engine/platform/sdl/SdlBackend.h")
 #include "engine/platform/sdl/SdlBackend.h"
@@ -63,11 +65,14 @@ int usage(const char* msg) {
     return 2;
 }
 
+constexpr const char* kWindowIcon = "icons/hicolor/64x64/apps/org.tailwaggers.TailWaggers.png";
+
 std::unique_ptr<Backend> makeBackend(bool window) {
 #ifdef TW_HAVE_SDL
     auto b = std::make_unique<SdlBackend>();
     Backend::Config cfg;
     cfg.window = window;
+    cfg.iconPath = FileUtils::getInstance()->fullPathForFilename(kWindowIcon);
     if (b->init(cfg)) return b;
 #endif
     (void)window;
@@ -167,6 +172,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (backend) Director::getInstance()->setRenderer(backend->renderer());
+    // A child at the window must not learn where the right answer sits; a scripted
+    // session keeps the fixed order so that it replays the same.
+    if (window && opt.scriptPath.empty()) ParentalGate::setSeed(std::random_device{}());
     if (window) Director::getInstance()->setOpenGLView(GLView::create("Tail Waggers"));
 
     if (!opt.recordPath.empty()) {

@@ -33,7 +33,7 @@ TEST(RecordReplay, ARecordedSessionReplaysToTheSameTrace) {
         "background\nwait 3\nforeground\nwait 1\n"
         "tap-node cross\nwait 2.5\n"
         "tap-node spa\nwait 1\n"
-        "down 7 480 320\ncancel 7\n"
+        "down 7 480 320\ncancel 7\nwheel 480 320 -1.5\n"
         "drag-node cross homeBtn 0.4\n"
         "wait 2\n";
     std::string dir = twtest::makeTempDir("tw-record-");
@@ -49,6 +49,7 @@ TEST(RecordReplay, ARecordedSessionReplaysToTheSameTrace) {
     EXPECT_NE(text.find("\ndown 3 100 100\n"), std::string::npos) << "fingers keep their ids";
     EXPECT_NE(text.find("\ncancel 7\n"), std::string::npos);
     EXPECT_NE(text.find("\nkey 6\n"), std::string::npos);
+    EXPECT_NE(text.find("\nwheel 480 320 -1.5\n"), std::string::npos);
     EXPECT_NE(text.find("\nbackground\nwait 3.0000\nforeground\n"), std::string::npos) << text;
     EXPECT_EQ(text.substr(text.size() - 5), "quit\n");
 

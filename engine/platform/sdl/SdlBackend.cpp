@@ -97,6 +97,14 @@ bool SdlBackend::init(const Config& cfg) {
 
     imageUp_ = true;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    if (cfg.window && !cfg.iconPath.empty()) {
+        if (SDL_Surface* icon = IMG_Load(cfg.iconPath.c_str())) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            tw::log("sdl: no window icon (%s)", IMG_GetError());
+        }
+    }
     TextureCache::getInstance()->setLoader(sdlImageLoader());
 
     auto audio = std::make_unique<SdlAudio>();
@@ -243,6 +251,14 @@ void SdlBackend::handleEvent(const SDL_Event& e, Events& out) {
             input.touchUp(id, p);
             fingers_.erase(e.tfinger.fingerId);
         }
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        float dy = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+        if (dy != 0) input.wheel(windowToDesign(Vec2(float(x), float(y))), dy);
         break;
     }
     case SDL_KEYDOWN:

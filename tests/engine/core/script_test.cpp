@@ -34,16 +34,18 @@ TEST(Script, ParsesEveryCommand) {
 }
 
 TEST(Script, SeveralFingersNameTheirIdsAndTheOneFingerFormsUseTheScriptsOwn) {
-    auto cmds = parseScript("down 1 10 20\nmove 2 30 40\nup 1 50 60\ncancel 2\ndown 70 80\n");
-    ASSERT_EQ(cmds.size(), 5u);
-    const K kinds[] = {K::Down, K::Move, K::Up, K::Cancel, K::Down};
-    const int fingers[] = {1, 2, 1, 2, 900};
+    auto cmds = parseScript("down 1 10 20\nmove 2 30 40\nup 1 50 60\ncancel 2\ndown 70 80\nwheel 5 6 -1.5\n");
+    ASSERT_EQ(cmds.size(), 6u);
+    const K kinds[] = {K::Down, K::Move, K::Up, K::Cancel, K::Down, K::Wheel};
+    const int fingers[] = {1, 2, 1, 2, 900, 900};
     for (size_t i = 0; i < cmds.size(); ++i) {
         EXPECT_EQ(cmds[i].kind, kinds[i]) << i;
         EXPECT_EQ(cmds[i].finger, fingers[i]) << i;
     }
     EXPECT_EQ(cmds[1].point, Vec2(30, 40));
     EXPECT_EQ(cmds[4].point, Vec2(70, 80));
+    EXPECT_EQ(cmds[5].point, Vec2(5, 6));
+    EXPECT_DOUBLE_EQ(cmds[5].seconds, -1.5);
 }
 
 TEST(Script, ErrorsNameTheLine) {
