@@ -53,6 +53,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--assets") { if (!value(o.assetsDir)) return false; }
         else if (a == "--promo-base") { if (!value(o.promoBase)) return false; }
         else if (a == "--privacy-host") { if (!value(o.privacyHost)) return false; }
+        else if (a == "--pictures-dir") { if (!value(o.picturesDir)) return false; }
         else if (a == "--max-seconds") {
             std::string v;
             if (!value(v)) return false;

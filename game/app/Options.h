@@ -9,6 +9,7 @@ struct Options {
     bool verbose = false;
     std::string scriptPath, tracePath, dataDir, assetsDir;
     std::string promoBase, privacyHost;
+    std::string picturesDir;   // where the photo copies go (a "Tail Waggers" folder inside)
     double maxSeconds = 0;
 };
 

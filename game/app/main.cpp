@@ -25,6 +25,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/TextureCache.h"
 #include "engine/storage/UserDefault.h"
+#include "game/activities/dressup/PhotoAlbum.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/Options.h"
 
@@ -53,7 +54,7 @@ int usage(const char* msg) {
     std::fprintf(stderr,
                  "%s\nusage: tailwaggers [--headless] [--script FILE] [--trace FILE.jsonl] [--data-dir DIR]\n"
                  "                   [--assets DIR] [--render] [--max-seconds N] [--strict-assets]\n"
-                 "                   [--promo-base URL] [--privacy-host HOST]\n",
+                 "                   [--promo-base URL] [--privacy-host HOST] [--pictures-dir DIR]\n",
                  msg);
     return 2;
 }
@@ -145,6 +146,10 @@ int main(int argc, char** argv) {
     }
     if (backend) Director::getInstance()->setRenderer(backend->renderer());
     if (window) Director::getInstance()->setOpenGLView(GLView::create("Tail Waggers"));
+    // Photo copies go to the user's pictures only from a real window; a headless session
+    // keeps none unless it names a folder.
+    if (!opt.picturesDir.empty()) photos::setPicturesFolder(opt.picturesDir);
+    else if (window) photos::usePlatformPicturesFolder();
 
     currentApp()->applicationDidFinishLaunching();
 
