@@ -247,14 +247,19 @@ SDL_Surface* SdlRenderer::captureLastFrame() {
     if (!haveFrame_) return nullptr;
     drawBatches();
     Size o = outputSize();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(o.width), static_cast<int>(o.height), 24,
-                                                    SDL_PIXELFORMAT_RGB24);
-    if (!s) return nullptr;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) != 0) {
+    // Read in the target's own byte order (RGBA), which drivers copy straight out; asking
+    // them for RGB makes Mesa convert pixel by pixel, a hundred times slower. The
+    // conversion to RGB here is a plain loop.
+    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(o.width), static_cast<int>(o.height), 32,
+                                                       SDL_PIXELFORMAT_ABGR8888);
+    if (!rgba) return nullptr;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba->pixels, rgba->pitch) != 0) {
         tw::log("renderer: cannot read the frame back: %s", SDL_GetError());
-        SDL_FreeSurface(s);
+        SDL_FreeSurface(rgba);
         return nullptr;
     }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(rgba);
     return s;
 }
 
@@ -264,7 +269,7 @@ bool SdlRenderer::saveScreenshot(const std::string& path) {
     // Written beside the target and renamed over it: an earlier picture is replaced whole
     // or not at all.
     std::string part = path + ".part";
-    bool ok = IMG_SavePNG(s, part.c_str()) == 0;
+    bool ok = writePngFast(s, part);
     SDL_FreeSurface(s);
     std::error_code ec;
     if (ok) std::filesystem::rename(part, path, ec);
