@@ -247,19 +247,14 @@ SDL_Surface* SdlRenderer::captureLastFrame() {
     if (!haveFrame_) return nullptr;
     drawBatches();
     Size o = outputSize();
-    // Read in the target's own byte order (RGBA), which drivers copy straight out; asking
-    // them for RGB makes Mesa convert pixel by pixel, a hundred times slower. The
-    // conversion to RGB here is a plain loop.
-    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(o.width), static_cast<int>(o.height), 32,
-                                                       SDL_PIXELFORMAT_ABGR8888);
-    if (!rgba) return nullptr;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba->pixels, rgba->pitch) != 0) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(o.width), static_cast<int>(o.height), 24,
+                                                    SDL_PIXELFORMAT_RGB24);
+    if (!s) return nullptr;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) != 0) {
         tw::log("renderer: cannot read the frame back: %s", SDL_GetError());
-        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(s);
         return nullptr;
     }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(rgba);
     return s;
 }
 
