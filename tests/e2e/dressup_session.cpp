@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/GameTest.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/Session.h"
 
 namespace fs = std::filesystem;
@@ -36,8 +36,8 @@ int count(const twtest::SessionResult& r, const std::string& ev, const std::stri
 class DressUpSession : public ::testing::Test {
 protected:
     void SetUp() override {
-        work = twtest::makeTempDir("tw-dressup-work-");
-        home = twtest::makeTempDir("tw-dressup-home-");
+        work = workDir.path();
+        home = homeDir.path();
         const char* h = getenv("HOME");
         oldHome = h ? h : "";
         // Were anything to reach for the user's folders, it would find this one.
@@ -45,9 +45,8 @@ protected:
     }
     void TearDown() override {
         setenv("HOME", oldHome.c_str(), 1);
-        fs::remove_all(work);
-        fs::remove_all(home);
     }
+    twtest::TempDir workDir{"tw-dressup-work-"}, homeDir{"tw-dressup-home-"};
     std::string work, home, oldHome;
 };
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -245,7 +246,8 @@ TEST_F(DressUp, TheSwitchClosesThePanelAndOffersTheOtherPuppysCategories) {
 }
 
 TEST_F(DressUp, WithoutARendererThePhotoFailsQuietlyAndTheControlsComeBack) {
-    const std::string album = twtest::makeTempDir("tw-album-");
+    twtest::TempDir albumDir("tw-album-");
+    const std::string album = albumDir.path();
     photos::setPicturesFolder(album);
     openCategory(0);
     clearTrace();
@@ -260,7 +262,6 @@ TEST_F(DressUp, WithoutARendererThePhotoFailsQuietlyAndTheControlsComeBack) {
     EXPECT_FALSE(fs::exists(dataDir() + dressup::kPhotoFile));
     EXPECT_FALSE(fs::exists(fs::path(album) / photos::kAlbumName));
     photos::setPicturesFolder("");
-    fs::remove_all(album);
 }
 
 // The same room drawn on the offscreen renderer, so that the camera writes a real picture.
@@ -272,14 +273,14 @@ protected:
         ASSERT_TRUE(backend.init(cfg)) << SDL_GetError();
         DressUp::SetUp();
         Director::getInstance()->setRenderer(backend.renderer());
-        album = twtest::makeTempDir("tw-album-");
+        albumDir = std::make_unique<twtest::TempDir>("tw-album-");
+        album = albumDir->path();
         photos::setPicturesFolder(album);
     }
     void TearDown() override {
         photos::setPicturesFolder("");
         DressUp::TearDown();
         backend.shutdown();
-        fs::remove_all(album);
     }
     static Uint32 pixel(SDL_Surface* s, int x, int y) {
         SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
@@ -288,6 +289,7 @@ protected:
         return v;
     }
     SdlBackend backend;
+    std::unique_ptr<twtest::TempDir> albumDir;
     std::string album;
 };
 
@@ -333,7 +335,8 @@ TEST_F(DressUpPhoto, TheCameraSavesTheScreenWithoutTheControlsAndKeepsACopy) {
 
 // Where the copies go when nobody names a folder: the desktop's answer, read without a shell.
 TEST(PicturesFolder, AsksXdgUserDirAndFallsBackToHomePictures) {
-    const std::string bin = twtest::makeTempDir("tw-xdg-");
+    twtest::TempDir binDir("tw-xdg-");
+    const std::string bin = binDir.path();
     const std::string oldPath = getenv("PATH") ? getenv("PATH") : "", oldHome = getenv("HOME") ? getenv("HOME") : "";
     setenv("HOME", "/home/kid", 1);
     setenv("PATH", bin.c_str(), 1);
@@ -355,7 +358,6 @@ TEST(PicturesFolder, AsksXdgUserDirAndFallsBackToHomePictures) {
     }
     setenv("PATH", oldPath.c_str(), 1);
     setenv("HOME", oldHome.c_str(), 1);
-    fs::remove_all(bin);
 }
 
 namespace {
