@@ -1,11 +1,10 @@
 // A session recorded with --record replays headless to the same trace, event for event.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "tests/support/GameTest.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/Session.h"
 
 using twtest::runSession;
@@ -36,8 +35,8 @@ TEST(RecordReplay, ARecordedSessionReplaysToTheSameTrace) {
         "down 7 480 320\ncancel 7\nwheel 480 320 -1.5\n"
         "drag-node cross homeBtn 0.4\n"
         "wait 2\n";
-    std::string dir = twtest::makeTempDir("tw-record-");
-    std::string recording = dir + "recording.txt";
+    twtest::TempDir dir("tw-record-");
+    std::string recording = dir / "recording.txt";
     twtest::SessionOptions live;
     live.extraArgs = {"--record", recording};
     auto first = runSession(script, live);
@@ -58,7 +57,6 @@ TEST(RecordReplay, ARecordedSessionReplaysToTheSameTrace) {
     ASSERT_EQ(replay.trace.size(), first.trace.size());
     for (size_t i = 0; i < first.trace.size(); ++i) ASSERT_EQ(replay.trace[i], first.trace[i]) << "event " << i;
     EXPECT_GT(first.scenes().size(), 3u) << "the session went somewhere";
-    std::filesystem::remove_all(dir);
 }
 
 TEST(RecordReplay, AnUnwritableRecordingIsRefusedAtStart) {
