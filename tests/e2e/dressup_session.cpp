@@ -7,8 +7,6 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,13 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string script(const std::string& name) {
-    std::ifstream in(std::string(TW_TEST_DIR) + "/e2e/scripts/" + name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 int count(const twtest::SessionResult& r, const std::string& ev, const std::string& field, const std::string& prefix) {
     int n = 0;
@@ -55,7 +46,7 @@ TEST_F(DressUpSession, BothPuppiesDressedAndAPhotoKeptInTheAlbum) {
     twtest::SessionOptions opt;
     opt.workDir = work;
     opt.extraArgs = {"--render", "--strict-assets", "--pictures-dir", pictures};
-    auto r = twtest::runSession(script("dressup_session.txt"), opt);
+    auto r = twtest::runSession(twtest::readScript("dressup_session.txt"), opt);
     ASSERT_EQ(r.status, 0) << r.stderrText;
     ASSERT_FALSE(r.scenes().empty());
     EXPECT_EQ(r.scenes().back(), "GamePlaySceneDressUp");
