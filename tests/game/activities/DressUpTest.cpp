@@ -131,6 +131,8 @@ TEST_F(DressUp, PagesWrapBothWaysAndSurviveACategoryChange) {
     ASSERT_EQ(layer->currentPage, 1);
     openCategory(3);
     EXPECT_EQ(visibleThumbs(), (std::vector<int>{33, 34, 35}));
+    // A script's "grid/thumb4" is the ribbons' item 5 on show, not another category's.
+    EXPECT_EQ(node("grid/thumb4"), thumb(3, 4));
 
     // The page buttons answer while the panel is closed: nothing shows, the page changes.
     dragOn(0 + 3);
