@@ -14,6 +14,7 @@
 
 #include "tests/support/GameTest.h"
 #include "tests/support/Session.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -76,7 +77,8 @@ TEST(EatingSession, BothMealsFromTheMenuToThePopupAndOnIntoTheDoctors) {
 }
 
 TEST(EatingSession, ScreensAlongTheWay) {
-    const std::string dir = twtest::makeTempDir("tw-eating-screens-");
+    twtest::TempDir folder("tw-eating-screens-");
+    const std::string dir = folder.path();
     twtest::SessionOptions opt;
     opt.extraArgs = {"--render"};
     opt.workDir = dir;
@@ -85,8 +87,6 @@ TEST(EatingSession, ScreensAlongTheWay) {
     for (const char* shot : {"eating_1_shelf.png", "eating_2_milk_pouring.png", "eating_4_stove_panel.png",
                              "eating_6_oven_panel.png", "eating_8_second_puppy.png", "eating_9_popup.png"})
         EXPECT_GT(fs::file_size(dir + shot), 10000u) << shot;
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 // A copy of the assets whose kitchen file lacks what the steps name.
@@ -129,7 +129,8 @@ TEST(EatingSession, AKitchenFileMissingANameFailsLoudlyWhenStrictAndPlaysOnOther
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string dir = twtest::makeTempDir("tw-eating-broken-");
+        twtest::TempDir folder("tw-eating-broken-");
+        const std::string dir = folder.path();
         twtest::SessionOptions opt;
         opt.extraArgs = {"--assets", brokenAssets(dir, c.spoil)};
         auto strict = twtest::runSession(enterAndPour, opt);
@@ -143,8 +144,6 @@ TEST(EatingSession, AKitchenFileMissingANameFailsLoudlyWhenStrictAndPlaysOnOther
         bool logged = false;
         for (auto& e : lenient.events("log")) logged |= e["text"].get<std::string>().find(c.name) != std::string::npos;
         EXPECT_TRUE(logged) << "the problem is in the log";
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 }
 
