@@ -119,6 +119,7 @@ struct Rules {
     bool stopSparkWhileDragging = false;
     bool releaseClosesGate = true;     // touches stay out while the item slides home
     bool homeFromScene = false;        // home is where the scene file put the item, not `home`
+    bool soundBeforePick = false;      // the selection sound comes before the pick actions
 };
 inline constexpr Rules kToolRules{};
 
