@@ -66,9 +66,11 @@ SessionResult runSession(const std::string& script, const SessionOptions& opt) {
         execv(argv[0], argv.data());
         _exit(127);
     }
-    // A session of a few minutes of game time runs in seconds; give up after two minutes.
+    // A session of a few minutes of game time runs in seconds, but one that renders can take
+    // minutes on a loaded machine. The bound only ends a hung session (with its stderr), well
+    // before ctest's own time-out of ten minutes.
     int status = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(8);
     while (true) {
         pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) break;
