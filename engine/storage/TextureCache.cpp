@@ -70,6 +70,19 @@ Texture* TextureCache::addImage(const std::string& name) {
     return tex;
 }
 
+Texture* TextureCache::loadOutsideImage(const std::string& path, int maxSide) {
+    if (path.empty()) return nullptr;
+    // The header first: its size decides before anything is decoded.
+    int w = 0, h = 0;
+    if (!readImageSize(path, w, h) || w > maxSide || h > maxSide) return nullptr;
+    std::unique_ptr<Texture::BackendData> pixels;
+    if (loader_ && !loader_(path, w, h, pixels)) return nullptr;
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) return nullptr;
+    Texture* tex = Texture::create(path, w, h);
+    tex->pixels = std::move(pixels);
+    return tex;
+}
+
 void TextureCache::removeAllTextures() {
     for (auto& [k, t] : textures_) t->release();
     textures_.clear();

@@ -25,6 +25,12 @@ public:
     // warning) when the file is missing or unreadable.
     Texture* addImage(const std::string& name);
     Texture* getTextureForKey(const std::string& name) const;
+    // An image that did not ship with the game, such as a download: read afresh on every
+    // call (the file at a path may be replaced) and not kept in the cache. Null, without
+    // an asset warning, when the file is missing, is not a PNG or JPEG, does not decode,
+    // or is wider or higher than `maxSide`, so a hostile file cannot make us allocate
+    // a huge picture.
+    Texture* loadOutsideImage(const std::string& path, int maxSide);
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
 

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +48,8 @@ SessionResult runSession(const std::string& script, const SessionOptions& opt) {
                                      "--data-dir", r.dataDir, "--assets", TW_SOURCE_ASSETS, "--strict-assets"};
     if (opt.headless) args.insert(args.begin() + 1, "--headless");
     args.insert(args.end(), opt.extraArgs.begin(), opt.extraArgs.end());
+    if (std::find(args.begin(), args.end(), "--promo-base") == args.end())
+        args.insert(args.end(), {"--promo-base", kNoPromoServer});
 
     pid_t pid = fork();
     if (pid == 0) {

@@ -9,8 +9,8 @@
 
 #include "engine/base/MainQueue.h"
 #include "engine/base/Trace.h"
-#include "tests/engine/net/loopback_server.h"
-#include "tests/engine/net/net_wait.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/NetWait.h"
 
 namespace fs = std::filesystem;
 using namespace tw::network;

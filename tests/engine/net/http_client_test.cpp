@@ -6,8 +6,8 @@
 
 #include "engine/base/MainQueue.h"
 #include "engine/base/Trace.h"
-#include "tests/engine/net/loopback_server.h"
-#include "tests/engine/net/net_wait.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/NetWait.h"
 
 using namespace tw::network;
 using namespace std::chrono_literals;

@@ -10,8 +10,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/base/MainQueue.h"
-#include "tests/engine/net/loopback_server.h"
-#include "tests/engine/net/net_wait.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/NetWait.h"
 #include "tests/support/GameTest.h"
 
 using namespace tw;

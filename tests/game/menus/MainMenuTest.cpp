@@ -19,10 +19,6 @@ UserDefault* store() { return UserDefault::getInstance(); }
 
 class MainMenuTest : public twtest::GameTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        DeploymentSettings::instance().reset();
-    }
     void TearDown() override {
         DeploymentSettings::instance().reset();
         GameTest::TearDown();
