@@ -50,7 +50,7 @@ Session MenusSession::play(const std::string& script) {
     s.dataDir = twtest::makeTempDir("tw-e2e-menus-");
     dirs_.push_back(s.dataDir);
     std::string trace = s.dataDir + "trace.jsonl";
-    std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + TW_BINARY + "' --headless --strict-assets --script '" +
+    std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + TW_BINARY + "' --headless --strict-assets --promo-base " + std::string(twtest::kNoPromoServer) + " --script '" +
                       TW_TEST_DIR + "/e2e/scripts/" + script + "' --trace '" + trace + "' --data-dir '" + s.dataDir +
                       "' >'" + s.dataDir + "out.txt' 2>&1";
     int raw = std::system(cmd.c_str());
