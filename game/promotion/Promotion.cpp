@@ -73,7 +73,7 @@ void Promotion::callforMoreApps() {
     request(PromotionKeys::kMoreAppsDone, kMoreAppsFeedPath, &Promotion::onHttpRequestCompletedMoreApps);
 }
 
-std::string Promotion::feedText(HttpResponse* response) {
+std::string Promotion::keepFeed(HttpResponse* response, const char* key) {
     // The client keeps bodies within its size cap; a failed or cut-off transfer has none.
     std::vector<char>* body = response->getResponseData();
     body->push_back('\0');
@@ -82,14 +82,15 @@ std::string Promotion::feedText(HttpResponse* response) {
         log("promotion: feed request failed (%ld) %s", response->getResponseCode(), response->getErrorBuffer());
         return "";
     }
-    return text;
+    if (text.empty()) return "";
+    // What is parsed is what the store kept.
+    store()->setStringForKey(key, text);
+    return store()->getStringForKey(key);
 }
 
 void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, HttpResponse* response) {
-    std::string text = feedText(response);
-    if (text.empty()) return;
-    store()->setStringForKey(PromotionKeys::kBannerFeed, text);
-    const std::string doc = store()->getStringForKey(PromotionKeys::kBannerFeed);
+    const std::string doc = keepFeed(response, PromotionKeys::kBannerFeed);
+    if (doc.empty()) return;
 
     bannerNames = getData(doc, "name");
     bannerPortraits = getData(doc, "portrait");
@@ -110,10 +111,8 @@ void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, HttpResponse* respo
 }
 
 void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, HttpResponse* response) {
-    std::string text = feedText(response);
-    if (text.empty()) return;
-    store()->setStringForKey(PromotionKeys::kMoreAppsFeed, text);
-    const std::string doc = store()->getStringForKey(PromotionKeys::kMoreAppsFeed);
+    const std::string doc = keepFeed(response, PromotionKeys::kMoreAppsFeed);
+    if (doc.empty()) return;
 
     moreAppNames = getData(doc, "name");
     moreAppImages = getData(doc, "image");

@@ -56,8 +56,9 @@ public:
     static constexpr const char* kMoreAppsFeedPath = "/mobileGameAd2.xml";
 
 private:
-    // Body as text up to its first zero byte; empty when the request failed.
-    static std::string feedText(tw::network::HttpResponse* response);
+    // Stores the body, as text up to its first zero byte, under `key` and returns the
+    // stored copy; "" (and nothing stored) when the request failed or the text is empty.
+    static std::string keepFeed(tw::network::HttpResponse* response, const char* key);
     void request(const char* doneFlag, const char* path, void (Promotion::*handler)(tw::network::HttpClient*,
                                                                                       tw::network::HttpResponse*));
     // Path keys, completion flags and tasks of one batch; false when there is no downloader.

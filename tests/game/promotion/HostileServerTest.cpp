@@ -40,6 +40,8 @@ bool showing() {
            dynamic_cast<T*>(s->getChildren().front()) != nullptr;
 }
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class HostileServerTest : public twtest::PromoServerTest, public ::testing::WithParamInterface<Case> {
 protected:
     void answerEverything(const Reply& r) {
