@@ -6,6 +6,7 @@
 
 #include "engine/base/MainQueue.h"
 #include "engine/base/Trace.h"
+#include "engine/net/InFlight.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/NetWait.h"
 
@@ -158,6 +159,8 @@ TEST_F(HttpClientTest, ShutdownAbortsTheTransferAndDropsEveryPendingCallback) {
     get(server.url("/hello"), queued);
     ASSERT_TRUE(twtest::waitUntil([&] { return server.requestCount() == 1; }));
 
+    EXPECT_EQ(transfersInFlight(), 2);
+
     const auto start = std::chrono::steady_clock::now();
     HttpClient::destroyInstance();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
@@ -167,6 +170,20 @@ TEST_F(HttpClientTest, ShutdownAbortsTheTransferAndDropsEveryPendingCallback) {
     EXPECT_FALSE(inFlight.called);
     EXPECT_FALSE(queued.called);
     EXPECT_EQ(server.requestCount(), 1);  // the queued request never went out
+    EXPECT_EQ(transfersInFlight(), 0);     // dropped requests are no longer waited for
+}
+
+TEST_F(HttpClientTest, ARequestIsInFlightUntilItsCallbackHasRun) {
+    Outcome out;
+    ASSERT_EQ(transfersInFlight(), 0);
+    get(server.url("/held"), out);
+    EXPECT_EQ(transfersInFlight(), 1);
+    server.release();
+    ASSERT_TRUE(twtest::waitUntil([] { return tw::MainQueue::instance().pending() > 0; }));
+    EXPECT_EQ(transfersInFlight(), 1);  // answered, but the game has not heard it yet
+    tw::MainQueue::instance().drain();
+    EXPECT_TRUE(out.called);
+    EXPECT_EQ(transfersInFlight(), 0);
 }
 
 TEST_F(HttpClientTest, ResultPostedBeforeShutdownNeverReachesItsCallback) {
