@@ -140,6 +140,21 @@ TEST_F(GamePlayTest, BeforeThePicturesArriveTheTilesAreTheScreensOwnAndInert) {
     EXPECT_EQ(tileImage(0), dataDir() + "moregameName0.jpg");
 }
 
+TEST_F(GamePlayTest, EveryOpeningSharesOnePicturePerFileUntilTheFileIsReplaced) {
+    downloaded();
+    open();
+    Texture* first = screen->tiles[0]->getTexture();
+    open();  // built again, as each opening does
+    EXPECT_EQ(screen->tiles[0]->getTexture(), first);
+
+    // A later download writes a new picture to the same file.
+    std::filesystem::copy_file(repoAssets() + "/misc/moreApps/tilePink.png", dataDir() + "moregameName0.jpg",
+                               std::filesystem::copy_options::overwrite_existing);
+    open();
+    EXPECT_NE(screen->tiles[0]->getTexture(), first);
+    EXPECT_EQ(tileImage(0), dataDir() + "moregameName0.jpg");
+}
+
 TEST_F(GamePlayTest, AFileThatIsNotAPictureLeavesTheScreensOwn) {
     downloaded();
     auto write = [&](const std::string& name, const std::string& bytes) {
