@@ -25,6 +25,20 @@ struct Case {
     Answer answer;
 };
 
+// Sanitizers keep shadow memory for everything touched, so the process's size says
+// nothing about what the game holds there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kResidentSizeMeans = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kResidentSizeMeans = false;
+#else
+constexpr bool kResidentSizeMeans = true;
+#endif
+#else
+constexpr bool kResidentSizeMeans = true;
+#endif
+
 long residentKiB() {
     std::ifstream in("/proc/self/status");
     for (std::string line; std::getline(in, line);)
@@ -101,8 +115,10 @@ TEST_P(HostileServerTest, TheGamePlaysOnInBoundedMemory) {
     }
     advance(1.0);
 
-    const long grown = residentKiB() - before;
-    EXPECT_LT(grown, 24 * 1024) << "KiB";
+    // Far below the 50 MiB answer: bodies stop at the client's cap.
+    if (kResidentSizeMeans) {
+        EXPECT_LT(residentKiB() - before, 24 * 1024) << "KiB";
+    }
     switch (c.answer) {
         case Answer::TenThousandNames:
             EXPECT_EQ(text("moregameName9999"), "Game 9999");
