@@ -56,6 +56,8 @@ Promotion::~Promotion() = default;
 void Promotion::request(const char* doneFlag, const char* path,
                         void (Promotion::*handler)(HttpClient*, HttpResponse*)) {
     if (store()->getBoolForKey(doneFlag, false)) return;
+    // A build or a family may switch the promotion off: then nothing is asked for at all.
+    if (!DeploymentSettings::instance().promotion()) return;
     auto req = HttpRequest::create();
     req->setRequestType(HttpRequest::Type::GET);
     req->setUrl(DeploymentSettings::instance().promoBase() + path);
@@ -78,11 +80,8 @@ std::string Promotion::keepFeed(HttpResponse* response, const char* key) {
     std::vector<char>* body = response->getResponseData();
     body->push_back('\0');
     std::string text(body->data());
-    if (!response->isSucceed()) {
-        log("promotion: feed request failed (%ld) %s", response->getResponseCode(), response->getErrorBuffer());
-        return "";
-    }
-    if (text.empty()) return "";
+    // Failures are silent: the next screen that wants the feed asks again.
+    if (!response->isSucceed() || text.empty()) return "";
     // What is parsed is what the store kept.
     store()->setStringForKey(key, text);
     return store()->getStringForKey(key);

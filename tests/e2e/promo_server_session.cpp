@@ -15,6 +15,7 @@
 
 #include "tests/support/GameTest.h"
 #include "tests/support/Session.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -85,19 +86,23 @@ Rgb pixel(const std::string& png, int x, int y) {
 TEST(PromoServerSession, TheScreensShowTheDownloadedPicturesAndTilesOpenTheirLinks) {
     PromoServerProcess server;
     ASSERT_FALSE(server.base().empty()) << "tools/promo-server did not start";
-    const std::string work = twtest::makeTempDir("tw-e2e-promo-");
+    twtest::TempDir folder("tw-e2e-promo-");
+    const std::string& work = folder.path();
     twtest::SessionOptions opt;
     opt.workDir = work;
-    opt.extraArgs = {"--render", "--promo-base", server.base()};
+    opt.extraArgs = {"--render", "--promo-base", server.base(), "--parental-gate", "on"};
     auto r = twtest::runSession(readText(std::string(TW_TEST_DIR) + "/e2e/scripts/promo_server.txt"), opt);
     ASSERT_EQ(r.status, 0) << r.stderrText;
 
     // Tile 2 and tile 9 and the banner's picture, each with the link its feed gave.
-    std::vector<std::string> urls;
-    for (auto& e : r.events("url")) urls.push_back(e["url"]);
-    EXPECT_EQ(urls, (std::vector<std::string>{"https://www.hollowmere.games/apps/puppy-hearts",
-                                              "https://www.hollowmere.games/apps/good-night-pup",
-                                              "https://www.hollowmere.games/apps/bubble-pup-bath"}));
+    const std::vector<std::string> links = {"https://www.hollowmere.games/apps/puppy-hearts",
+                                            "https://www.hollowmere.games/apps/good-night-pup",
+                                            "https://www.hollowmere.games/apps/bubble-pup-bath"};
+    std::vector<std::string> asked, opened;
+    for (auto& e : r.events("url")) asked.push_back(e["url"]);
+    for (auto& e : r.events("open")) opened.push_back(e["url"]);
+    EXPECT_EQ(asked, links);
+    EXPECT_EQ(opened, links);  // each after the grown-ups' question
     auto scenes = r.scenes();
     EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "MainMenu", "GamePlaySceneSelection"}));
     EXPECT_GE(r.firstTime("setting", "key", "downloadmoreapps"), 0);
@@ -114,7 +119,6 @@ TEST(PromoServerSession, TheScreensShowTheDownloadedPicturesAndTilesOpenTheirLin
     // The banner shows the served sky-blue picture instead of the stand-in's orange.
     Rgb sky = pixel(work + "promo_bigbanner.png", 130, 260);
     EXPECT_GT(sky.b, sky.r);
-    if (!HasFailure()) std::filesystem::remove_all(work);
 }
 
 } // namespace

@@ -92,6 +92,15 @@ TEST_F(PromotionTest, AHappyRunStoresEveryKeyAndEveryPicture) {
     EXPECT_EQ(events("http").size(), 2u);
 }
 
+TEST_F(PromotionTest, WithThePromotionSwitchedOffNothingIsAskedFor) {
+    serveFeeds(bannerFeed(), moreFeed(11, 11, 11));
+    DeploymentSettings::instance().setPromotion(false);
+    Promotion::instance()->callForLinks();
+    Promotion::instance()->callforMoreApps();
+    EXPECT_TRUE(events("http").empty());
+    EXPECT_EQ(network::transfersInFlight(), 0);
+}
+
 TEST_F(PromotionTest, FourteenAppsAreAllStoredButOnlyElevenPicturesFetched) {
     serveFeeds(bannerFeed(), moreFeed(14, 14, 14));
     Promotion::instance()->callforMoreApps();
