@@ -15,6 +15,7 @@ class HttpResponse;
 // through the settings store; the promotion screens read from there when they are built.
 //
 // All of it runs on the main thread: the HTTP client and the downloader deliver there.
+// The one instance lives as long as the process; requests in flight hold on to it.
 class Promotion {
 public:
     static Promotion* instance();
