@@ -4,7 +4,8 @@
 Children the game uses, all direct children of the root: "crossbtn" (close), "nextbtn"
 (second page), "backbtn" (first page) and the tiles "exitAd_0" ... "exitAd_10" (sprites
 whose pictures the game may replace with downloaded ones, stretched to the tile's box).
-Page one holds tiles 0-7 in two rows of four, page two tiles 8-10 in one row.
+Page one holds tiles 0-7 in two rows of four, page two tiles 8-10 in one row over a
+puppy ("pagePup") who wags hello when the page has come in.
 
 The game tests a control by its visibility and box, and a closed page must not take a
 touch, so a page that is not shown waits outside the canvas, where no finger reaches,
@@ -22,7 +23,9 @@ from scenelib import Timeline, sprite, write  # noqa: E402
 
 TILES = 11
 PAGE_ONE = [(190 + 185 * (i % 4), 390 - 200 * (i // 4)) for i in range(8)]
-PAGE_TWO = [(295 + 185 * i, 290) for i in range(3)]
+PAGE_TWO = [(295 + 185 * i, 370) for i in range(3)]
+PUP_SCALE = 0.55
+PUP_AT = (480 - s2lib.PUP_W * PUP_SCALE / 2, 86)  # bottom-left corner, under the middle tile
 HOME = PAGE_ONE + PAGE_TWO
 AWAY = 960  # a page that is not shown sits one canvas width to the side
 SOON = ["tileBlue", "tilePink", "tileGreen", "tileYellow"]
@@ -50,6 +53,7 @@ root = s2lib.screen_root([
     sprite("dot2", "misc/moreApps/dot.png", position=DOTS[1]),
     sprite("dotOn", "misc/moreApps/dotOn.png", position=DOTS[0]),
     *tiles,
+    s2lib.puppy("golden", "pagePup", position=right(PUP_AT), scale=PUP_SCALE),
     sprite("nextbtn", "misc/next.png", position=NEXT_AT),
     sprite("backbtn", "misc/next.png", position=left(BACK_AT), flipX=True),
     sprite("crossbtn", "misc/popup/close.png", position=CROSS_AT),
@@ -73,6 +77,13 @@ for i in range(TILES):
                 (68 + 3 * k, HOME[i]))
         tl.keys(n, "scale", (0, 1))
     tl.keys(n, "visible", (0, True), (100, False))
+
+# The puppy comes with page two, then wags and tilts its head.
+tl.keys("pagePup", "position", (0, right(PUP_AT)), (52, right(PUP_AT), "backOut"), (72, PUP_AT))
+tl.keys("pagePup/tail", "rotation", (0, 0), (70, 0, "sineInOut"), (74, 20, "sineInOut"), (78, -20, "sineInOut"),
+        (80, 0))
+tl.keys("pagePup/head", "rotation", (0, 0), (68, 0, "sineInOut"), (76, -8, "sineInOut"), (80, -6))
+tl.keys("pagePup", "visible", (0, True), (100, False))
 
 # The arrows and the page dots follow the pages.
 tl.keys("nextbtn", "position", (0, NEXT_AT), (41, NEXT_AT, "quadIn"), (52, right(NEXT_AT)))
