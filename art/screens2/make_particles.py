@@ -144,9 +144,68 @@ EFFECTS = {
         "rotationStartVariance": 180.0, "rotationEndVariance": 360.0,
         "textureFileName": "star.png",
     },
+    # Spa, shampoo in the hand: pink drops that fall from the nozzle and stay where they
+    # fell from, wherever the bottle goes next (positionType 0: free).
+    "dropPart": {
+        "maxParticles": 24, "duration": -1.0, "positionType": 0,
+        "angle": 270.0, "angleVariance": 12.0,
+        "speed": 90.0, "speedVariance": 30.0,
+        "gravityy": -520.0,
+        "particleLifespan": 0.8, "particleLifespanVariance": 0.15,
+        "startParticleSize": 20.0, "startParticleSizeVariance": 5.0,
+        "finishParticleSize": 14.0, "finishParticleSizeVariance": 3.0,
+        "sourcePositionVariancex": 4.0, "sourcePositionVariancey": 2.0,
+        "startColorRed": 0.86, "startColorGreen": 0.55, "startColorBlue": 1.0, "startColorAlpha": 1.0,
+        "startColorVarianceRed": 0.1, "startColorVarianceGreen": 0.1,
+        "finishColorRed": 1.0, "finishColorGreen": 0.7, "finishColorBlue": 1.0, "finishColorAlpha": 0.35,
+        "textureFileName": "drop.png",
+    },
+    # Spa, the shower in the hand: a spray of water drops, left behind as it moves (free).
+    "showerParticles": {
+        "maxParticles": 70, "duration": -1.0, "positionType": 0,
+        "angle": 270.0, "angleVariance": 16.0,
+        "speed": 300.0, "speedVariance": 60.0,
+        "gravityy": -420.0,
+        "particleLifespan": 0.6, "particleLifespanVariance": 0.12,
+        "startParticleSize": 16.0, "startParticleSizeVariance": 5.0,
+        "finishParticleSize": 10.0, "finishParticleSizeVariance": 3.0,
+        "sourcePositionVariancex": 14.0, "sourcePositionVariancey": 4.0,
+        "startColorRed": 0.55, "startColorGreen": 0.82, "startColorBlue": 1.0, "startColorAlpha": 0.95,
+        "startColorVarianceRed": 0.1, "startColorVarianceGreen": 0.08,
+        "finishColorRed": 0.75, "finishColorGreen": 0.92, "finishColorBlue": 1.0, "finishColorAlpha": 0.2,
+        "textureFileName": "drop.png",
+    },
+    # Spa: soap bubbles rising around the puppy while it is lathered or rubbed dry.
+    "bubble": {
+        "maxParticles": 36, "duration": -1.0,
+        "angle": 90.0, "angleVariance": 40.0,
+        "speed": 45.0, "speedVariance": 20.0,
+        "gravityy": 25.0,
+        "particleLifespan": 1.8, "particleLifespanVariance": 0.4,
+        "startParticleSize": 26.0, "startParticleSizeVariance": 12.0,
+        "finishParticleSize": 34.0, "finishParticleSizeVariance": 10.0,
+        "sourcePositionVariancex": 110.0, "sourcePositionVariancey": 50.0,
+        "startColorAlpha": 0.95,
+        "finishColorAlpha": 0.0,
+        "textureFileName": "bubble.png",
+    },
+    # Spa: toothpaste foam and a little shine at the puppy's teeth.
+    "toothPart": {
+        "maxParticles": 30, "duration": -1.0,
+        "angle": 90.0, "angleVariance": 90.0,
+        "speed": 55.0, "speedVariance": 25.0,
+        "gravityy": -30.0,
+        "particleLifespan": 0.8, "particleLifespanVariance": 0.2,
+        "startParticleSize": 16.0, "startParticleSizeVariance": 6.0,
+        "finishParticleSize": 6.0, "finishParticleSizeVariance": 2.0,
+        "sourcePositionVariancex": 28.0, "sourcePositionVariancey": 10.0,
+        "startColorRed": 0.95, "startColorGreen": 1.0, "startColorBlue": 1.0, "startColorAlpha": 1.0,
+        "finishColorRed": 0.8, "finishColorGreen": 0.95, "finishColorBlue": 1.0, "finishColorAlpha": 0.0,
+        "textureFileName": "bubble.png",
+    },
 }
 
-INTS = {"maxParticles", "emitterType", "blendFuncSource", "blendFuncDestination"}
+INTS = {"maxParticles", "emitterType", "positionType", "blendFuncSource", "blendFuncDestination"}
 
 
 def plist(values):

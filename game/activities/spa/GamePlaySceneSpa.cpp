@@ -1,9 +1,31 @@
 #include "game/activities/spa/GamePlaySceneSpa.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/actions/Action.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/timeline/SceneReader.h"
+#include "engine/timeline/Timeline.h"
 #include "game/app/SceneFactory.h"
+#include "game/services/LevelUp.h"
 
 using namespace tw;
+using namespace spa;
+
+namespace {
+constexpr const char* kShelfNames[] = {"shampo", "shower", "towel", "brush", "brush1", "droper"};
+constexpr const char* kInHandNames[] = {"shampo1", "shower1", "towel1"};
+constexpr int kPopupZ = 20;
+
+bool meets(const Node* a, const Node* b) { return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox()); }
+
+void stop(ParticleSystemQuad* emitter) {
+    if (emitter) emitter->stopSystem();
+}
+} // namespace
 
 tw::Scene* scenes::spa() { return GamePlaySceneSpa::createScene(); }
 
@@ -14,8 +36,238 @@ Scene* GamePlaySceneSpa::createScene() {
 
 GamePlaySceneSpa* GamePlaySceneSpa::create(PhysicsWorld* world) { return createAndInit<GamePlaySceneSpa>(world); }
 
-GamePlaySceneSpa::GamePlaySceneSpa() : ActivityScene(activities::kSpa) {}
+GamePlaySceneSpa::GamePlaySceneSpa() : ActivityScene(activities::kSpa), scripts_(*this, toolEnabled) {}
 
 GamePlaySceneSpa::~GamePlaySceneSpa() = default;
 
 bool GamePlaySceneSpa::init(PhysicsWorld* world) { return initWithWorld(world); }
+
+// --- set-up ---
+
+void GamePlaySceneSpa::setUpActivity() {
+    for (size_t i = 0; i < shelf.size(); ++i) shelf[i] = findChild(sceneNode, kShelfNames[i]);
+    for (size_t i = 0; i < inHand.size(); ++i) {
+        inHand[i] = findChild(sceneNode, kInHandNames[i]);
+        if (inHand[i]) inHand[i]->setVisible(false);
+    }
+    bodyTarget = findChild(sceneNode, "dummy");
+    teethTarget = findChild(sceneNode, "teethDummy");
+    earTarget = findChild(sceneNode, "droper1");
+    stepBar = findChild(sceneNode, "bar");
+    if (stepBar) {
+        progressInner = findChild(stepBar, "inner");
+        stepBar->setVisible(false);
+        stepBar->setLocalZOrder(1);
+    }
+    if (dog) {
+        faceSoap = findPath(dog, "centreBone2/faceBone2/faceSoap");
+        faceDrop = findPath(dog, "centreBone2/faceBone2/faceDrop");
+    }
+    for (Node* n : {faceSoap, faceDrop})
+        if (n) n->setOpacity(0);
+    dropPart = inHand[0] ? findChild<ParticleSystemQuad>(inHand[0], "dropPart") : nullptr;
+    showerParticles = inHand[1] ? findChild<ParticleSystemQuad>(inHand[1], "showerParticles") : nullptr;
+    bubble = findChild<ParticleSystemQuad>(sceneNode, "bubble");
+    toothPart = findChild<ParticleSystemQuad>(sceneNode, "toothPart");
+    for (ParticleSystemQuad* e : {dropPart, showerParticles, bubble, toothPart}) stop(e);
+
+    auto emitterNamed = [this](const char* name) -> ParticleSystemQuad* {
+        for (ParticleSystemQuad* e : {dropPart, showerParticles, bubble, toothPart})
+            if (e && e->getName() == name) return e;
+        return nullptr;
+    };
+    for (const RubTool& tool : rubTools()) {
+        RubNodes nodes;
+        nodes.target = findChild(sceneNode, tool.target);
+        for (const char* name : tool.emitters) nodes.emitters.push_back(emitterNamed(name));
+        rubNodes_.push_back(nodes);
+    }
+
+    scripts_.bind(sceneNode, sceneTimeline);
+    scripts_.setHook(kExpressionHook, [this] { expression(); });
+    scripts_.setHook(kPopupHook, [this] { openPopup(); });
+}
+
+Node* GamePlaySceneSpa::dragged(const RubTool& tool) const {
+    return tool.inHand ? inHand[static_cast<size_t>(tool.slot)] : shelf[static_cast<size_t>(tool.slot)];
+}
+
+Node* GamePlaySceneSpa::face(Face f) const {
+    switch (f) {
+    case Face::Soap:
+        return faceSoap;
+    case Face::Drop:
+        return faceDrop;
+    case Face::Teeth:
+        return teethTarget;
+    }
+    return nullptr;
+}
+
+// --- touches ---
+
+bool GamePlaySceneSpa::activityTouchBegan(Vec2 p, Touch*) {
+    // Every step is tested on its own; a tool that is not offered just lets the spark be.
+    for (const RubTool& tool : rubTools())
+        if (toolEnabled[tool.slot] && hits(shelf[static_cast<size_t>(tool.slot)], p)) pickUp(tool);
+    if (toolEnabled[kBrushTapSlot] && hits(shelf[kBrushTapSlot], p)) tapBrushCup();
+    if (toolEnabled[kDropperSlot] && hits(shelf[kDropperSlot], p)) pickDropper();
+    return true;
+}
+
+void GamePlaySceneSpa::activityTouchMoved(Vec2 p, Touch*) {
+    const auto& tools = rubTools();
+    for (size_t i = 0; i < tools.size(); ++i)
+        if (toolEnabled[tools[i].slot] && toolHeld[tools[i].slot]) rub(tools[i], i, p);
+    if (toolEnabled[kDropperSlot] && toolHeld[kDropperSlot]) moveDropper(p);
+}
+
+void GamePlaySceneSpa::activityTouchEnded(Vec2, Touch*) {
+    const auto& tools = rubTools();
+    for (size_t i = 0; i < tools.size(); ++i)
+        if (toolHeld[tools[i].slot]) letGo(tools[i], i);
+    if (toolHeld[kDropperSlot]) letGoDropper();
+}
+
+// --- the rubbing tools ---
+
+void GamePlaySceneSpa::pickUp(const RubTool& tool) {
+    stopAllEffect();
+    sceneTimeline->gotoFrameAndPause(tool.pickFrame);
+    playEffect(kSelection, false);
+    toolHeld[tool.slot] = true;
+    if (tool.hintAtTarget && teethTarget) handHint->setPosition(teethTarget->getPosition());
+    handHint->setVisible(true);
+    if (tool.inHand) {
+        shelf[static_cast<size_t>(tool.slot)]->setVisible(false);
+        dragged(tool)->setVisible(true);
+    }
+}
+
+void GamePlaySceneSpa::rub(const RubTool& tool, size_t index, Vec2 p) {
+    Node* moving = dragged(tool);
+    moving->setPosition(p);
+    tinySpark->stopSystem();
+    const RubNodes& nodes = rubNodes_[index];
+    if (!meets(moving, nodes.target)) return;
+
+    stepBar->setVisible(true);
+    handHint->setVisible(false);
+    // The tool's emitters start together, once: the first one tells whether they run.
+    if (!nodes.emitters.empty() && nodes.emitters.front() && !nodes.emitters.front()->isActive())
+        for (ParticleSystemQuad* e : nodes.emitters)
+            if (e) e->resetSystem();
+    if (!toolSoundOn) {
+        toolSoundOn = true;
+        playEffect(tool.sound, true);
+    }
+    const float progress = progressInner->getScaleX();
+    if (progress < 1.0f) {
+        for (const FaceStep& change : tool.perMove)
+            if (Node* n = face(change.face)) n->setOpacity(static_cast<uint8_t>(std::clamp(n->getOpacity() + change.delta, 0, 255)));
+        // Added in double and kept as a float: 250 moves from 0 reach 1.0000013, so the
+        // 251st move over the target is the one that finishes.
+        progressInner->setScaleX(static_cast<float>(static_cast<double>(progress) + kProgressPerMove));
+        stepBar->setVisible(true);
+        return;
+    }
+    finish(tool, index);
+}
+
+void GamePlaySceneSpa::finish(const RubTool& tool, size_t index) {
+    stopAllEffect();
+    stopEmitters(index);
+    progressInner->setScaleX(0);
+    stepBar->setVisible(false);
+    for (const FaceFinal& final : tool.finals)
+        if (Node* n = face(final.face)) n->setOpacity(final.opacity);
+    toolSoundOn = false;
+    playEffect(kCompletion, false);
+    bigBurst->resetSystem();
+    toolEnabled[tool.slot] = false;
+    toolHeld[tool.slot] = false;
+    Node* moving = dragged(tool);
+    moving->runAction(Sequence::create({MoveTo::create(kGlideHome, tool.rest),
+                                        CallFunc::create([this, &tool, moving] { scripts_.run(tool.done, moving); })}));
+}
+
+void GamePlaySceneSpa::letGo(const RubTool& tool, size_t index) {
+    toolHeld[tool.slot] = false;
+    stopEmitters(index);
+    stopAllEffect();
+    disableSceneTouch();
+    handHint->setVisible(false);
+    Node* moving = dragged(tool);
+    moving->runAction(Sequence::create({MoveTo::create(kGlideHome, tool.rest), CallFunc::create([this, &tool, moving] {
+                                            if (tool.inHand) {
+                                                moving->setVisible(false);
+                                                shelf[static_cast<size_t>(tool.slot)]->setVisible(true);
+                                            }
+                                            sceneTimeline->play(tool.highlight, true);
+                                            enableSceneTouch();
+                                        })}));
+}
+
+void GamePlaySceneSpa::stopEmitters(size_t index) {
+    for (ParticleSystemQuad* e : rubNodes_[index].emitters) stop(e);
+}
+
+// --- the brush cup and the ear drops ---
+
+void GamePlaySceneSpa::tapBrushCup() {
+    stopAllEffect();
+    playEffect(kSelection, false);
+    toolEnabled[kBrushTapSlot] = false;
+    scripts_.run(brushInScript(), shelf[kBrushTapSlot]);
+}
+
+void GamePlaySceneSpa::pickDropper() {
+    stopAllEffect();
+    sceneTimeline->gotoFrameAndPause(kDropperFrame);
+    playEffect(kSelection, false);
+    toolHeld[kDropperSlot] = true;
+    handHint->setPosition(kDropperHint);
+    handHint->setVisible(true);
+}
+
+// The spark keeps following the finger here. Reaching the ear is enough: no bar.
+void GamePlaySceneSpa::moveDropper(Vec2 p) {
+    Node* dropper = shelf[kDropperSlot];
+    dropper->setPosition(p);
+    if (!meets(dropper, earTarget)) return;
+    handHint->setVisible(false);
+    toolEnabled[kDropperSlot] = false;
+    toolHeld[kDropperSlot] = false;
+    scripts_.run(earDropScript(), dropper);
+}
+
+void GamePlaySceneSpa::letGoDropper() {
+    toolHeld[kDropperSlot] = false;
+    stop(bubble);
+    stopAllEffect();
+    disableSceneTouch();
+    handHint->setVisible(false);
+    shelf[kDropperSlot]->runAction(Sequence::create({MoveTo::create(kGlideHome, kDropperRest), CallFunc::create([this] {
+                                                         sceneTimeline->play(kDropperLoop, true);
+                                                         enableSceneTouch();
+                                                     })}));
+}
+
+// --- the cheers and the end ---
+
+void GamePlaySceneSpa::expression() {
+    stopAllEffect();
+    bigBurst->resetSystem();
+    // The C library's 48-bit generator, unseeded, as every random clip of the game.
+    playEffect(expressionFile(lrand48()).c_str(), false);
+}
+
+void GamePlaySceneSpa::openPopup() {
+    auto* popup = LevelUp::createLevelUp(nullptr, this, activities::kSpa.sceneNumber);
+    levelUp = popup;
+    addChild(popup, kPopupZ);
+    popup->showLevel();
+    nextBtn->setScale(0);
+    homeBtn->setScale(0);
+    hideSoundBtn();
+}
