@@ -1,7 +1,6 @@
 #include "game/activities/spa/GamePlaySceneSpa.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "engine/actions/Action.h"
 #include "engine/particles/ParticleSystem.h"
@@ -36,7 +35,8 @@ Scene* GamePlaySceneSpa::createScene() {
 
 GamePlaySceneSpa* GamePlaySceneSpa::create(PhysicsWorld* world) { return createAndInit<GamePlaySceneSpa>(world); }
 
-GamePlaySceneSpa::GamePlaySceneSpa() : ActivityScene(activities::kSpa), scripts_(*this, toolEnabled) {}
+GamePlaySceneSpa::GamePlaySceneSpa()
+    : ActivityScene(activities::kSpa), machine_(*this, guidedSteps(), kExpressionFolder) {}
 
 GamePlaySceneSpa::~GamePlaySceneSpa() = default;
 
@@ -83,9 +83,9 @@ void GamePlaySceneSpa::setUpActivity() {
         rubNodes_.push_back(nodes);
     }
 
-    scripts_.bind(sceneNode, sceneTimeline);
-    scripts_.setHook(kExpressionHook, [this] { expression(); });
-    scripts_.setHook(kPopupHook, [this] { openPopup(); });
+    machine_.addTimeline(kMain, sceneTimeline);
+    machine_.setHook(kPopupHook, [this] { openPopup(); });
+    machine_.bind(sceneNode, cfg.sceneFile);
 }
 
 Node* GamePlaySceneSpa::dragged(const RubTool& tool) const {
@@ -110,8 +110,7 @@ bool GamePlaySceneSpa::activityTouchBegan(Vec2 p, Touch*) {
     // Every step is tested on its own; a tool that is not offered just lets the spark be.
     for (const RubTool& tool : rubTools())
         if (toolEnabled[tool.slot] && hits(shelf[static_cast<size_t>(tool.slot)], p)) pickUp(tool);
-    if (toolEnabled[kBrushTapSlot] && hits(shelf[kBrushTapSlot], p)) tapBrushCup();
-    if (toolEnabled[kDropperSlot] && hits(shelf[kDropperSlot], p)) pickDropper();
+    machine_.touchBegan(p);
     return true;
 }
 
@@ -119,14 +118,14 @@ void GamePlaySceneSpa::activityTouchMoved(Vec2 p, Touch*) {
     const auto& tools = rubTools();
     for (size_t i = 0; i < tools.size(); ++i)
         if (toolEnabled[tools[i].slot] && toolHeld[tools[i].slot]) rub(tools[i], i, p);
-    if (toolEnabled[kDropperSlot] && toolHeld[kDropperSlot]) moveDropper(p);
+    machine_.touchMoved(p);
 }
 
 void GamePlaySceneSpa::activityTouchEnded(Vec2, Touch*) {
     const auto& tools = rubTools();
     for (size_t i = 0; i < tools.size(); ++i)
         if (toolHeld[tools[i].slot]) letGo(tools[i], i);
-    if (toolHeld[kDropperSlot]) letGoDropper();
+    machine_.touchEnded();
 }
 
 // --- the rubbing tools ---
@@ -134,7 +133,7 @@ void GamePlaySceneSpa::activityTouchEnded(Vec2, Touch*) {
 void GamePlaySceneSpa::pickUp(const RubTool& tool) {
     stopAllEffect();
     sceneTimeline->gotoFrameAndPause(tool.pickFrame);
-    playEffect(kSelection, false);
+    playEffect(PromoKeys::kSelectionSound, false);
     toolHeld[tool.slot] = true;
     if (tool.hintAtTarget && teethTarget) handHint->setPosition(teethTarget->getPosition());
     handHint->setVisible(true);
@@ -187,8 +186,10 @@ void GamePlaySceneSpa::finish(const RubTool& tool, size_t index) {
     toolEnabled[tool.slot] = false;
     toolHeld[tool.slot] = false;
     Node* moving = dragged(tool);
-    moving->runAction(Sequence::create({MoveTo::create(kGlideHome, tool.rest),
-                                        CallFunc::create([this, &tool, moving] { scripts_.run(tool.done, moving); })}));
+    moving->runAction(Sequence::create({MoveTo::create(kGlideHome, tool.rest), CallFunc::create([this, &tool, moving] {
+                                            backOnShelf(tool);
+                                            machine_.run(tool.done, moving);
+                                        })}));
 }
 
 void GamePlaySceneSpa::letGo(const RubTool& tool, size_t index) {
@@ -198,69 +199,25 @@ void GamePlaySceneSpa::letGo(const RubTool& tool, size_t index) {
     disableSceneTouch();
     handHint->setVisible(false);
     Node* moving = dragged(tool);
-    moving->runAction(Sequence::create({MoveTo::create(kGlideHome, tool.rest), CallFunc::create([this, &tool, moving] {
-                                            if (tool.inHand) {
-                                                moving->setVisible(false);
-                                                shelf[static_cast<size_t>(tool.slot)]->setVisible(true);
-                                            }
+    moving->runAction(Sequence::create({MoveTo::create(kGlideHome, tool.rest), CallFunc::create([this, &tool] {
+                                            backOnShelf(tool);
                                             sceneTimeline->play(tool.highlight, true);
                                             enableSceneTouch();
                                         })}));
+}
+
+// The copy in the hand goes, the tool is back on the counter.
+void GamePlaySceneSpa::backOnShelf(const RubTool& tool) {
+    if (!tool.inHand) return;
+    dragged(tool)->setVisible(false);
+    shelf[static_cast<size_t>(tool.slot)]->setVisible(true);
 }
 
 void GamePlaySceneSpa::stopEmitters(size_t index) {
     for (ParticleSystemQuad* e : rubNodes_[index].emitters) stop(e);
 }
 
-// --- the brush cup and the ear drops ---
-
-void GamePlaySceneSpa::tapBrushCup() {
-    stopAllEffect();
-    playEffect(kSelection, false);
-    toolEnabled[kBrushTapSlot] = false;
-    scripts_.run(brushInScript(), shelf[kBrushTapSlot]);
-}
-
-void GamePlaySceneSpa::pickDropper() {
-    stopAllEffect();
-    sceneTimeline->gotoFrameAndPause(kDropperFrame);
-    playEffect(kSelection, false);
-    toolHeld[kDropperSlot] = true;
-    handHint->setPosition(kDropperHint);
-    handHint->setVisible(true);
-}
-
-// The spark keeps following the finger here. Reaching the ear is enough: no bar.
-void GamePlaySceneSpa::moveDropper(Vec2 p) {
-    Node* dropper = shelf[kDropperSlot];
-    dropper->setPosition(p);
-    if (!meets(dropper, earTarget)) return;
-    handHint->setVisible(false);
-    toolEnabled[kDropperSlot] = false;
-    toolHeld[kDropperSlot] = false;
-    scripts_.run(earDropScript(), dropper);
-}
-
-void GamePlaySceneSpa::letGoDropper() {
-    toolHeld[kDropperSlot] = false;
-    stop(bubble);
-    stopAllEffect();
-    disableSceneTouch();
-    handHint->setVisible(false);
-    shelf[kDropperSlot]->runAction(Sequence::create({MoveTo::create(kGlideHome, kDropperRest), CallFunc::create([this] {
-                                                         sceneTimeline->play(kDropperLoop, true);
-                                                         enableSceneTouch();
-                                                     })}));
-}
-
-// --- the cheers and the end ---
-
-void GamePlaySceneSpa::expression() {
-    stopAllEffect();
-    bigBurst->resetSystem();
-    // The C library's 48-bit generator, unseeded, as every random clip of the game.
-    playEffect(expressionFile(lrand48()).c_str(), false);
-}
+// --- the end ---
 
 void GamePlaySceneSpa::openPopup() {
     auto* popup = LevelUp::createLevelUp(nullptr, this, activities::kSpa.sceneNumber);

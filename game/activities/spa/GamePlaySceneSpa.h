@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/activities/ActivityScene.h"
-#include "game/activities/spa/SpaScript.h"
+#include "game/activities/steps/StepMachine.h"
 #include "game/activities/spa/SpaTable.h"
 
 // The spa: shampoo, shower, towel, tooth brush and ear drops for one puppy.
@@ -13,7 +13,8 @@
 // drops, dirt on the teeth); the move after the bar is full finishes the step, the tool
 // glides home and the next one is offered. Lifting the finger early glides the tool home
 // with the gate shut for the glide and keeps the progress. The brush comes in by a tap on
-// its cup; the ear drops need only reach the ear, and 7.9 s later the popup opens.
+// its cup; the ear drops need only reach the ear, and 7.9 s later the popup opens. Those
+// two are rows of the guided-step machine, which also runs the tools' scripts.
 class GamePlaySceneSpa : public ActivityScene {
 public:
     static tw::Scene* createScene();
@@ -59,17 +60,13 @@ private:
     void rub(const spa::RubTool& tool, size_t index, tw::Vec2 p);
     void finish(const spa::RubTool& tool, size_t index);
     void letGo(const spa::RubTool& tool, size_t index);
+    void backOnShelf(const spa::RubTool& tool);
     void stopEmitters(size_t index);
     tw::Node* face(spa::Face f) const;
 
-    void tapBrushCup();
-    void pickDropper();
-    void moveDropper(tw::Vec2 p);
-    void letGoDropper();
-
-    void expression();
     void openPopup();
 
     std::vector<RubNodes> rubNodes_;
-    spa::ScriptRunner scripts_;
+    // The brush cup and the ear drops; also runs the rubbing tools' scripts.
+    steps::StepMachine machine_;
 };
