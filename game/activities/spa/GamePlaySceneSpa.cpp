@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kShelfNames[] = {"shampo", "shower", "towel", "brush", "brush1", "droper"};
 constexpr const char* kInHandNames[] = {"shampo1", "shower1", "towel1"};
 constexpr int kPopupZ = 20;
+constexpr int kDropperSlot = 5;
 
 bool meets(const Node* a, const Node* b) { return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox()); }
 
@@ -108,8 +109,10 @@ Node* GamePlaySceneSpa::face(Face f) const {
 
 bool GamePlaySceneSpa::activityTouchBegan(Vec2 p, Touch*) {
     // Every step is tested on its own; a tool that is not offered just lets the spark be.
-    for (const RubTool& tool : rubTools())
-        if (toolEnabled[tool.slot] && hits(shelf[static_cast<size_t>(tool.slot)], p)) pickUp(tool);
+    for (const RubTool& tool : rubTools()) {
+        Node* onShelf = shelf[static_cast<size_t>(tool.slot)];
+        if (toolEnabled[tool.slot] && onShelf && onShelf->isVisible() && hits(onShelf, p)) pickUp(tool);
+    }
     machine_.touchBegan(p);
     return true;
 }
@@ -125,6 +128,8 @@ void GamePlaySceneSpa::activityTouchEnded(Vec2, Touch*) {
     const auto& tools = rubTools();
     for (size_t i = 0; i < tools.size(); ++i)
         if (toolHeld[tools[i].slot]) letGo(tools[i], i);
+    // The ear drops let go early also stop the bubbles (the machine glides the bottle home).
+    if (toolHeld[kDropperSlot]) stop(bubble);
     machine_.touchEnded();
 }
 
