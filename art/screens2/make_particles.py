@@ -50,6 +50,29 @@ PARTY = {
     "finishColorVarianceRed": 0.05, "finishColorVarianceGreen": 0.4, "finishColorVarianceBlue": 0.5,
 }
 
+def falling_drops(count, spread, speed, gravity, life, size, start, end):
+    """Drops shaken out of a tool in the hand: straight down, in the world (positionType 0,
+    free), so they fall where they left the tool however it moves. spread is (angle
+    variance, x and y variance of the source), size (start, variance, end, variance),
+    start and end colours (r, g, b, a)."""
+    return {
+        "maxParticles": count, "duration": -1.0, "positionType": 0,
+        "angle": 270.0, "angleVariance": spread[0],
+        "speed": speed[0], "speedVariance": speed[1],
+        "gravityy": gravity,
+        "particleLifespan": life[0], "particleLifespanVariance": life[1],
+        "startParticleSize": size[0], "startParticleSizeVariance": size[1],
+        "finishParticleSize": size[2], "finishParticleSizeVariance": size[3],
+        "sourcePositionVariancex": spread[1], "sourcePositionVariancey": spread[2],
+        "startColorRed": start[0], "startColorGreen": start[1], "startColorBlue": start[2],
+        "startColorAlpha": start[3],
+        "startColorVarianceRed": 0.1, "startColorVarianceGreen": 0.1,
+        "finishColorRed": end[0], "finishColorGreen": end[1], "finishColorBlue": end[2],
+        "finishColorAlpha": end[3],
+        "textureFileName": "drop.png",
+    }
+
+
 EFFECTS = {
     # A step is done: a short, wide fountain of stars that falls back down.
     "explosion11": dict(PARTY, **{
@@ -145,36 +168,13 @@ EFFECTS = {
         "textureFileName": "star.png",
     },
     # Spa, shampoo in the hand: pink drops that fall from the nozzle and stay where they
-    # fell from, wherever the bottle goes next (positionType 0: free).
-    "dropPart": {
-        "maxParticles": 24, "duration": -1.0, "positionType": 0,
-        "angle": 270.0, "angleVariance": 12.0,
-        "speed": 90.0, "speedVariance": 30.0,
-        "gravityy": -520.0,
-        "particleLifespan": 0.8, "particleLifespanVariance": 0.15,
-        "startParticleSize": 20.0, "startParticleSizeVariance": 5.0,
-        "finishParticleSize": 14.0, "finishParticleSizeVariance": 3.0,
-        "sourcePositionVariancex": 4.0, "sourcePositionVariancey": 2.0,
-        "startColorRed": 0.86, "startColorGreen": 0.55, "startColorBlue": 1.0, "startColorAlpha": 1.0,
-        "startColorVarianceRed": 0.1, "startColorVarianceGreen": 0.1,
-        "finishColorRed": 1.0, "finishColorGreen": 0.7, "finishColorBlue": 1.0, "finishColorAlpha": 0.35,
-        "textureFileName": "drop.png",
-    },
-    # Spa, the shower in the hand: a spray of water drops, left behind as it moves (free).
-    "showerParticles": {
-        "maxParticles": 70, "duration": -1.0, "positionType": 0,
-        "angle": 270.0, "angleVariance": 16.0,
-        "speed": 300.0, "speedVariance": 60.0,
-        "gravityy": -420.0,
-        "particleLifespan": 0.6, "particleLifespanVariance": 0.12,
-        "startParticleSize": 16.0, "startParticleSizeVariance": 5.0,
-        "finishParticleSize": 10.0, "finishParticleSizeVariance": 3.0,
-        "sourcePositionVariancex": 14.0, "sourcePositionVariancey": 4.0,
-        "startColorRed": 0.55, "startColorGreen": 0.82, "startColorBlue": 1.0, "startColorAlpha": 0.95,
-        "startColorVarianceRed": 0.1, "startColorVarianceGreen": 0.08,
-        "finishColorRed": 0.75, "finishColorGreen": 0.92, "finishColorBlue": 1.0, "finishColorAlpha": 0.2,
-        "textureFileName": "drop.png",
-    },
+    # fell from, wherever the bottle goes next.
+    "dropPart": falling_drops(24, spread=(12, 4, 2), speed=(90, 30), gravity=-520, life=(0.8, 0.15),
+                              size=(20, 5, 14, 3), start=(0.86, 0.55, 1.0, 1.0), end=(1.0, 0.7, 1.0, 0.35)),
+    # Spa, the shower in the hand: a spray of water drops, left behind as it moves.
+    "showerParticles": falling_drops(70, spread=(16, 14, 4), speed=(300, 60), gravity=-420, life=(0.6, 0.12),
+                                     size=(16, 5, 10, 3), start=(0.55, 0.82, 1.0, 0.95),
+                                     end=(0.75, 0.92, 1.0, 0.2)),
     # Spa: soap bubbles rising around the puppy while it is lathered or rubbed dry.
     "bubble": {
         "maxParticles": 36, "duration": -1.0,
