@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/GameTest.h"
 #include "tests/support/Session.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -50,7 +50,8 @@ std::string spaVisit() {
 }
 
 TEST(SpaSession, AllSixStepsToThePopupAndOnIntoTheKitchen) {
-    const std::string shots = twtest::makeTempDir("tw-spa-shots-");
+    const twtest::TempDir folder("tw-spa-shots-");
+    const std::string shots = folder.path();
     twtest::SessionOptions opt;
     opt.extraArgs = {"--render", "--strict-assets"};
     opt.workDir = shots;
