@@ -136,6 +136,8 @@ void GamePlaySceneSpa::activityTouchEnded(Vec2, Touch*) {
 // --- the rubbing tools ---
 
 void GamePlaySceneSpa::pickUp(const RubTool& tool) {
+    // A scene file without the tool's copy or the bar (outside strict mode) has no tool.
+    if (!dragged(tool) || !progressInner) return;
     stopAllEffect();
     sceneTimeline->gotoFrameAndPause(tool.pickFrame);
     playEffect(PromoKeys::kSelectionSound, false);
