@@ -42,9 +42,9 @@ std::string spaVisit() {
     s << "wait 2\ntap-node brush\nwait 2.2\n";
     rub(s, "brush1", "teethDummy", 256, "spa-4-brush.png", 120);
     s << "wait 4\n";
-    // The dropper meets the ear on its second move; the drops fall a second later.
-    s << "down-node droper\nmove-node droper 0 40\nwait 0.034\nmove-node droper1\nwait 1.4\n"
-         "screenshot spa-5-ear-drops.png\nup-node droper1\nwait 7.5\nscreenshot spa-6-popup.png\n"
+    // The dropper meets the ear on its second move; the second drop falls 1.75 s later.
+    s << "down-node droper\nmove-node droper 0 40\nwait 0.034\nmove-node droper1\nwait 1.75\n"
+         "screenshot spa-5-ear-drops.png\nup-node droper1\nwait 7.15\nscreenshot spa-6-popup.png\n"
          "wait 1.5\ntap-node next_btn\nwait 3\nquit\n";
     return s.str();
 }
