@@ -259,10 +259,11 @@ TEST_F(SpaTest, TheBannerClosedHookOffersTheShampooASecondTime) {
     ASSERT_TRUE(spa->toolEnabled[1]);
 
     spa->toolEnabled[1] = false;
-    rub("shampo", "dummy", 251, 6);
+    rub("shampo", "dummy", 12, 6);
+    EXPECT_EQ(spa->faceSoap->getOpacity(), 255) << "more foam than full stays full";
+    rubMore("dummy", 239, 6);
     lift();
     EXPECT_FALSE(spa->toolEnabled[0]);
-    EXPECT_EQ(spa->faceSoap->getOpacity(), 255) << "more foam than full stays full";
     advance(1.7 + kFrame);
     EXPECT_TRUE(spa->toolEnabled[1]);
 }
