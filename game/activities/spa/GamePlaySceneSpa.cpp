@@ -15,8 +15,6 @@ using namespace tw;
 using namespace spa;
 
 namespace {
-constexpr const char* kShelfNames[] = {"shampo", "shower", "towel", "brush", "brush1", "droper"};
-constexpr const char* kInHandNames[] = {"shampo1", "shower1", "towel1"};
 constexpr int kPopupZ = 20;
 constexpr int kDropperSlot = 5;
 
@@ -46,11 +44,16 @@ bool GamePlaySceneSpa::init(PhysicsWorld* world) { return initWithWorld(world); 
 // --- set-up ---
 
 void GamePlaySceneSpa::setUpActivity() {
-    for (size_t i = 0; i < shelf.size(); ++i) shelf[i] = findChild(sceneNode, kShelfNames[i]);
-    for (size_t i = 0; i < inHand.size(); ++i) {
-        inHand[i] = findChild(sceneNode, kInHandNames[i]);
-        if (inHand[i]) inHand[i]->setVisible(false);
+    // The counter's six tools, each by the step it belongs to.
+    for (const RubTool& tool : rubTools()) {
+        const auto slot = static_cast<size_t>(tool.slot);
+        shelf[slot] = findChild(sceneNode, tool.shelf);
+        if (!tool.inHand) continue;
+        Node*& copy = inHand.at(slot);  // only the first three tools have a copy
+        copy = findChild(sceneNode, tool.inHand);
+        if (copy) copy->setVisible(false);
     }
+    for (const steps::Step& step : guidedSteps()) shelf[static_cast<size_t>(step.slot)] = findChild(sceneNode, step.touched);
     bodyTarget = findChild(sceneNode, "dummy");
     teethTarget = findChild(sceneNode, "teethDummy");
     earTarget = findChild(sceneNode, "droper1");
