@@ -44,8 +44,8 @@ std::string spaVisit() {
     s << "wait 4\n";
     // The dropper meets the ear on its second move; the second drop falls 1.75 s later.
     s << "down-node droper\nmove-node droper 0 40\nwait 0.034\nmove-node droper1\nwait 1.75\n"
-         "screenshot spa-5-ear-drops.png\nup-node droper1\nwait 7.15\nscreenshot spa-6-popup.png\n"
-         "wait 1.5\ntap-node next_btn\nwait 3\nquit\n";
+         "screenshot spa-5-ear-drops.png\nup-node droper1\nwait 7.85\nscreenshot spa-6-popup.png\n"
+         "wait 0.3\ntap-node next_btn\nwait 3\nquit\n";
     return s.str();
 }
 
