@@ -14,6 +14,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/timeline/SceneReader.h"
+#include "game/activities/eating/GamePlaySceneEating.h"
 #include "game/activities/spa/GamePlaySceneSpa.h"
 #include "game/app/SceneFactory.h"
 
@@ -91,9 +93,34 @@ void BM_SpaRubbingFrame(benchmark::State& s) {
     s.counters["emitting"] = double(emitting);
 }
 
+// The kitchen mid-meal: the milk poured and drunk, the shelf in with button 1 pulsing, the
+// puppies, the girl and the birds animating.
+void BM_EatingFrame(benchmark::State& s) {
+    frameOf(s, scenes::eating, [&s] {
+        auto* d = Director::getInstance();
+        auto* kitchen = dynamic_cast<GamePlaySceneEating*>(d->getRunningScene()->getChildren().front());
+        auto centre = [&](const char* path) { return ScriptSession::nodeCentre(descendantByPath(kitchen->sceneNode, path)); };
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) d->mainLoop(1.0f / 30);
+        };
+        UserDefault::getInstance()->setBoolForKey("BigBannerCross", true);
+        frames(220);  // the poll sees the banner closed; both enablings of the first step
+        InputRouter::instance().touchDown(1, centre("select1"));
+        InputRouter::instance().touchUp(1, centre("select1"));
+        frames(130);
+        InputRouter::instance().touchDown(1, centre("milk"));
+        frames(1);
+        InputRouter::instance().touchMove(1, centre("bowlUpper"));
+        frames(1);
+        InputRouter::instance().touchUp(1, centre("bowlUpper"));
+        frames(370);
+        if (!kitchen->toolEnabled[2]) s.SkipWithError("the meal did not reach the shelf");
+    });
+}
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelectionFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpaFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpaRubbingFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EatingFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

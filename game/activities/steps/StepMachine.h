@@ -119,6 +119,7 @@ struct Rules {
     bool stopSparkWhileDragging = false;
     bool releaseClosesGate = true;     // touches stay out while the item slides home
     bool homeFromScene = false;        // home is where the scene file put the item, not `home`
+    bool soundBeforePick = false;      // the selection sound comes before the pick actions
 };
 inline constexpr Rules kToolRules{};
 
@@ -155,7 +156,8 @@ inline constexpr int kVoiceClips = 9;
 // outside strict mode the step or operation that needs it is skipped.
 class StepMachine {
 public:
-    // `voiceFolder` + n + ".mp3", n = 0..8, are celebrateStep's clips.
+    // `voiceFolder` + n + ".mp3", n = 0..8, are celebrateStep's clips. The table is kept by
+    // reference (scripts point into it while they run): give it static storage.
     StepMachine(ActivityScene& layer, const Table& table, std::string voiceFolder);
 
     // Timelines the scripts name ("main", "dogs", "working1"...), registered before bind().
@@ -164,6 +166,10 @@ public:
     // Resolves every node, timeline, animation, frame and hook the table names below
     // `root`, the tree of scene file `file`.
     void bind(tw::Node* root, const std::string& file);
+    // The tree the names are looked up in, for require() before bind().
+    void setRoot(tw::Node* root, const std::string& file);
+    // A node below the root that the activity needs; reported like the table's names.
+    tw::Node* require(const std::string& path);
 
     // The activity's part of the touch callbacks; p is in the layer's space.
     void touchBegan(tw::Vec2 p);
@@ -204,7 +210,6 @@ private:
     bool follow(const Step& step, tw::Vec2 p);
     void release(const Step& step);
     void execute(const Op& op);
-    void need(const char* path);
     bool isCurrent(const Step& step) const;
     tw::Node* scriptTarget(const Step& step) const;
 
