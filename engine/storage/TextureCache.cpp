@@ -49,6 +49,10 @@ Texture* TextureCache::getTextureForKey(const std::string& name) const {
 }
 
 Texture* TextureCache::addImage(const std::string& name) {
+    // A timeline switching a sprite's image asks for the same few names every few
+    // frames: answer those without building a path string.
+    if (const std::string* known = FileUtils::getInstance()->resolvedPath(name))
+        if (auto it = textures_.find(*known); it != textures_.end()) return it->second;
     std::string path = FileUtils::getInstance()->fullPathForFilename(name);
     std::string key = path.empty() ? "missing:" + name : path;
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
