@@ -45,6 +45,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         };
         if (a == "--headless") o.headless = true;
         else if (a == "--render") o.render = true;
+        else if (a == "--render-every-frame") o.render = o.renderEveryFrame = true;
         else if (a == "--strict-assets") o.strictAssets = true;
         else if (a == "--verbose") o.verbose = true;
         else if (a == "--script") { if (!value(o.scriptPath)) return false; }

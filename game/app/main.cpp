@@ -52,7 +52,8 @@ void enterForeground() {
 int usage(const char* msg) {
     std::fprintf(stderr,
                  "%s\nusage: tailwaggers [--headless] [--script FILE] [--trace FILE.jsonl] [--data-dir DIR]\n"
-                 "                   [--assets DIR] [--render] [--max-seconds N] [--strict-assets]\n"
+                 "                   [--assets DIR] [--render] [--render-every-frame] [--max-seconds N]\n"
+                 "                   [--strict-assets]\n"
                  "                   [--promo-base URL] [--privacy-host HOST]\n",
                  msg);
     return 2;
@@ -144,6 +145,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (backend) Director::getInstance()->setRenderer(backend->renderer());
+    // Headless, only the frames something captures need pixels; the rest would cost the
+    // rasteriser nearly all of a session's time.
+    Director::getInstance()->setDrawEveryFrame(window || opt.renderEveryFrame);
     if (window) Director::getInstance()->setOpenGLView(GLView::create("Tail Waggers"));
 
     currentApp()->applicationDidFinishLaunching();
@@ -155,7 +159,9 @@ int main(int argc, char** argv) {
         hooks.enterForeground = enterForeground;
         if (window) hooks.pump = [&backend] { return backend->pumpEvents().quit; };
         hooks.screenshot = [](const std::string& path) {
-            Renderer* r = Director::getInstance()->getRenderer();
+            auto* d = Director::getInstance();
+            Renderer* r = d->getRenderer();
+            if (r && !d->drawsEveryFrame()) d->drawCurrentFrame();
             return r && r->saveScreenshot(path);
         };
         ScriptSession session(std::move(script), hooks, opt.maxSeconds);

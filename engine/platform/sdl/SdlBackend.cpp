@@ -90,6 +90,7 @@ bool SdlBackend::init(const Config& cfg) {
         return false;
     }
     renderer_ = std::make_unique<SdlRenderer>(r);
+    renderer_->setWaitEachFrame(!cfg.window);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
     tw::log("sdl: %s video, %s renderer, %dx%d %s", SDL_GetCurrentVideoDriver(), info.name, cfg.width, cfg.height,

@@ -239,6 +239,12 @@ void SdlRenderer::render(const DrawList& list) {
     drawBatches();
     SDL_RenderPresent(renderer_);
     haveFrame_ = true;
+    if (waitEachFrame_) {
+        // Reading one pixel back cannot finish before everything queued is drawn.
+        Uint32 px = 0;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &px, sizeof px);
+    }
 }
 
 // The back buffer is undefined after a present, so the last frame is drawn again from

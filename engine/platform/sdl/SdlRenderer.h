@@ -44,6 +44,10 @@ public:
     Size outputSize() const;
     Vec2 designToOutput(Vec2 p) const;
 
+    // Waits after each present until the frame is rasterised. Offscreen nothing else
+    // paces the driver: Mesa queues frame after frame and its memory grows without end.
+    void setWaitEachFrame(bool on) { waitEachFrame_ = on; }
+
     SDL_Renderer* sdl() const { return renderer_; }
     // SDL_RenderGeometry calls of the last frame.
     int lastDrawCalls() const { return static_cast<int>(batches_.size()); }
@@ -80,6 +84,7 @@ private:
     std::vector<Batch> batches_;
     bool haveFrame_ = false;
     bool software_ = false;
+    bool waitEachFrame_ = false;
 };
 
 } // namespace tw
