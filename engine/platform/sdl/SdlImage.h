@@ -19,6 +19,10 @@ struct SdlSurfacePixels : Texture::BackendData {
 // Reads a PNG or JPEG with SDL_image into a 32-bit ARGB surface; null when unreadable.
 SDL_Surface* loadImageSurface(const std::string& path);
 
+// True when every pixel of a 32-bit surface with alpha is fully opaque (or it has no
+// alpha at all).
+bool surfaceOpaque(SDL_Surface* s);
+
 // The TextureCache loader of the SDL backends: the size and the decoded pixels.
 TextureCache::Loader sdlImageLoader();
 
