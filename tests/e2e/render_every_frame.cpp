@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/support/GameTest.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/Session.h"
 
 namespace {
@@ -43,12 +44,14 @@ std::string bytesOf(const std::string& path) {
 
 struct Played {
     twtest::SessionResult result;
+    std::shared_ptr<twtest::TempDir> folder;  // where the pictures land
     std::string dir;
 };
 
 Played play(bool everyFrame) {
     Played run;
-    run.dir = twtest::makeTempDir(everyFrame ? "tw-every-" : "tw-captured-");
+    run.folder = std::make_shared<twtest::TempDir>(everyFrame ? "tw-every-" : "tw-captured-");
+    run.dir = run.folder->path();
     twtest::SessionOptions opt;
     opt.workDir = run.dir;
     // Network answers come on the wall clock; a port that refuses keeps them quick.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/storage/TextureCache.h"
-#include "tests/support/GameTest.h"
+#include "tests/support/TempDir.h"
 
 using namespace tw;
 
@@ -36,7 +36,8 @@ std::string jpegHeader(unsigned w, unsigned h, bool fillBytes) {
 }
 
 TEST(ImageSize, ComesFromTheHeaderAlone) {
-    const std::string dir = twtest::makeTempDir("tw-imgsize-");
+    twtest::TempDir folder("tw-imgsize-");
+    const std::string& dir = folder.path();
     struct Case {
         const char* name;
         std::string bytes;
