@@ -122,6 +122,11 @@ void Director::buildDrawList(DrawList& list) {
     list.sortByGlobalZ();
 }
 
+void Director::stopAnimation() {
+    animating_ = false;
+    UserDefault::getInstance()->flushIfDirty();
+}
+
 void Director::drawCurrentFrame() {
     if (!renderer_) return;
     buildDrawList(drawList_);

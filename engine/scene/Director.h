@@ -45,8 +45,10 @@ public:
     double getAnimationInterval() const { return interval_; }
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
-    // Background: the frame loop stops, and with it every clock of the game.
-    void stopAnimation() { animating_ = false; }
+    // Background: the frame loop stops, and with it every clock of the game. Settings
+    // written since the last frame reach the disk now: no frame end may come for a long
+    // time, and an app in the background may be killed without notice.
+    void stopAnimation();
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
     // Ends the game after the current frame.

@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
+#include "engine/scene/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "tests/support/GameTest.h"
 
@@ -73,6 +75,20 @@ TEST_F(Settings, WritingTheHeldValueChangesNothing) {
     EXPECT_EQ(s->getIntegerForKey("HandPointerPosition"), 3);
     EXPECT_EQ(s->getStringForKey("feed"), bytes);
     EXPECT_TRUE(s->getBoolForKey("asInt"));
+}
+
+// Going to the background ends the frames that would flush: what was written since the
+// last frame is on disk as the loop stops.
+TEST_F(Settings, AWriteJustBeforeTheBackgroundIsOnDisk) {
+    auto* s = UserDefault::getInstance();
+    frames(1);
+    s->setBoolForKey("soundState", false);
+    Director::getInstance()->stopAnimation();
+    EXPECT_FALSE(s->isDirty());
+    std::ifstream in(dataDir() + "settings.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"soundState\": false"), std::string::npos) << text;
+    Director::getInstance()->startAnimation();
 }
 
 TEST_F(Settings, UnreadableFileIsSetAsideAndDefaultsComeBack) {
