@@ -55,6 +55,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--assets") { if (!value(o.assetsDir)) return false; }
         else if (a == "--promo-base") { if (!value(o.promoBase)) return false; }
         else if (a == "--privacy-host") { if (!value(o.privacyHost)) return false; }
+        else if (a == "--pictures-dir") { if (!value(o.picturesDir)) return false; }
         else if (a == "--record") { if (!value(o.recordPath)) return false; }
         else if (a == "--parental-gate") {
             if (!value(o.parentalGate)) return false;
@@ -90,7 +91,7 @@ const char* usageText() {
            "                   [--assets DIR] [--render] [--render-every-frame] [--max-seconds N]\n"
            "                   [--strict-assets]\n"
            "                   [--promo-base URL] [--privacy-host HOST] [--parental-gate on|off]\n"
-           "                   [--record FILE]\n"
+           "                   [--record FILE] [--pictures-dir DIR]\n"
            "                   [--verbose] [--help] [--version]\n";
 }
 

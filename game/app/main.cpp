@@ -28,6 +28,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/TextureCache.h"
 #include "engine/storage/UserDefault.h"
+#include "game/activities/dressup/PhotoAlbum.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/Options.h"
 #include "game/services/ParentalGate.h"
@@ -179,6 +180,10 @@ int main(int argc, char** argv) {
     // session keeps the fixed order so that it replays the same.
     if (window && opt.scriptPath.empty()) ParentalGate::setSeed(std::random_device{}());
     if (window) Director::getInstance()->setOpenGLView(GLView::create("Tail Waggers"));
+    // Photo copies go to the user's pictures only from a real window; a headless session
+    // keeps none unless it names a folder.
+    if (!opt.picturesDir.empty()) photos::setPicturesFolder(opt.picturesDir);
+    else if (window) photos::usePlatformPicturesFolder();
 
     if (!opt.recordPath.empty()) {
         const std::vector<std::string> header = {
@@ -202,7 +207,10 @@ int main(int argc, char** argv) {
         hooks.screenshot = [](const std::string& path) {
             auto* d = Director::getInstance();
             Renderer* r = d->getRenderer();
-            if (r && !d->drawsEveryFrame()) d->drawCurrentFrame();
+            if (r && !d->drawsEveryFrame()) {
+                r->keepNextFrame();  // read back as it is drawn: no second drawing to save it
+                d->drawCurrentFrame();
+            }
             return r && r->saveScreenshot(path);
         };
         ScriptSession session(std::move(script), hooks, opt.maxSeconds);

@@ -32,6 +32,13 @@ std::vector<std::string> SessionResult::scenes() const {
     return out;
 }
 
+std::string readScript(const std::string& name) {
+    std::ifstream in(std::string(TW_TEST_DIR) + "/e2e/scripts/" + name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
 SessionResult runSession(const std::string& script, const SessionOptions& opt) {
     SessionResult r;
     r.folder = std::make_shared<TempDir>("tw-e2e-");
@@ -41,7 +48,8 @@ SessionResult runSession(const std::string& script, const SessionOptions& opt) {
     { std::ofstream(scriptPath) << script; }
 
     std::vector<std::string> args = {TW_BINARY, "--script", scriptPath, "--trace", tracePath,
-                                     "--data-dir", r.dataDir, "--assets", TW_SOURCE_ASSETS, "--strict-assets"};
+                                     "--data-dir", r.dataDir, "--assets", TW_SOURCE_ASSETS};
+    if (opt.strictAssets) args.push_back("--strict-assets");
     if (opt.headless) args.insert(args.begin() + 1, "--headless");
     args.insert(args.end(), opt.extraArgs.begin(), opt.extraArgs.end());
 

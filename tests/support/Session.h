@@ -29,8 +29,12 @@ struct SessionOptions {
     std::string dataDir;                   // empty: a fresh temporary directory
     std::vector<std::string> extraArgs;    // e.g. --render, --max-seconds 30
     bool headless = true;
+    bool strictAssets = true;              // false: the game's own lenient asset handling
     std::string workDir;                   // where relative screenshot paths land
 };
+
+// The text of tests/e2e/scripts/<name>.
+std::string readScript(const std::string& name);
 
 // Writes `script` to a file, runs `tailwaggers --headless --script ... --trace ...
 // --data-dir ...`, waits for it (bounded), and parses the trace.

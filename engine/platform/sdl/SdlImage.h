@@ -23,6 +23,11 @@ SDL_Surface* loadImageSurface(const std::string& path);
 // alpha at all).
 bool surfaceOpaque(SDL_Surface* s);
 
+// Writes an RGB24 surface as a PNG, quickly: zlib's fastest level with the "sub" filter
+// (about a fifth of SDL_image's time for a full screen, files a little larger). False,
+// with nothing left at `path`, when it cannot be written.
+bool writePngFast(SDL_Surface* rgb24, const std::string& path);
+
 // The TextureCache loader of the SDL backends: the size and the decoded pixels.
 TextureCache::Loader sdlImageLoader();
 
