@@ -90,10 +90,12 @@ SdlRenderer::Resolved SdlRenderer::resolve(Texture* t) {
         g && g->renderer == this && !g->life.expired())
         return g->texture ? Resolved{g->texture, g->opaque} : Resolved{checkerTexture(), true};
 
-    // Pixels are decoded when the texture is loaded; a texture loaded before a drawing
-    // backend was installed has only its size, so decode it now.
+    // A window's pictures are decoded when loaded; offscreen, or loaded before a drawing
+    // backend was installed, a texture has only the size its file's header gave, so decode
+    // it now: the picture that was measured, not a larger one put in its place since.
     auto* px = dynamic_cast<SdlSurfacePixels*>(t->pixels.get());
-    if (!px) {
+    int w = 0, h = 0;
+    if (!px && readImageSize(t->getPath(), w, h) && w == t->getPixelsWide() && h == t->getPixelsHigh()) {
         if (SDL_Surface* s = loadImageSurface(t->getPath())) {
             t->pixels = std::make_unique<SdlSurfacePixels>(s);
             px = static_cast<SdlSurfacePixels*>(t->pixels.get());

@@ -274,6 +274,16 @@ TEST_P(SdlRendererTest, DecodesATextureThatWasLoadedBeforeTheBackend) {
     renderer().render(list);
     EXPECT_TRUE(colourNear(at(140, 470), kRed));
     EXPECT_NE(early->pixels, nullptr);
+
+    // Swapped for a larger picture after it was measured: not decoded, drawn as missing.
+    twtest::writeTwoTonePng(dir / "swapped.png", 40, 40, kRed, kBlue);
+    RefPtr<Texture> swapped(Texture::create(dir / "swapped.png", 40, 40));
+    twtest::writeTwoTonePng(dir / "swapped.png", 400, 400, kRed, kBlue);
+    DrawList other;
+    sprite(other, swapped.get(), Rect(100, 100, 80, 80));
+    renderer().render(other);
+    EXPECT_EQ(swapped->pixels, nullptr);
+    EXPECT_FALSE(colourNear(at(140, 470), kRed));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SdlRendererTest, ::testing::Values(nullptr, "software"),
