@@ -1,8 +1,8 @@
 // Heap allocations per frame of each screen idling, headless: every malloc of the main
 // thread is counted (tests/support/AllocationCount.h) over a minute of frames.
 // A steady frame is one in which only animation moved: no action ran to its end (the
-// game's two-second polls are delays that end in a callback) and nothing was traced
-// (no timeline restarted, no setting written).
+// game's two-second polls are delays that end in a callback), nothing was traced (no
+// timeline restarted, no setting written) and no network result was delivered.
 // Counters: steady_allocs (allocations in all steady frames together: the goal is 0),
 // steady_frames, allocs_per_frame (mean over every frame), frames_allocating and
 // max_in_a_frame.
@@ -14,6 +14,7 @@
 
 #include "bench/GameScreens.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/MainQueue.h"
 #include "tests/support/AllocationCount.h"
 
 using namespace tw;
@@ -35,6 +36,7 @@ void idleFrames(benchmark::State& state, tw::Scene* (*make)()) {
         for (int i = 0; i < kFrames; ++i) {
             const size_t events = Trace::instance().emitted();
             const uint64_t ended = ActionManager::instance().completedCount();
+            const size_t results = MainQueue::instance().delivered();
             long n = 0;
             {
                 twalloc::Scope count;
@@ -44,7 +46,8 @@ void idleFrames(benchmark::State& state, tw::Scene* (*make)()) {
             total += n;
             worst = std::max(worst, n);
             allocating += n > 0;
-            if (Trace::instance().emitted() == events && ActionManager::instance().completedCount() == ended) {
+            if (Trace::instance().emitted() == events && ActionManager::instance().completedCount() == ended &&
+                MainQueue::instance().delivered() == results) {
                 ++steady;
                 steadyAllocs += n;
             }

@@ -1,15 +1,18 @@
 // One headless frame (logic only, no drawing) of each of the game's screens idling, and of
-// the kitchen mid-meal.
+// the kitchen mid-meal and the spa while a tool is rubbed.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 
 #include "bench/GameScreens.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/input/InputRouter.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/ScriptSession.h"
 #include "engine/timeline/SceneReader.h"
 #include "game/activities/eating/GamePlaySceneEating.h"
+#include "game/activities/spa/GamePlaySceneSpa.h"
 
 using namespace tw;
 
@@ -21,11 +24,16 @@ size_t countNodes(Node* n) {
     return c;
 }
 
-void measureFrames(benchmark::State& state) {
+// `frame` runs once per iteration in place of a bare frame (input for it, then the frame).
+void measureFrames(benchmark::State& state, const std::function<void()>& frame = {}) {
     auto* d = Director::getInstance();
     state.counters["nodes"] = double(countNodes(d->getRunningScene()));
     state.counters["animated"] = double(ActionManager::instance().targetCount());
-    for (auto _ : state) d->mainLoop(1.0f / 30);
+    if (frame) {
+        for (auto _ : state) frame();
+    } else {
+        for (auto _ : state) d->mainLoop(1.0f / 30);
+    }
     d->reset();
 }
 
@@ -40,6 +48,33 @@ const bool registered = [] {
             ->Unit(benchmark::kMicrosecond);
     return true;
 }();
+
+// The spa while the shampoo is rubbed on the puppy: a move over the target every frame,
+// the drops and bubbles running, the foam and bar changing. The bar is put back before
+// it fills, so every frame is a working one.
+void BM_SpaRubbingFrame(benchmark::State& s) {
+    benchscreens::openIdle(scenes::spa);
+    auto* d = Director::getInstance();
+    auto* spa = static_cast<GamePlaySceneSpa*>(d->getRunningScene()->getChildren().front());
+    // The child closes the big banner, the next poll lets touches in, the shampoo is picked.
+    UserDefault::getInstance()->setBoolForKey("BigBannerCross", true);
+    for (int i = 0; i < 90; ++i) d->mainLoop(1.0f / 30);
+    InputRouter::instance().touchDown(1, ScriptSession::nodeCentre(spa->shelf[0]));
+    d->mainLoop(1.0f / 30);
+    int move = 0;
+    bool emitting = false;
+    measureFrames(s, [&] {
+        auto& in = InputRouter::instance();
+        const Vec2 at = ScriptSession::nodeCentre(spa->bodyTarget);
+        in.touchMove(1, at + Vec2(float(move % 4) * 12 - 18, float(move % 2) * 10 - 5));
+        ++move;
+        if (spa->progressInner->getScaleX() > 0.9f) spa->progressInner->setScaleX(0);
+        d->mainLoop(1.0f / 30);
+        emitting = spa->toolHeld[0] && spa->dropPart->isActive() && spa->bubble->isActive();
+    });
+    s.counters["emitting"] = double(emitting);
+}
+BENCHMARK(BM_SpaRubbingFrame)->Unit(benchmark::kMicrosecond);
 
 // The kitchen mid-meal: the milk poured and drunk, the shelf in with button 1 pulsing, the
 // puppies, the girl and the birds animating.

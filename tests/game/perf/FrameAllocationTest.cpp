@@ -1,9 +1,11 @@
 // A steady frame of the main menu makes no heap allocation: the frame loop, the action
 // manager and the timelines reuse their storage. Frames in which the game does
-// something (an action ran to its end, a timeline restarted, a setting written) may.
+// something (an action ran to its end, a timeline restarted, a setting written, a network
+// result arrived) may.
 #include <gtest/gtest.h>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/base/MainQueue.h"
 #include "engine/base/Trace.h"
 #include "engine/storage/UserDefault.h"
 #include "game/menus/MainMenu.h"
@@ -26,6 +28,7 @@ TEST_F(FrameAllocationTest, SteadyMainMenuFramesAllocateNothing) {
     for (int i = 0; i < 300; ++i) {
         const size_t eventsBefore = Trace::instance().emitted();
         const uint64_t endedBefore = ActionManager::instance().completedCount();
+        const size_t resultsBefore = MainQueue::instance().delivered();
         long allocations = 0;
         {
             twalloc::Scope count;
@@ -33,7 +36,8 @@ TEST_F(FrameAllocationTest, SteadyMainMenuFramesAllocateNothing) {
             allocations = count.count();
         }
         if (Trace::instance().emitted() != eventsBefore ||
-            ActionManager::instance().completedCount() != endedBefore)
+            ActionManager::instance().completedCount() != endedBefore ||
+            MainQueue::instance().delivered() != resultsBefore)
             continue;
         ++steady;
         EXPECT_EQ(allocations, 0) << "steady frame " << i << " allocated";
