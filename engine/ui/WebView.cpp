@@ -1,9 +1,6 @@
 #include "engine/ui/WebView.h"
 
-#include <SDL2/SDL_ttf.h>
-
 #include <algorithm>
-#include <cmath>
 
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
@@ -11,9 +8,8 @@
 #include "engine/input/EventListener.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/DrawList.h"
-#include "engine/platform/sdl/SdlImage.h"
+#include "engine/render/TextRasteriser.h"
 #include "engine/scene/Director.h"
-#include "engine/storage/FileUtils.h"
 #include "engine/storage/Texture.h"
 #include "engine/ui/HtmlText.h"
 
@@ -21,32 +17,9 @@ namespace tw {
 
 namespace {
 
-constexpr SDL_Color kTextColor{60, 60, 60, 255};
+constexpr Color4B kTextColor{60, 60, 60, 255};
 
-// The page font, opened on first use: the copy shipped with the assets, else the
-// system's. Null when neither can be read; text is then measured by estimate and not drawn.
-TTF_Font* pageFont() {
-    static TTF_Font* font = []() -> TTF_Font* {
-        if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-        for (std::string path : {FileUtils::getInstance()->fullPathForFilename("fonts/DejaVuSans.ttf"),
-                                 std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")}) {
-            if (path.empty()) continue;
-            if (TTF_Font* f = TTF_OpenFont(path.c_str(), static_cast<int>(WebView::kFontSize))) return f;
-        }
-        log("webview: no font for page text");
-        return nullptr;
-    }();
-    return font;
-}
-
-float measure(const std::string& s) {
-    if (TTF_Font* f = pageFont()) {
-        int w = 0, h = 0;
-        if (TTF_SizeUTF8(f, s.c_str(), &w, &h) == 0) return static_cast<float>(w);
-    }
-    size_t codePoints = std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; });
-    return static_cast<float>(codePoints) * WebView::kFontSize * 0.55f;
-}
+float measure(const std::string& s) { return TextRasteriser::measureText(s, WebView::kFontSize); }
 
 } // namespace
 
@@ -145,8 +118,7 @@ const std::vector<std::string>& WebView::getLines() {
 }
 
 float WebView::getLineHeight() const {
-    if (TTF_Font* f = pageFont()) return static_cast<float>(TTF_FontLineSkip(f));
-    return std::round(kFontSize * 1.2f);
+    return TextRasteriser::textLineHeight(kFontSize);
 }
 
 float WebView::getMaxScrollOffset() {
@@ -162,17 +134,10 @@ void WebView::setScrollOffset(float offset) {
 
 Texture* WebView::lineTexture(size_t index) {
     if (lineTextures_[index]) return lineTextures_[index].get();
-    TTF_Font* font = pageFont();
-    if (!font || lines_[index].empty()) return nullptr;
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, lines_[index].c_str(), kTextColor);
-    if (!glyphs) return nullptr;
-    // The renderer uploads textures from surfaces in this one format.
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(glyphs);
-    if (!surface) return nullptr;
-    Texture* tex = Texture::create("webview-line:" + std::to_string(index), surface->w,
-                                   surface->h);
-    tex->pixels = std::make_unique<SdlSurfacePixels>(surface);
+    TextRasteriser* text = TextRasteriser::installed();
+    if (!text || lines_[index].empty()) return nullptr;
+    Texture* tex = text->rasterise(lines_[index], kFontSize, kTextColor, "webview-line:" + std::to_string(index));
+    if (!tex) return nullptr;
     lineTextures_[index] = tex;
     return tex;
 }

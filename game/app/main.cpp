@@ -35,6 +35,7 @@
 
 #if __has_include("engine/platform/sdl/SdlBackend.h")
 #include "engine/platform/sdl/SdlBackend.h"
+#include "engine/platform/sdl/SdlText.h"
 #define TW_HAVE_SDL 1
 #endif
 
@@ -179,6 +180,11 @@ int main(int argc, char** argv) {
         return kNoWindow;
     }
     if (backend) Director::getInstance()->setRenderer(backend->renderer());
+#ifdef TW_HAVE_SDL
+    // Without pixels, pages are still measured with the window's font, so a headless
+    // session wraps and scrolls them as a window does.
+    else TextRasteriser::install(std::make_unique<SdlTextRasteriser>());
+#endif
     // Headless, only the frames something captures need pixels; the rest would cost the
     // rasteriser nearly all of a session's time.
     Director::getInstance()->setDrawEveryFrame(window || opt.renderEveryFrame);

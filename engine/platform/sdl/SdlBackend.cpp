@@ -12,6 +12,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/sdl/SdlImage.h"
+#include "engine/platform/sdl/SdlText.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/TextureCache.h"
 
@@ -121,6 +122,7 @@ bool SdlBackend::init(const Config& cfg) {
     // frames are drawn: sizes come from the file headers, as without any backend, and a
     // picture is decoded when a frame first shows it.
     TextureCache::getInstance()->setLoader(cfg.window ? sdlImageLoader() : TextureCache::Loader());
+    TextRasteriser::install(std::make_unique<SdlTextRasteriser>());
 
     auto audio = std::make_unique<SdlAudio>();
     if (audio->open()) {
@@ -150,6 +152,7 @@ void SdlBackend::shutdown() {
     renderer_.reset();
     if (imageUp_) {
         TextureCache::getInstance()->setLoader(nullptr);
+        TextRasteriser::install(nullptr);
         IMG_Quit();
     }
     imageUp_ = false;

@@ -7,7 +7,9 @@
 
 #include "engine/net/HttpClient.h"
 #include "engine/platform/DrawList.h"
+#include "engine/render/TextRasteriser.h"
 #include "engine/scene/Director.h"
+#include "engine/storage/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/base/MainQueue.h"
 #include "engine/net/InFlight.h"
@@ -32,10 +34,20 @@ Reply route(const std::string& path) {
     return r;
 }
 
+// Text as a drawing backend would give it: 9 points a byte, lines of 22, blank textures.
+struct FixedWidthText : TextRasteriser {
+    float measure(const std::string& s, float) override { return 9.0f * static_cast<float>(s.size()); }
+    float lineHeight(float) override { return 22; }
+    Texture* rasterise(const std::string& s, float size, Color4B, const std::string& key) override {
+        return Texture::create(key, static_cast<int>(measure(s, size)), 22);
+    }
+};
+
 class WebViewTest : public twtest::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
+        TextRasteriser::install(std::make_unique<FixedWidthText>());
         scene = Scene::create();
         run(scene);
         view = WebView::create();
@@ -46,6 +58,7 @@ protected:
     }
     void TearDown() override {
         network::HttpClient::destroyInstance();
+        TextRasteriser::install(nullptr);
         GameTest::TearDown();
     }
     // Plays frames until the page has answered; bounded, since a real worker fetches it.
