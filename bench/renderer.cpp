@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/platform/DrawList.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/platform/sdl/SdlImage.h"
+#include "engine/render/DrawList.h"
 #include "engine/storage/Texture.h"
 
 using namespace tw;

@@ -10,7 +10,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/AssetCheck.h"
-#include "engine/platform/DrawList.h"
+#include "engine/render/DrawList.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/TextureCache.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/platform/DrawList.h"
+#include "engine/render/Renderer.h"
 
 namespace tw {
 

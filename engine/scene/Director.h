@@ -6,7 +6,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/platform/DrawList.h"
+#include "engine/render/Renderer.h"
 
 namespace tw {
 

@@ -7,7 +7,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/DrawList.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 

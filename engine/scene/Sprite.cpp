@@ -1,6 +1,6 @@
 #include "engine/scene/Sprite.h"
 
-#include "engine/platform/DrawList.h"
+#include "engine/render/DrawList.h"
 #include "engine/storage/TextureCache.h"
 
 namespace tw {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/DrawList.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/Texture.h"
 

@@ -7,7 +7,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/net/HttpClient.h"
-#include "engine/platform/DrawList.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/TextRasteriser.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/Texture.h"

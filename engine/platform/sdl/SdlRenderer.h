@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "engine/platform/DrawList.h"
+#include "engine/render/Renderer.h"
 #include "engine/storage/Texture.h"
 
 namespace tw {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/DrawList.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "engine/net/HttpClient.h"
-#include "engine/platform/DrawList.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/TextRasteriser.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/Texture.h"

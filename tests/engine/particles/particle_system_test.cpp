@@ -11,7 +11,7 @@
 
 #include "engine/base/AssetCheck.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/DrawList.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/Texture.h"
 #include "tests/engine/timeline/SceneFilesTest.h"

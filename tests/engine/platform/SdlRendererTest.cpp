@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/base/AssetCheck.h"
-#include "engine/platform/DrawList.h"
 #include "engine/platform/sdl/SdlImage.h"
 #include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/TextureCache.h"
 #include "tests/engine/platform/OffscreenFixture.h"

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "engine/base/Log.h"
-#include "engine/platform/DrawList.h"
 #include "engine/platform/sdl/SdlBackend.h"
+#include "engine/render/DrawList.h"
 #include "tests/engine/platform/SdlTestSupport.h"
 
 extern char** environ;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/actions/Action.h"
-#include "engine/platform/DrawList.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ProgressTimer.h"
 #include "tests/engine/timeline/SceneFilesTest.h"

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -42,19 +41,6 @@ public:
 
 private:
     std::vector<DrawQuad> quads_;
-};
-
-// A renderer turns a sorted draw list into pixels. Backends provide one; headless logic
-// runs have none.
-class Renderer {
-public:
-    virtual ~Renderer() = default;
-    virtual void render(const DrawList& list) = 0;
-    // Writes the last rendered frame to a PNG file; false if it could not.
-    virtual bool saveScreenshot(const std::string& path) = 0;
-    // The next frame will be saved: a renderer may read it back while it is still in the
-    // buffer it was drawn into, instead of drawing it again for saveScreenshot.
-    virtual void keepNextFrame() {}
 };
 
 } // namespace tw

@@ -1,4 +1,4 @@
-#include "engine/platform/DrawList.h"
+#include "engine/render/DrawList.h"
 
 #include <algorithm>
 #include <string>
