@@ -3,11 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#if __has_include("engine/net/DeploymentSettings.h")
-#include "engine/net/DeploymentSettings.h"
-#define TW_HAVE_DEPLOYMENT 1
-#endif
 #include "engine/storage/FileUtils.h"
+#include "game/services/DeploymentSettings.h"
 #include "game/services/ParentalGate.h"
 
 namespace fs = std::filesystem;
@@ -107,14 +104,10 @@ std::string sessionShapingOptions(const Options& opt) {
 }
 
 void applyDeployment(const Options& opt) {
-#ifdef TW_HAVE_DEPLOYMENT
     auto& d = tw::DeploymentSettings::instance();
     d.load(tw::FileUtils::getInstance()->fullPathForFilename("deploy.json"));
     if (!opt.promoBase.empty()) d.setPromoBase(opt.promoBase);
     if (!opt.privacyHost.empty()) d.setPrivacyHost(opt.privacyHost);
     if (!opt.parentalGate.empty()) d.setParentalGate(opt.parentalGate == "on");
     ParentalGate::install(d.parentalGate());
-#else
-    (void)opt;
-#endif
 }

@@ -4,14 +4,14 @@
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
-#include "engine/net/DeploymentSettings.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
-#include "engine/storage/UserDefault.h"
-#include "engine/ui/Menu.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
 #include "engine/ui/HtmlText.h"
+#include "engine/ui/Menu.h"
 #include "engine/ui/WebView.h"
+#include "game/services/DeploymentSettings.h"
 
 using namespace tw;
 

@@ -4,11 +4,11 @@
 #include <cctype>
 
 #include "engine/base/Log.h"
-#include "engine/net/DeploymentSettings.h"
 #include "engine/net/FileDownloader.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "game/services/DeploymentSettings.h"
 
 using namespace tw;
 using tw::network::DownloadTask;

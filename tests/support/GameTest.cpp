@@ -7,7 +7,6 @@
 #include "engine/base/MainQueue.h"
 #include "engine/base/Trace.h"
 #include "engine/input/InputRouter.h"
-#include "engine/net/DeploymentSettings.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/OpenUrl.h"
@@ -31,9 +30,17 @@ public:
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
 };
+
+std::vector<std::function<void()>>& setUpSteps() {
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+
 } // namespace
 
 std::string GameTest::repoAssets() { return TW_SOURCE_ASSETS; }
+
+void GameTest::addSetUpStep(std::function<void()> step) { setUpSteps().push_back(std::move(step)); }
 
 void GameTest::SetUp() {
     setLogToStderr(false);
@@ -58,11 +65,9 @@ void GameTest::SetUp() {
         standIn = new StandInApp();
     }
     UrlOpener::instance().setLauncher(nullptr);
-    // Nothing a test does reaches the real promotion server.
-    DeploymentSettings::instance().reset();
-    DeploymentSettings::instance().setPromoBase(kNoPromoServer);
     AudioEngine::getInstance()->reset();
     Director::getInstance()->setRenderer(nullptr);
+    for (auto& step : setUpSteps()) step();
     time_ = 0;
 }
 

@@ -3,6 +3,7 @@
 // the real assets, a fresh data directory, strict asset checks and an in-memory trace.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <memory>
 #include <string>
@@ -24,6 +25,11 @@ constexpr float kFrame = 1.0f / 30;
 constexpr const char* kNoPromoServer = "http://127.0.0.1:1";
 
 class GameTest : public ::testing::Test {
+public:
+    // A set-up step every test of a suite runs after the engine's, for the layers above
+    // it (the game suites reset their deployment settings so); registered at start-up.
+    static void addSetUpStep(std::function<void()> step);
+
 protected:
     void SetUp() override;
     void TearDown() override;

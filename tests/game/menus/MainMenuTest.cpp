@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/input/Touch.h"
-#include "engine/net/DeploymentSettings.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
+#include "game/services/DeploymentSettings.h"
 #include "tests/game/menus/MenuTestSupport.h"
 
 using namespace tw;

@@ -4,12 +4,12 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/net/DeploymentSettings.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/WebView.h"
 #include "game/menus/MainMenu.h"
+#include "game/services/DeploymentSettings.h"
 #include "tests/game/menus/MenuTestSupport.h"
 
 using namespace tw;

@@ -7,11 +7,11 @@
 #include <string>
 #include <thread>
 
-#include "engine/net/DeploymentSettings.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/InFlight.h"
 #include "engine/storage/UserDefault.h"
 #include "game/promotion/Promotion.h"
+#include "game/services/DeploymentSettings.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackServer.h"
 

@@ -1,4 +1,4 @@
-#include "engine/net/DeploymentSettings.h"
+#include "game/services/DeploymentSettings.h"
 
 #include <gtest/gtest.h>
 
