@@ -64,9 +64,17 @@ bool Node::canAdopt(Node* child) {
         return false;
     }
     if (child->parent_) {
-        misuse("Node::addChild", "%s added to %s already has a parent, %s", describe(child).c_str(),
-               describe(this).c_str(), describe(child->parent_).c_str());
+        misuse("Node::addChild", "%s already has a parent, %s, when added to %s", describe(child).c_str(),
+               describe(child->parent_).c_str(), describe(this).c_str());
         return false;
+    }
+    // A root added below itself would make a loop.
+    for (const Node* p = parent_; p; p = p->parent_) {
+        if (p == child) {
+            misuse("Node::addChild", "%s added to %s, a node below it", describe(child).c_str(),
+                   describe(this).c_str());
+            return false;
+        }
     }
     return true;
 }

@@ -47,6 +47,7 @@ public:  // the case table below works on the fixture
     Scene* scene = nullptr;
     Node* a = nullptr;
     Node* b = nullptr;
+    Node* made = nullptr;  // a node a case makes and checks afterwards
 };
 
 struct Case {
@@ -66,7 +67,7 @@ TEST_F(Misuse, EachMistakeIsRefusedAndLoggedOnceWithWhatAndWhere) {
              t.a->addChild(c);
              t.b->addChild(c);
          },
-         "misuse in Node::addChild: 'c1' added to 'b' already has a parent, 'a'",
+         "misuse in Node::addChild: 'c1' already has a parent, 'a', when added to 'b'",
          [](Misuse& t) { return t.a->getChildByName("c1") && t.b->getChildrenCount() == 0; }},
         {"child with a name or tag that has a parent",
          [](Misuse& t) {
@@ -75,7 +76,7 @@ TEST_F(Misuse, EachMistakeIsRefusedAndLoggedOnceWithWhatAndWhere) {
              t.b->addChild(c, 0, "renamed");
              t.b->addChild(c, 0, 7);
          },
-         "misuse in Node::addChild: 'c2' added to 'b' already has a parent, 'a'",
+         "misuse in Node::addChild: 'c2' already has a parent, 'a', when added to 'b'",
          [](Misuse& t) {
              Node* c = t.a->getChildByName("c2");
              return c && c->getTag() == -1 && t.b->getChildrenCount() == 0;
@@ -84,6 +85,16 @@ TEST_F(Misuse, EachMistakeIsRefusedAndLoggedOnceWithWhatAndWhere) {
          [](Misuse& t) { t.a->addChild(t.a); },
          "misuse in Node::addChild: 'a' added to itself",
          [](Misuse& t) { return t.a->getChildrenCount() == 0 && t.a->getParent() == t.scene; }},
+        {"root added below itself",
+         [](Misuse& t) {
+             Node* root = t.made = t.named("root");
+             Node* mid = t.named("mid");
+             root->addChild(mid);
+             mid->addChild(t.named("leaf"));
+             mid->getChildByName("leaf")->addChild(root);
+         },
+         "misuse in Node::addChild: 'root' added to 'leaf', a node below it",
+         [](Misuse& t) { return t.made->getParent() == nullptr; }},
         {"fixed priority of 0",
          [](Misuse& t) { t.d()->addEventListenerWithFixedPriority(EventListenerTouchOneByOne::create(), 0); },
          "misuse in EventDispatcher::addEventListenerWithFixedPriority: a fixed priority of 0 (use a "
