@@ -206,8 +206,9 @@ root = s2lib.screen_root([
     injection,
     sprite("handP", "hand-XS.png", position=(630, 101), visible=False, z=1),
     bandage,
-    file("working", "Level3_Working.csb", visible=False),
     *parts,
+    # the board covers the room, selectors included, while the bone is mended
+    file("working", "Level3_Working.csb", visible=False),
 ])
 
 A = {  # every animation of the room after the frame's own, in frames

@@ -1,7 +1,15 @@
 #pragma once
 #include "game/activities/ActivityScene.h"
+#include "game/activities/steps/StepMachine.h"
 
-// The doctor's: two puppies examined, a bone puzzle and a bandage each.
+namespace tw {
+class Timeline;
+}
+
+// The doctor's: two puppies examined one after the other with a thermometer, an x-ray, a
+// stethoscope and a syringe, then a five-piece bone puzzle and a bandage each. The steps
+// are a table (TreatmentSteps.cpp) that the guided-step machine runs; the bones are its
+// second set of flags.
 class GamePlaySceneTreatment : public ActivityScene {
 public:
     static tw::Scene* createScene();
@@ -10,4 +18,27 @@ public:
     GamePlaySceneTreatment();
     ~GamePlaySceneTreatment() override;
     virtual bool init(tw::PhysicsWorld* world);
+
+    // The bone index picked last (0 before any).
+    int currentBone() const;
+
+    steps::StepMachine machine;
+    bool (&boneEnabled)[steps::kSubSlots] = machine.subEnabled;
+    bool (&boneHeld)[steps::kSubSlots] = machine.subHeld;
+    bool secondPatient = false;
+
+    tw::Timeline* dogsTimeline = nullptr;
+    tw::Timeline* dog1Timeline = nullptr;
+    tw::Timeline* dog2Timeline = nullptr;
+    tw::Timeline* boardTimeline = nullptr;
+
+protected:
+    void setUpActivity() override;
+    bool activityTouchBegan(tw::Vec2 p, tw::Touch* touch) override;
+    void activityTouchMoved(tw::Vec2 p, tw::Touch* touch) override;
+    void activityTouchEnded(tw::Vec2 p, tw::Touch* touch) override;
+
+private:
+    void patientEnd();
+    void complete();
 };
