@@ -11,6 +11,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "game/activities/treatment/GamePlaySceneTreatment.h"
+#include "game/activities/treatment/TreatmentSteps.h"
 #include "game/app/SceneFactory.h"
 
 using namespace tw;
@@ -23,7 +25,8 @@ size_t countNodes(Node* n) {
     return c;
 }
 
-void frameOf(benchmark::State& state, std::function<Scene*()> make) {
+// `midway`, when given, moves the screen on from there (an activity part-way through).
+void frameOf(benchmark::State& state, std::function<Scene*()> make, std::function<void(Scene*)> midway = {}) {
     setLogToStderr(false);
     Trace::instance().setKeepInMemory(false);
     auto* files = FileUtils::getInstance();
@@ -37,6 +40,7 @@ void frameOf(benchmark::State& state, std::function<Scene*()> make) {
     d->runWithScene(make());
     // Past the intro, overlays and banners: the screen as a child sees it.
     for (int i = 0; i < 300; ++i) d->mainLoop(1.0f / 30);
+    if (midway) midway(d->getRunningScene());
     state.counters["nodes"] = double(countNodes(d->getRunningScene()));
     state.counters["animated"] = double(ActionManager::instance().targetCount());
     for (auto _ : state) d->mainLoop(1.0f / 30);
@@ -46,8 +50,19 @@ void frameOf(benchmark::State& state, std::function<Scene*()> make) {
 void BM_MainMenuFrame(benchmark::State& s) { frameOf(s, scenes::mainMenu); }
 void BM_SelectionFrame(benchmark::State& s) { frameOf(s, scenes::selection); }
 void BM_SpaFrame(benchmark::State& s) { frameOf(s, scenes::spa); }
+// The doctor's mid-check-up: the injection given, the bone board up with its first piece
+// blinking, the puppies and the girl in their idle loops.
+void BM_TreatmentFrame(benchmark::State& s) {
+    frameOf(s, scenes::treatment, [](Scene* scene) {
+        auto* room = static_cast<GamePlaySceneTreatment*>(scene->getChildren().front());
+        for (const steps::Step& step : treatment::table())
+            if (step.set == steps::Set::Tool && step.slot == 9) room->machine.run(step.script, room);
+        for (int i = 0; i < 250; ++i) Director::getInstance()->mainLoop(1.0f / 30);
+    });
+}
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelectionFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpaFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TreatmentFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
