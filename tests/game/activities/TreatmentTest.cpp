@@ -351,6 +351,33 @@ TEST_F(Treatment, FinaleAfterTheFifthBone) {
     EXPECT_TRUE(room->toolEnabled[10]);
 }
 
+TEST_F(Treatment, InstrumentReleasedShortSlidesHomeWithTouchesOut) {
+    enter();
+    auto acts = patient(false);
+    double t = play(acts, 2, now());  // the thermometer is out
+    advance(t + 2.0 + kFrame - now());
+    Node* meter = node("thermometer");
+    clearTrace();
+    Vec2 at = ScriptSession::nodeCentre(meter);
+    down(at);
+    ASSERT_TRUE(room->toolHeld[2]);
+    bool lifted = false;
+    for (auto& e : events("timeline")) lifted |= e["file"] == kRoom && e.value("frame", -1) == 560;
+    EXPECT_TRUE(lifted) << "the room shows the thermometer lifted";
+    move(at + Vec2(40, 60));  // nowhere near the puppy
+    up(at + Vec2(40, 60));
+    EXPECT_FALSE(room->toolHeld[2]);
+    EXPECT_TRUE(room->toolEnabled[2]);
+    EXPECT_FALSE(room->isSceneTouchEnable()) << "touches wait while it slides home";
+    advance(0.2 + kFrame);
+    EXPECT_TRUE(room->isSceneTouchEnable());
+    EXPECT_EQ(meter->getPosition(), Vec2(610, 110));
+    EXPECT_EQ(count("timeline", "anim", "meterBlink"), 1);
+    // Taken again, it goes to the puppy.
+    dropOn("thermometer", "dummy");
+    EXPECT_FALSE(room->toolEnabled[2]);
+}
+
 TEST_F(Treatment, SyringeHintMovesFromTheShelfToThePuppy) {
     enter();
     auto acts = patient(false);
