@@ -251,28 +251,35 @@ def goes_away(name, end, at):
     tl.keys(name, "visible", (end, False))
 
 
+def offered(name, in_anim, blink_anim, button):
+    """Hidden until `in_anim` brings it out of shelf button `button`; then it glows on the
+    table (`blink_anim`) and is shown lifted at its pose frame."""
+    tl.keys(name, "visible", (0, False))
+    comes_out(name, in_anim, button)
+    pulse_keys(tl, name, *A[blink_anim])
+    tl.keys(name, "position", *[(f, HOME[name]) for f in A[blink_anim]])
+    lifted(name, POSE[name])
+
+
+def held_to(name, anim, approach, at, rotation):
+    """From near the puppy, `name` settles at `at`, turned by `rotation`, for `anim`."""
+    s, e = A[anim]
+    tl.keys(name, "position", (s, approach, "quadOut"), (s + 24, at), (e, at))
+    tl.keys(name, "rotation", (s, 0, "quadOut"), (s + 24, rotation), (e, rotation))
+    tl.keys(name, "scale", (s, 1.12, "quadOut"), (s + 24, 1))
+
+
 # thermometer: out of button 1, glows, in the puppy's mouth, the reading rises
-tl.keys("thermometer", "visible", (0, False))
-comes_out("thermometer", "meterIn", 1)
-pulse_keys(tl, "thermometer", *A["meterBlink"])
-tl.keys("thermometer", "position", *[(f, HOME["thermometer"]) for f in A["meterBlink"]])
-lifted("thermometer", POSE["thermometer"])
+offered("thermometer", "meterIn", "meterBlink", 1)
 s, e = A["meterMove"]
-MOUTH = (548, 300)
-tl.keys("thermometer", "position", (s, (520, 230), "quadOut"), (s + 24, MOUTH), (e, MOUTH))
-tl.keys("thermometer", "rotation", (s, 0, "quadOut"), (s + 24, 28), (e, 28))
-tl.keys("thermometer", "scale", (s, 1.12, "quadOut"), (s + 24, 1))
+held_to("thermometer", "meterMove", (520, 230), (548, 300), 28)
 tl.keys("thermometer/level", "scale", (0, [0.15, 1]), (s + 40, [0.15, 1], "sineInOut"), (s + 140, [1, 1]),
         (e, [1, 1]))
 goes_away("thermometer", e, 1)
 tl.keys("thermometer/level", "scale", (e + 1, [0.15, 1]))
 
 # x-ray: the viewer is held to the puppy and shows the broken bone, ringed
-tl.keys("xray", "visible", (0, False))
-comes_out("xray", "xrayIn", 2)
-pulse_keys(tl, "xray", *A["xrayBlink"])
-tl.keys("xray", "position", *[(f, HOME["xray"]) for f in A["xrayBlink"]])
-lifted("xray", POSE["xray"])
+offered("xray", "xrayIn", "xrayBlink", 2)
 s, e = A["xrayMove"]
 tl.keys("xray", "position", (s, (515, 160), "quadOut"), (s + 20, (505, 130)), (e, (505, 130)))
 tl.keys("xray", "scale", (s, 1.12, "quadOut"), (s + 20, 0.0), (e, 0.0))
@@ -286,15 +293,9 @@ for i in range(4):
 tl.keys("xrayView/ring", "opacity", *blinks, (e, 0))
 
 # stethoscope: on the chest, a heart beats
-tl.keys("scope", "visible", (0, False))
-comes_out("scope", "scopeIn", 3)
-pulse_keys(tl, "scope", *A["scopeBlink"])
-tl.keys("scope", "position", *[(f, HOME["scope"]) for f in A["scopeBlink"]])
-lifted("scope", POSE["scope"])
+offered("scope", "scopeIn", "scopeBlink", 3)
 s, e = A["scopeMove"]
-tl.keys("scope", "position", (s, (500, 190), "quadOut"), (s + 24, (504, 179)), (e, (504, 179)))
-tl.keys("scope", "rotation", (s, 0, "quadOut"), (s + 24, 24), (e, 24))
-tl.keys("scope", "scale", (s, 1.12, "quadOut"), (s + 24, 1))
+held_to("scope", "scopeMove", (500, 190), (504, 179), 24)
 goes_away("scope", e, 1)
 tl.keys("heartBeat", "visible", (0, False), (s + 30, True), (e - 10, False))
 beats = [(0, 1), (s + 30, 0.6)]
