@@ -5,14 +5,10 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
-#include "tests/support/GameTest.h"
-
-namespace fs = std::filesystem;
 
 namespace twtest {
 
@@ -38,7 +34,8 @@ std::vector<std::string> SessionResult::scenes() const {
 
 SessionResult runSession(const std::string& script, const SessionOptions& opt) {
     SessionResult r;
-    std::string dir = makeTempDir("tw-e2e-");
+    r.folder = std::make_shared<TempDir>("tw-e2e-");
+    const std::string& dir = r.folder->path();
     r.dataDir = opt.dataDir.empty() ? dir + "data/" : opt.dataDir;
     std::string scriptPath = dir + "session.script", tracePath = dir + "trace.jsonl", errPath = dir + "stderr.txt";
     { std::ofstream(scriptPath) << script; }

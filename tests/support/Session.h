@@ -1,8 +1,11 @@
 #pragma once
 // Runs the real binary on a script and reads back its trace (end-to-end tests).
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "tests/support/TempDir.h"
 
 namespace twtest {
 
@@ -11,6 +14,9 @@ struct SessionResult {
     std::string stderrText;
     std::vector<nlohmann::json> trace;     // one object per trace line
     std::string dataDir;                   // the writable directory used
+    // The session's own folder (script, trace, stderr, and the data dir unless one was
+    // given); removed when the last copy of the result goes.
+    std::shared_ptr<TempDir> folder;
 
     std::vector<nlohmann::json> events(const std::string& ev) const;
     // Session time of the first event `ev` whose `field` equals `value`, or -1.
