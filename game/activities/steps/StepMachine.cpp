@@ -47,16 +47,25 @@ void StepMachine::addTimeline(const std::string& key, Timeline* timeline) { time
 
 void StepMachine::setHook(const std::string& name, std::function<void()> fn) { hooks_[name] = std::move(fn); }
 
-void StepMachine::need(const char* path) {
-    if (!path || path == std::string(kOnLayer) || nodes_.count(path)) return;
+void StepMachine::setRoot(Node* root, const std::string& file) {
+    root_ = root;
+    file_ = file;
+}
+
+Node* StepMachine::require(const std::string& path) {
+    if (path == kOnLayer) return &layer_;
+    if (auto it = nodes_.find(path); it != nodes_.end()) return it->second;
     Node* n = root_ ? descendantByPath(root_, path) : nullptr;
     if (!n) assets::problem("scene file " + q(file_) + " has no node " + q(path));
     nodes_[path] = n;
+    return n;
 }
 
 void StepMachine::bind(Node* root, const std::string& file) {
-    root_ = root;
-    file_ = file;
+    setRoot(root, file);
+    auto need = [this](const char* path) {
+        if (path) require(path);
+    };
     auto checkScript = [&](const Script& script) {
         for (const Op& op : script) {
             if (namesNode(op.code)) need(op.name);

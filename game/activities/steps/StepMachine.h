@@ -164,6 +164,10 @@ public:
     // Resolves every node, timeline, animation, frame and hook the table names below
     // `root`, the tree of scene file `file`.
     void bind(tw::Node* root, const std::string& file);
+    // The tree the names are looked up in, for require() before bind().
+    void setRoot(tw::Node* root, const std::string& file);
+    // A node below the root that the activity needs; reported like the table's names.
+    tw::Node* require(const std::string& path);
 
     // The activity's part of the touch callbacks; p is in the layer's space.
     void touchBegan(tw::Vec2 p);
@@ -204,7 +208,6 @@ private:
     bool follow(const Step& step, tw::Vec2 p);
     void release(const Step& step);
     void execute(const Op& op);
-    void need(const char* path);
     bool isCurrent(const Step& step) const;
     tw::Node* scriptTarget(const Step& step) const;
 
