@@ -7,17 +7,10 @@
 #include "engine/timeline/Timeline.h"
 #include "game/activities/eating/EatingSteps.h"
 #include "game/app/SceneFactory.h"
-#include "game/services/LevelUp.h"
 
 using namespace tw;
 
 tw::Scene* scenes::eating() { return GamePlaySceneEating::createScene(); }
-
-namespace {
-constexpr int kPopupZ = 20;
-constexpr const char* kStars = "sounds/star-particles-2.mp3";
-constexpr const char* kCongratulation = "sounds/congratulation.mp3";
-} // namespace
 
 Scene* GamePlaySceneEating::createScene() {
     Scene* scene = Scene::createWithPhysics();
@@ -79,17 +72,5 @@ void GamePlaySceneEating::mealEnd() {
     if (!secondMeal)
         machine.runNow(eating::firstMealEnd());
     else
-        completion();
-}
-
-// Both puppies have eaten: the popup, and nothing of the kitchen is offered again.
-void GamePlaySceneEating::completion() {
-    playEffect(kStars, false);
-    playEffect(kCongratulation, false);
-    LevelUp* popup = LevelUp::createLevelUp(nullptr, this, cfg.sceneNumber);
-    addChild(popup, kPopupZ);
-    popup->showLevel();
-    nextBtn->setScale(0);
-    homeBtn->setScale(0);
-    hideSoundBtn();
+        showLevelComplete();
 }

@@ -40,5 +40,4 @@ protected:
 
 private:
     void patientEnd();
-    void complete();
 };
