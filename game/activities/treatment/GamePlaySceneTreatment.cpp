@@ -29,6 +29,12 @@ bool GamePlaySceneTreatment::init(PhysicsWorld* world) { return initWithWorld(wo
 
 int GamePlaySceneTreatment::currentBone() const { return std::max(0, machine.lastPicked(steps::Set::Sub)); }
 
+Vec2 GamePlaySceneTreatment::boneHome(int i) const {
+    for (const steps::Step& step : machine.table())
+        if (step.set == steps::Set::Sub && step.slot == i) return machine.homeOf(step);
+    return {};
+}
+
 void GamePlaySceneTreatment::setUpActivity() {
     machine.setRoot(sceneNode, cfg.sceneFile);
     // The puppies and the bone board run their own files' timelines, posed at frame 0.

@@ -21,6 +21,8 @@ public:
 
     // The bone index picked last (0 before any).
     int currentBone() const;
+    // Where bone i + 1 lay in the scene file when the room was set up; it slides back there.
+    tw::Vec2 boneHome(int i) const;
 
     steps::StepMachine machine;
     bool (&boneEnabled)[steps::kSubSlots] = machine.subEnabled;

@@ -300,6 +300,7 @@ TEST_F(Treatment, BoneReleasedShortSlidesHomeWithTouchesAccepted) {
     Node* bone1 = node("working/bone1");
     const Vec2 home = bone1->getPosition();
     EXPECT_EQ(home, Vec2(672, 500)) << "where the scene file has it";
+    EXPECT_EQ(room->boneHome(0), home);
 
     clearTrace();
     Vec2 at = ScriptSession::nodeCentre(bone1);
