@@ -57,7 +57,7 @@ std::vector<Act> patient(bool second) {
         {Act::Bone, "working/bone3", 2, 1.5},
         {Act::Bone, "working/bone4", 3, 1.5},
         {Act::Bone, "working/bone5", 4, 1.5},
-        {Act::Drag, "bandage", 10, 7.5},
+        {Act::Drag, "sceneNode/bandage", 10, 7.5},
     };
     acts.insert(acts.end(), rest.begin(), rest.end());
     return acts;
@@ -174,7 +174,7 @@ TEST_F(Treatment, BothPatientsToThePopup) {
                         {"xray", "sounds/tool/x-ray.mp3", true, 7},
                         {"scope", "sounds/tool/stethoscope.mp3", true, 8.5},
                         {"injection", "sounds/tool/injection.mp3", false, 3.5},
-                        {"bandage", "sounds/tool/bandage-apply.mp3", true, 1}};
+                        {"sceneNode/bandage", "sounds/tool/bandage-apply.mp3", true, 1}};
 
     double t = now();
     for (bool second : {false, true}) {
