@@ -3,7 +3,7 @@
 # nothing here is sharp or loud: the patients are small and so are the players.
 
 vet_thermometer() {   # Thermometer.mp3 (looped): a soft digital "bip bip" and a pause
-    "${SOX[@]}" -n -r "$RATE" -c 1 "$TMP/vt_b.wav" synth 0.09 sine 1760 fade q 0.005 0.09 0.03 vol 0.5
+    "${SOX[@]}" -n -r "$RATE" -c 1 "$TMP/vt_b.wav" synth 0.09 sine 1320 fade q 0.008 0.09 0.04 vol 0.5
     "${SOX[@]}" -n -r "$RATE" -c 1 "$TMP/vt_g.wav" trim 0 0.12
     "${SOX[@]}" -n -r "$RATE" -c 1 "$TMP/vt_r.wav" trim 0 0.78
     "${SOX[@]}" "$TMP/vt_b.wav" "$TMP/vt_g.wav" "$TMP/vt_b.wav" "$TMP/vt_r.wav" "$TMP/vt.wav"
