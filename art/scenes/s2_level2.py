@@ -383,7 +383,8 @@ def kitchen():
     tl.keys("grid", "position", (0, GRID_OUT), (107, GRID_OUT, "backOut"), (135, GRID, "step"),
             (1316, GRID, "quadIn"), (1360, GRID_OUT))
     for sel in ("select1", "select2"):
-        tl.keys(sel + "/icon", "opacity", (0, 255), (107, 255, "quadIn"), (122, 0, "step"))
+        # "btnIn" drops the bubbles in whole again, also over a meal that has begun
+        tl.keys(sel + "/icon", "opacity", (0, 255), (45, 255), (107, 255, "quadIn"), (122, 0, "step"))
     tl.keys("select1/glow", "opacity", (107, 0), (122, 0))
     tl.keys("select2/icon", "opacity", (1330, 0, "quadOut"), (1350, 255, "step"))
     tl.keys("milk", "position", (0, (MILK_HOME[0], -120)), (107, (MILK_HOME[0], -120), "backOut"), (135, MILK_HOME, "step"))

@@ -41,7 +41,8 @@ SessionResult runSession(const std::string& script, const SessionOptions& opt) {
     { std::ofstream(scriptPath) << script; }
 
     std::vector<std::string> args = {TW_BINARY, "--script", scriptPath, "--trace", tracePath,
-                                     "--data-dir", r.dataDir, "--assets", TW_SOURCE_ASSETS, "--strict-assets"};
+                                     "--data-dir", r.dataDir, "--assets", TW_SOURCE_ASSETS};
+    if (opt.strictAssets) args.push_back("--strict-assets");
     if (opt.headless) args.insert(args.begin() + 1, "--headless");
     args.insert(args.end(), opt.extraArgs.begin(), opt.extraArgs.end());
 

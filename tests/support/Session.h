@@ -29,6 +29,7 @@ struct SessionOptions {
     std::string dataDir;                   // empty: a fresh temporary directory
     std::vector<std::string> extraArgs;    // e.g. --render, --max-seconds 30
     bool headless = true;
+    bool strictAssets = true;              // false: the game's own lenient asset handling
     std::string workDir;                   // where relative screenshot paths land
 };
 

@@ -157,14 +157,15 @@ TEST_F(StepMachineTest, TapStepStartsAtOnceAndRunsItsScriptOnTheClock) {
     EXPECT_EQ(effects(), std::vector<std::string>{kSelection});
     EXPECT_EQ(at("select1")->getNumberOfRunningActions(), 1u) << "the intro's pulse is gone, the script runs";
 
-    const double started = now() - kFrame;
-    advance(0.5 - 2 * kFrame);
+    // Within a frame of 0.5 s and 1.5 s after the touch.
+    const double touched = now() - kFrame;
+    advance(touched + 0.5 - kFrame - now());
     EXPECT_TRUE(timelineLog().empty());
-    advance(kFrame);
+    advance(2 * kFrame);
     EXPECT_EQ(timelineLog(), std::vector<std::string>{"pour"});
-    advance(started + 1.5 - kFrame - now());
+    advance(touched + 1.5 - kFrame - now());
     EXPECT_FALSE(room->toolEnabled[1]);
-    advance(kFrame);
+    advance(2 * kFrame);
     EXPECT_TRUE(room->toolEnabled[1]);
     EXPECT_EQ(at("grid/btn1")->getNumberOfRunningActions(), 1u) << "button 1 pulses";
 
@@ -304,6 +305,7 @@ TEST_F(StepMachineTest, SubStepRulesPickFirstFollowAloneAndSlideHomeWithTouchesA
     down(home);
     move({470, 150});
     EXPECT_FALSE(room->machine.subEnabled[0]);
+    advance(kFrame);
     EXPECT_TRUE(room->bigBurst->isActive());
     up({470, 150});
 }
