@@ -4,7 +4,6 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
 #include "game/activities/treatment/TreatmentSteps.h"
 #include "game/app/SceneFactory.h"
@@ -21,7 +20,7 @@ Scene* GamePlaySceneTreatment::createScene() {
 GamePlaySceneTreatment* GamePlaySceneTreatment::create(PhysicsWorld* world) { return createAndInit<GamePlaySceneTreatment>(world); }
 
 GamePlaySceneTreatment::GamePlaySceneTreatment()
-    : ActivityScene(activities::kTreatment), machine(*this, treatment::table(), treatment::kVoiceFolder) {}
+    : GuidedActivity(activities::kTreatment, treatment::table(), treatment::kVoiceFolder) {}
 
 GamePlaySceneTreatment::~GamePlaySceneTreatment() = default;
 
@@ -38,10 +37,6 @@ Vec2 GamePlaySceneTreatment::boneHome(int i) const {
 void GamePlaySceneTreatment::setUpActivity() {
     machine.setRoot(sceneNode, cfg.sceneFile);
     // The puppies and the bone board run their own files' timelines, posed at frame 0.
-    auto pose = [this](const char* path, const char* file) -> Timeline* {
-        Node* n = machine.require(path);
-        return n ? SceneReader::runTimelinePaused(n, file) : nullptr;
-    };
     dogsTimeline = pose("dogs", "Level3Dogs.csb");
     dog1Timeline = pose("dogs/dog1", "Level3_Dog1.csb");
     dog2Timeline = pose("dogs/dog2", "Level3_Dog2.csb");
@@ -62,15 +57,6 @@ void GamePlaySceneTreatment::setUpActivity() {
     machine.setHook(treatment::kPatientEnd, [this] { patientEnd(); });
     machine.bind(sceneNode, cfg.sceneFile);
 }
-
-bool GamePlaySceneTreatment::activityTouchBegan(Vec2 p, Touch*) {
-    machine.touchBegan(p);
-    return true;
-}
-
-void GamePlaySceneTreatment::activityTouchMoved(Vec2 p, Touch*) { machine.touchMoved(p); }
-
-void GamePlaySceneTreatment::activityTouchEnded(Vec2, Touch*) { machine.touchEnded(); }
 
 void GamePlaySceneTreatment::patientEnd() {
     if (secondPatient) {

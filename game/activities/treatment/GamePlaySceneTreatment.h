@@ -1,6 +1,5 @@
 #pragma once
-#include "game/activities/ActivityScene.h"
-#include "game/activities/steps/StepMachine.h"
+#include "game/activities/steps/GuidedActivity.h"
 
 namespace tw {
 class Timeline;
@@ -10,7 +9,7 @@ class Timeline;
 // stethoscope and a syringe, then a five-piece bone puzzle and a bandage each. The steps
 // are a table (TreatmentSteps.cpp) that the guided-step machine runs; the bones are its
 // second set of flags.
-class GamePlaySceneTreatment : public ActivityScene {
+class GamePlaySceneTreatment : public GuidedActivity {
 public:
     static tw::Scene* createScene();
     static GamePlaySceneTreatment* create(tw::PhysicsWorld* world);
@@ -24,7 +23,6 @@ public:
     // Where bone i + 1 lay in the scene file when the room was set up; it slides back there.
     tw::Vec2 boneHome(int i) const;
 
-    steps::StepMachine machine;
     bool (&boneEnabled)[steps::kSubSlots] = machine.subEnabled;
     bool (&boneHeld)[steps::kSubSlots] = machine.subHeld;
     bool secondPatient = false;
@@ -36,9 +34,6 @@ public:
 
 protected:
     void setUpActivity() override;
-    bool activityTouchBegan(tw::Vec2 p, tw::Touch* touch) override;
-    void activityTouchMoved(tw::Vec2 p, tw::Touch* touch) override;
-    void activityTouchEnded(tw::Vec2 p, tw::Touch* touch) override;
 
 private:
     void patientEnd();
