@@ -32,6 +32,13 @@ std::vector<std::string> SessionResult::scenes() const {
     return out;
 }
 
+std::string readScript(const std::string& name) {
+    std::ifstream in(std::string(TW_TEST_DIR) + "/e2e/scripts/" + name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
 SessionResult runSession(const std::string& script, const SessionOptions& opt) {
     SessionResult r;
     r.folder = std::make_shared<TempDir>("tw-e2e-");

@@ -33,6 +33,9 @@ struct SessionOptions {
     std::string workDir;                   // where relative screenshot paths land
 };
 
+// The text of tests/e2e/scripts/<name>.
+std::string readScript(const std::string& name);
+
 // Writes `script` to a file, runs `tailwaggers --headless --script ... --trace ...
 // --data-dir ...`, waits for it (bounded), and parses the trace.
 SessionResult runSession(const std::string& script, const SessionOptions& opt = {});

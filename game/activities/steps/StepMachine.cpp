@@ -180,8 +180,9 @@ void StepMachine::startTap(const Step& step) {
 
 void StepMachine::pick(const Step& step) {
     if (step.rules->stopEffectsOnPick) layer_.stopAllEffect();
+    if (step.rules->soundBeforePick) layer_.playEffect(PromoKeys::kSelectionSound, false);
     runNow(step.start);
-    layer_.playEffect(PromoKeys::kSelectionSound, false);
+    if (!step.rules->soundBeforePick) layer_.playEffect(PromoKeys::kSelectionSound, false);
     held(step) = true;
     (step.set == Set::Tool ? lastTool_ : lastSub_) = step.slot;
     if (step.hint) {

@@ -119,6 +119,7 @@ struct Rules {
     bool stopSparkWhileDragging = false;
     bool releaseClosesGate = true;     // touches stay out while the item slides home
     bool homeFromScene = false;        // home is where the scene file put the item, not `home`
+    bool soundBeforePick = false;      // the selection sound comes before the pick actions
 };
 inline constexpr Rules kToolRules{};
 
@@ -155,7 +156,8 @@ inline constexpr int kVoiceClips = 9;
 // outside strict mode the step or operation that needs it is skipped.
 class StepMachine {
 public:
-    // `voiceFolder` + n + ".mp3", n = 0..8, are celebrateStep's clips.
+    // `voiceFolder` + n + ".mp3", n = 0..8, are celebrateStep's clips. The table is kept by
+    // reference (scripts point into it while they run): give it static storage.
     StepMachine(ActivityScene& layer, const Table& table, std::string voiceFolder);
 
     // Timelines the scripts name ("main", "dogs", "working1"...), registered before bind().

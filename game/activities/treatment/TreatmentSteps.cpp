@@ -20,14 +20,16 @@ constexpr const char* kBonePath[kBones] = {"working/bone1", "working/bone2", "wo
 constexpr const char* kBoneLoop[kBones] = {"bone1", "bone2", "bone3", "bone4", "bone5"};
 constexpr const char* kBoneMove[kBones] = {"boneMove1", "boneMove2", "boneMove3", "boneMove4", "boneMove5"};
 
-// A bone is picked without stopping the sounds, ends the touch's handling at once, is the
-// only one that follows the finger, and slides home with touches still accepted.
+// A bone is picked to the selection sound without stopping the others, ends the touch's
+// handling at once, is the only one that follows the finger, and slides home with touches
+// still accepted.
 constexpr Rules kBoneRules{.stopEffectsOnPick = false,
                            .pickEndsTouch = true,
                            .onlyLastPicked = true,
                            .stopSparkWhileDragging = true,
                            .releaseClosesGate = false,
-                           .homeFromScene = true};
+                           .homeFromScene = true,
+                           .soundBeforePick = true};
 
 Step tap(int slot, const char* touched, bool onShelf, Script start, Script script, const char* runsOn) {
     return {.slot = slot,

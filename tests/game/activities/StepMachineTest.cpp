@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/AssetCheck.h"
+#include "engine/base/Trace.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -44,7 +45,8 @@ const Rules kPieceRules{.stopEffectsOnPick = false,
                         .onlyLastPicked = true,
                         .stopSparkWhileDragging = true,
                         .releaseClosesGate = false,
-                        .homeFromScene = true};
+                        .homeFromScene = true,
+                        .soundBeforePick = true};
 
 const Table& roomTable() {
     static const Table table = {
@@ -291,6 +293,10 @@ TEST_F(StepMachineTest, SubStepRulesPickFirstFollowAloneAndSlideHomeWithTouchesA
     EXPECT_TRUE(room->machine.subHeld[0]);
     EXPECT_EQ(room->machine.lastPicked(Set::Sub), 0);
     EXPECT_EQ(events("stop-effects").size(), 0u) << "effects play on";
+    std::vector<std::string> order;
+    for (auto& e : Trace::instance().events())
+        if (e["ev"] == "effect" || e["ev"] == "timeline") order.push_back(e["ev"]);
+    EXPECT_EQ(order, (std::vector<std::string>{"effect", "timeline"})) << "the sound, then the pose";
     EXPECT_EQ(room->hookRuns, 0) << "no later row is tested";
     move({250, 300});
     EXPECT_FALSE(room->tinySpark->isActive()) << "the spark stops while it is dragged";
