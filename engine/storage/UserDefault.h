@@ -8,7 +8,8 @@ namespace tw {
 // The persistent settings store: bools, integers and strings by key.
 //
 // Writes stay in memory and are flushed at the end of a frame in which something
-// changed (and at exit). A flush writes a new file beside the old one, syncs it,
+// changed, when the frame loop stops (background) and at exit: at most once a frame.
+// Writing the value a key already holds changes nothing. A flush writes a new file beside the old one, syncs it,
 // renames it over the old one and syncs the directory, so a crash leaves either the
 // old or the new state. A file that cannot be read is set aside and the store starts
 // from defaults.
@@ -42,7 +43,7 @@ public:
 private:
     using Value = std::variant<bool, int, std::string>;
     template <class T>
-    void set(const std::string& key, T v);
+    void set(const std::string& key, const T& v);
 
     std::string path_;
     std::map<std::string, Value> values_;
