@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -44,9 +46,21 @@ std::shared_ptr<ParsedFile> load(const std::string& file, const std::string& con
     if (resolved) *resolved = path;
     auto& c = cache();
     if (auto it = c.find(path); it != c.end()) return it->second;
+    // Read from the path just resolved: resolving it a second time would look for it below
+    // the asset root again.
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        assets::problem(context + "scene file " + q(file) + " cannot be read (" + path + ")");
+        return nullptr;
+    }
+    if (text.empty()) {
+        assets::problem(context + "scene file " + q(file) + " is empty (" + path + ")");
+        return nullptr;
+    }
     auto pf = std::make_shared<ParsedFile>();
     try {
-        pf->doc = json::parse(FileUtils::getInstance()->getStringFromFile(path));
+        pf->doc = json::parse(text);
     } catch (const json::exception& e) {
         assets::problem("scene file " + q(file) + " is not valid JSON: " + e.what());
         return nullptr;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/TempDir.h"
@@ -31,6 +32,7 @@ struct SessionOptions {
     bool headless = true;
     bool strictAssets = true;              // false: the game's own lenient asset handling
     std::string workDir;                   // where relative screenshot paths land
+    std::vector<std::pair<std::string, std::string>> env;  // set for the binary only
 };
 
 // The text of tests/e2e/scripts/<name>.

@@ -1,6 +1,7 @@
 // Scene files: node fields, nested files, lookups and how faults are reported.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -150,9 +151,25 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"missingnested.csb",
                             "scene file \"missingnested.csb\", node \"root/hole\": missing scene file \"nowhere.csb\""},
                       Fault{"cycleA.csb", "scene file \"cycleA.csb\" includes itself"},
+                      Fault{"empty.csb", "scene file \"empty.csb\" is empty"},
                       Fault{"badtrack.csb",
                             "timeline \"badtrack.csb\": position track names node \"here/gone\", which is not "
                             "under \"root\""}));
+
+// A relative asset root (--assets assets) is made absolute once: every resolved path is
+// absolute and loads, whatever the working directory is later.
+TEST_F(SceneReaderTest, RelativeAssetRootLoadsTheSameFiles) {
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(TW_TEST_FIXTURES);
+    FileUtils::getInstance()->setDefaultResourceRootPath("scenes");
+    std::filesystem::current_path(cwd);
+    SceneReader::purgeCache();
+
+    const std::string path = FileUtils::getInstance()->fullPathForFilename("outer.csb");
+    EXPECT_EQ(path, std::string(TW_TEST_FIXTURES) + "/scenes/outer.csb");
+    Node* root = SceneReader::createNode("outer.csb");
+    EXPECT_NE(findChild(root, "holder"), nullptr);
+}
 
 TEST_F(SceneReaderTest, CycleEndsInAnEmptyNodeOutsideStrictMode) {
     assets::setStrict(false);
