@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws a scene file at given frames, for looking at layouts and animation poses.
 
-python3 art/screens2/preview.py SCENE OUT.png [FRAME|ANIM|ANIM@K ...] [--bg FILE.png] [--boxes]
+python3 art/scenekit/preview.py SCENE OUT.png [FRAME|ANIM|ANIM@K ...] [--bg FILE.png] [--boxes]
   SCENE   a scene name as the game loads it ("exitMenu.csb", "promotion/BigBannerland.csb")
   FRAME   a frame number; ANIM the start of an animation, ANIM@K its K-th frame,
           ANIM@end its last frame. Several poses are laid side by side.
@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import s2lib  # noqa: E402
+import screenlib  # noqa: E402
 import scenepose  # noqa: E402
 from scenepose import apply as apply_timeline, find, load  # noqa: E402
 
@@ -27,11 +27,11 @@ def expand(nd):
 
 def img_data(name, cache={}):
     if name not in cache:
-        p = s2lib.resolve(name)
+        p = screenlib.resolve(name)
         if p is None:
             cache[name] = None
         else:
-            cache[name] = (base64.b64encode(open(p, "rb").read()).decode(), s2lib.png_size(name))
+            cache[name] = (base64.b64encode(open(p, "rb").read()).decode(), screenlib.png_size(name))
     return cache[name]
 
 
