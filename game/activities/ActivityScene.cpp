@@ -1,4 +1,5 @@
 #include "game/activities/ActivityScene.h"
+#include "game/services/SettingsKeys.h"
 
 #include <algorithm>
 #include <iterator>
@@ -266,8 +267,8 @@ void ActivityScene::leave(const ActivityExit& exit) {
     if (exit.closesGate) disableSceneTouch();
     if (exit.stopsActions) stopAllActions();
     stopAllEffect();
-    playEffect(PromoKeys::kSelectionSound, false);
-    if (exit.handPointer >= 0) UserDefault::getInstance()->setIntegerForKey("HandPointerPosition", exit.handPointer);
+    playEffect(MusicKeys::kSelectionSound, false);
+    if (exit.handPointer >= 0) UserDefault::getInstance()->setIntegerForKey(keys::kHandPointerPosition, exit.handPointer);
     // Before the next scene is made: its own listeners must survive.
     removeAllListeners();
     Scene* target = exit.target();

@@ -12,6 +12,8 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/ui/HtmlText.h"
 #include "engine/ui/WebView.h"
+#include "game/services/NodeOps.h"
+#include "game/services/SettingsKeys.h"
 
 using namespace tw;
 
@@ -47,7 +49,7 @@ void pvAppsPolicy::showpolicyBg() {
     addChild(whiteBg, 0);
 
     // Once the notice was closed in this menu it comes back without the page.
-    if (!UserDefault::getInstance()->getBoolForKey("privacyload", false)) {
+    if (!UserDefault::getInstance()->getBoolForKey(keys::kPrivacyLoad, false)) {
         webView = WebView::create();
         webView->setName("webView");
         // Until the latest notice arrives (and when it cannot be fetched) parents read the
@@ -73,8 +75,8 @@ void pvAppsPolicy::showpolicyBg() {
 
 bool pvAppsPolicy::onTouchBegan(Touch* touch, Event*) {
     const Vec2 p = convertToNodeSpace(touch->getLocation());
-    if (!crossButton || !crossButton->isVisible() || !crossButton->getBoundingBox().containsPoint(p)) return false;
-    UserDefault::getInstance()->setBoolForKey("privacyload", true);
+    if (!nodeops::hitsShown(crossButton, p)) return false;
+    UserDefault::getInstance()->setBoolForKey(keys::kPrivacyLoad, true);
     backPanel->setVisible(false);
     if (webView) {
         webView->removeFromParentAndCleanup(true);

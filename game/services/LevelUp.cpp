@@ -11,6 +11,8 @@
 #include "engine/timeline/Timeline.h"
 #include "engine/ui/Menu.h"
 #include "game/app/SceneFactory.h"
+#include "game/services/NodeOps.h"
+#include "game/services/SettingsKeys.h"
 
 using namespace tw;
 
@@ -23,7 +25,7 @@ ParticleSystemQuad* emitter(Node* parent, const char* name) {
 
 void removeAllListeners() { Director::getInstance()->getEventDispatcher()->removeAllEventListeners(); }
 
-bool pressed(const Node* button, Vec2 p) { return button->isVisible() && button->getBoundingBox().containsPoint(p); }
+bool pressed(const Node* button, Vec2 p) { return nodeops::hitsShown(button, p); }
 } // namespace
 
 LevelUp* LevelUp::createLevelUp(Menu* menu, Layer* layer, int number) { return create(menu, layer, number); }
@@ -96,9 +98,9 @@ void LevelUp::showLevel() {
 bool LevelUp::onTouchBegan(Touch* touch, Event*) {
     if (!touchActive) return false;
     Vec2 p = convertToNodeSpace(touch->getLocation());
-    playEffect("sounds/selection.mp3", false);
+    playEffect(MusicKeys::kSelectionSound, false);
     if (pressed(homeButton, p)) {
-        UserDefault::getInstance()->setIntegerForKey("HandPointerPosition", sceneNumber);
+        UserDefault::getInstance()->setIntegerForKey(keys::kHandPointerPosition, sceneNumber);
         removeAllListeners();
         runScene(scenes::selection());
         return false;

@@ -172,7 +172,7 @@ void StepMachine::touchBegan(Vec2 p) {
 
 void StepMachine::startTap(const Step& step) {
     layer_.stopAllEffect();
-    layer_.playEffect(PromoKeys::kSelectionSound, false);
+    layer_.playEffect(MusicKeys::kSelectionSound, false);
     enabled(step) = false;
     runNow(step.start);
     run(step.script, scriptTarget(step));
@@ -180,9 +180,9 @@ void StepMachine::startTap(const Step& step) {
 
 void StepMachine::pick(const Step& step) {
     if (step.rules->stopEffectsOnPick) layer_.stopAllEffect();
-    if (step.rules->soundBeforePick) layer_.playEffect(PromoKeys::kSelectionSound, false);
+    if (step.rules->soundBeforePick) layer_.playEffect(MusicKeys::kSelectionSound, false);
     runNow(step.start);
-    if (!step.rules->soundBeforePick) layer_.playEffect(PromoKeys::kSelectionSound, false);
+    if (!step.rules->soundBeforePick) layer_.playEffect(MusicKeys::kSelectionSound, false);
     held(step) = true;
     (step.set == Set::Tool ? lastTool_ : lastSub_) = step.slot;
     if (step.hint) {
