@@ -132,10 +132,7 @@ bool MainMenu::init() {
     rateUsButton = findChild(mainNode, "rateusbtn");
 
     // Frame 0 of the popup shows nothing; "rateusShow" brings it in.
-    rateUsNode = SceneReader::createNode("rateusland.csb");
-    rateUsNode->setName("rateUsNode");
-    rateUsNode->setPosition(480, 320);
-    rateUsNode->setAnchorPoint(Vec2(0.5f, 0.5f));
+    rateUsNode = nodeops::centred(SceneReader::createNode("rateusland.csb"), "rateUsNode");
     addChild(rateUsNode, 2);
     rateUsTimeline = SceneReader::runTimelinePaused(rateUsNode, "rateusland.csb");
     rateYesButton = findChild(rateUsNode, "yes");

@@ -40,14 +40,8 @@ void BigBannerPromotion::onEnter() { Layer::onEnter(); }
 void BigBannerPromotion::onExit() { Layer::onExit(); }
 
 void BigBannerPromotion::createAllListener() {
-    auto* listener = EventListenerTouchAllAtOnce::create();
-    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, Event*) { onTouchesBegan(touches); };
-    auto remember = [this](const std::vector<Touch*>& touches, Event*) {
-        if (!touches.empty()) touchPoint = touches.front()->getLocation();
-    };
-    listener->onTouchesMoved = remember;
-    listener->onTouchesEnded = remember;
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    listenForPromotionTouches(this, touchPoint,
+                              [this](const std::vector<Touch*>& touches) { onTouchesBegan(touches); });
 
     // While it is up the banner covers the screen: it takes every touch itself, so nothing
     // hidden beneath it (the scene's sound button) answers. Closed, touches go on as before.
@@ -66,10 +60,7 @@ void BigBannerPromotion::initGame() {
     Promotion::instance()->callForLinks();
     store()->setBoolForKey(keys::kBigBannerCross, false);
 
-    rootNode = SceneReader::createNode("promotion/BigBannerland.csb");
-    rootNode->setName("rootNode");
-    rootNode->setPosition(480, 320);
-    rootNode->setAnchorPoint(Vec2(0.5f, 0.5f));
+    rootNode = nodeops::centred(SceneReader::createNode("promotion/BigBannerland.csb"), "rootNode");
     rootNode->setGlobalZOrder(kPictureGlobalZ);
     addChild(rootNode, 0);
 

@@ -42,14 +42,8 @@ void GamePlay::onEnter() { Layer::onEnter(); }
 void GamePlay::onExit() { Layer::onExit(); }
 
 void GamePlay::createAllListener() {
-    auto* listener = EventListenerTouchAllAtOnce::create();
-    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, Event*) { onTouchesBegan(touches); };
-    auto remember = [this](const std::vector<Touch*>& touches, Event*) {
-        if (!touches.empty()) touchPoint = touches.front()->getLocation();
-    };
-    listener->onTouchesMoved = remember;
-    listener->onTouchesEnded = remember;
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    listenForPromotionTouches(this, touchPoint,
+                              [this](const std::vector<Touch*>& touches) { onTouchesBegan(touches); });
 }
 
 void GamePlay::initGame() {
@@ -57,10 +51,7 @@ void GamePlay::initGame() {
     store()->setBoolForKey(keys::kHideTestBanner, true);
     Root::getInstance()->hideAds(1);
 
-    rootNode = SceneReader::createNode(kSceneFile);
-    rootNode->setName("rootNode");
-    rootNode->setPosition(480, 320);
-    rootNode->setAnchorPoint(Vec2(0.5f, 0.5f));
+    rootNode = nodeops::centred(SceneReader::createNode(kSceneFile), "rootNode");
     rootNode->setGlobalZOrder(3);
     addChild(rootNode, 0);
 

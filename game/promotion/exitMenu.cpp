@@ -58,19 +58,13 @@ void exitMenu::loadDefault() {
     keyListener->onKeyReleased = [this](KeyCode code, Event* e) { onKeyReleased(code, e); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keyListener, 3);
 
-    shadeNode = SceneReader::createNode("Armatures/black.csb");
-    shadeNode->setName("shadeNode");
-    shadeNode->setPosition(480, 320);
-    shadeNode->setAnchorPoint(Vec2(0.5f, 0.5f));
+    shadeNode = nodeops::centred(SceneReader::createNode("Armatures/black.csb"), "shadeNode");
     // Shade and dialog take the global z-order the scene gives this layer (above the big
     // banner and the loading overlay): an open dialog the child cannot see would take taps.
     addChild(shadeNode, 0);
     shadeNode->setVisible(false);
 
-    dialogNode = SceneReader::createNode("exitMenu.csb");
-    dialogNode->setName("dialogNode");
-    dialogNode->setPosition(480, 320);
-    dialogNode->setAnchorPoint(Vec2(0.5f, 0.5f));
+    dialogNode = nodeops::centred(SceneReader::createNode("exitMenu.csb"), "dialogNode");
     addChild(dialogNode, 0);
 
     timeline = SceneReader::runTimelinePaused(dialogNode, "exitMenu.csb");

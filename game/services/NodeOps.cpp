@@ -14,6 +14,13 @@ Action* nodeops::after(Node* node, float delay, std::function<void()> fn, int ta
     return step;
 }
 
+Node* nodeops::centred(Node* node, const char* name) {
+    node->setName(name);
+    node->setPosition(480, 320);
+    node->setAnchorPoint(Vec2(0.5f, 0.5f));
+    return node;
+}
+
 bool nodeops::hits(const Node* node, Vec2 p) { return node && node->getBoundingBox().containsPoint(p); }
 
 bool nodeops::hitsShown(const Node* node, Vec2 p) { return node && node->isVisible() && hits(node, p); }

@@ -16,6 +16,9 @@ namespace nodeops {
 // Returns the running action.
 tw::Action* after(tw::Node* node, float delay, std::function<void()> fn, int tag = -1);
 
+// Names `node` and puts its centre at the centre of the 960 x 640 canvas; returns it.
+tw::Node* centred(tw::Node* node, const char* name);
+
 // Whether `p`, in the coordinates of the node's parent, falls in the node's bounding box.
 // A null node is never hit. `hits` asks nothing about visibility, `hitsShown` wants the node
 // itself visible, `hitsOnScreen` wants it and every node above it visible.
