@@ -1,5 +1,4 @@
 #include "game/activities/ActivityScene.h"
-#include "game/services/SettingsKeys.h"
 
 #include <algorithm>
 #include <iterator>
@@ -16,6 +15,8 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
+#include "game/services/NodeOps.h"
+#include "game/services/SettingsKeys.h"
 
 using namespace tw;
 using namespace activities;
@@ -173,10 +174,10 @@ void ActivityScene::runIntro() {
         runHooks(cfg.introLead);
         break;
     case ActivityConfig::Intro::PulseSelector:
-        runAction(Sequence::create({DelayTime::create(cfg.introLead), CallFunc::create([this] {
-                                        scaleUpDown(findChild(sceneNode, "select1"), 0.3f, 1.1f, 1.0f);
-                                        toolEnabled[0] = true;
-                                    })}));
+        nodeops::after(this, cfg.introLead, [this] {
+            scaleUpDown(findChild(sceneNode, "select1"), 0.3f, 1.1f, 1.0f);
+            toolEnabled[0] = true;
+        });
         break;
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
 #include "game/activities/ActivityScene.h"
+#include "game/services/NodeOps.h"
 
 using namespace tw;
 
@@ -155,7 +156,7 @@ bool StepMachine::hitByTouch(const Step& step, Vec2 p) const {
     Node* n = node(step.touched);
     if (!shown(n)) return false;
     if (step.hitInParent && n->getParent()) p = n->getParent()->convertToNodeSpace(layer_.convertToWorldSpace(p));
-    return n->getBoundingBox().containsPoint(p);
+    return nodeops::hits(n, p);
 }
 
 void StepMachine::touchBegan(Vec2 p) {
