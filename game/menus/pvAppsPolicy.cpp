@@ -26,10 +26,7 @@ pvAppsPolicy::~pvAppsPolicy() = default;
 bool pvAppsPolicy::init(Menu* menu, Layer* layer) {
     if (!Layer::init()) return false;
     ownerLayer = layer;
-    policyListener = EventListenerTouchOneByOne::create();
-    policyListener->setSwallowTouches(true);
-    policyListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(policyListener, this);
+    policyListener = addTouchListener(true);
     if (menu) {
         menu->setEnabled(false);
         menu->setVisible(false);

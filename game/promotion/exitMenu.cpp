@@ -41,10 +41,7 @@ bool exitMenu::init(Menu* m, Layer* layer) {
     if (!Layer::init()) return false;
     menu = m;
     ownerLayer = layer;
-    touchListener = EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = addTouchListener(true);
     loadDefault();
     return true;
 }

@@ -41,10 +41,7 @@ bool LevelUp::init(Menu* menu, Layer* layer, int number) {
     sceneNumber = number;
     ownerLayer = layer;
 
-    popupListener = EventListenerTouchOneByOne::create();
-    popupListener->setSwallowTouches(true);
-    popupListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(popupListener, this);
+    popupListener = addTouchListener(true);
 
     touchActive = false;
     popupNode = SceneReader::createNode(kPopupFile);
