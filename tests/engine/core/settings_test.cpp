@@ -4,7 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <string>
@@ -17,7 +20,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Settings = twtest::GameTest;
+class Settings : public twtest::GameTest {
+protected:
+    int logged(const std::string& part) const {
+        int n = 0;
+        for (auto& e : events("log"))
+            if (e["text"].get<std::string>().find(part) != std::string::npos) ++n;
+        return n;
+    }
+};
 
 TEST_F(Settings, RoundTripAcrossRestart) {
     auto* s = UserDefault::getInstance();
@@ -86,6 +97,117 @@ TEST_F(Settings, SigkillWhileWritingLeavesACompleteState) {
         for (int k = 1; k < 10; ++k)
             ASSERT_EQ(s->getIntegerForKey("k" + std::to_string(k), -1), v) << "round " << round << " key " << k;
     }
+}
+
+// Strings that are not exactly UTF-8 (overlong forms, surrogates, past U+10FFFF, cut
+// short) come back byte for byte; so do valid ones, stored as plain text.
+TEST_F(Settings, StringsComeBackByteForByte) {
+    auto* s = UserDefault::getInstance();
+    const std::string invalid[] = {"\xC0\xAF", "a\xE0\x80\xAFz", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80",
+                                   "\xC3", std::string("nul\0in", 6)};
+    const std::string valid[] = {"caf\xC3\xA9", "\xF0\x9F\x90\xB6", "\xEF\xBF\xBD", ""};
+    int n = 0;
+    for (const auto& v : invalid) s->setStringForKey("bad" + std::to_string(n++), v);
+    n = 0;
+    for (const auto& v : valid) s->setStringForKey("good" + std::to_string(n++), v);
+    ASSERT_TRUE(s->flush());
+    s->open(dataDir() + "settings.json");
+    n = 0;
+    for (const auto& v : invalid) EXPECT_EQ(s->getStringForKey("bad" + std::to_string(n++)), v);
+    n = 0;
+    for (const auto& v : valid) EXPECT_EQ(s->getStringForKey("good" + std::to_string(n++)), v);
+    std::ifstream in(dataDir() + "settings.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"bad0\": {"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"good0\": \"caf\xC3\xA9\""), std::string::npos) << text;
+}
+
+// One bad byte in the file costs at most the last flush: the copy taken before the last
+// replace comes back, cookie consent included.
+TEST_F(Settings, ADamagedFileFallsBackToTheCopyBeforeTheLastFlush) {
+    const std::string path = dataDir() + "settings.json";
+    auto* s = UserDefault::getInstance();
+    s->setBoolForKey("cookiesShow", true);
+    s->setIntegerForKey("HandPointerPosition", 1);
+    ASSERT_TRUE(s->flush());
+    s->setIntegerForKey("HandPointerPosition", 2);
+    ASSERT_TRUE(s->flush());
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(fs::file_size(path) / 2));
+        f.put('\x01');
+    }
+    s->open(path);
+    EXPECT_TRUE(s->restoredFromBackup());
+    EXPECT_FALSE(s->setAsidePath().empty());
+    EXPECT_TRUE(s->getBoolForKey("cookiesShow", false));
+    EXPECT_EQ(s->getIntegerForKey("HandPointerPosition", 0), 1);
+    // The restored state is written back, and the next launch is clean.
+    frames(1);
+    s->open(path);
+    EXPECT_FALSE(s->restoredFromBackup());
+    EXPECT_TRUE(s->setAsidePath().empty());
+    EXPECT_TRUE(s->getBoolForKey("cookiesShow", false));
+
+    // Both copies damaged: defaults, and the launch goes on.
+    { std::ofstream(path, std::ios::binary) << "{\"cookiesShow\": tru"; }
+    { std::ofstream(s->backupPath(), std::ios::binary) << "\x01"; }
+    s->open(path);
+    EXPECT_FALSE(s->restoredFromBackup());
+    EXPECT_FALSE(s->getBoolForKey("cookiesShow", false));
+    EXPECT_EQ(logged("no good backup"), 1);
+}
+
+// What stands in place of the file is only read when it is a regular file of sane size:
+// a FIFO would block the launch for ever, a 9 MB file be read and rewritten every flush.
+TEST_F(Settings, OnlyARegularFileOfSaneSizeIsRead) {
+    const std::string path = dataDir() + "settings.json";
+    auto* s = UserDefault::getInstance();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* logPart;
+    };
+    const Case cases[] = {
+        {"fifo", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }, "not a regular file"},
+        {"folder", [&] { fs::create_directory(path); }, "not a regular file"},
+        {"9 MB", [&] { std::ofstream(path, std::ios::binary) << "{\"k\": \"" << std::string(9 << 20, 'x') << "\"}"; },
+         "more than the 8388608 allowed"},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        s->open(path);
+        EXPECT_EQ(s->getStringForKey("k", "none"), "none") << c.what;
+        EXPECT_EQ(logged(c.logPart), 1) << c.what;
+        s->setBoolForKey("soundState", false);
+        ASSERT_TRUE(s->flush()) << c.what;
+        EXPECT_TRUE(fs::is_regular_file(path)) << c.what;
+        fs::remove_all(path);
+        fs::remove_all(s->setAsidePath());
+        fs::remove(s->backupPath());
+        clearTrace();
+    }
+}
+
+// A folder that cannot be written is logged once, not once a frame, and tried again
+// with a back-off until it can.
+TEST_F(Settings, AnUnwritableFolderIsLoggedOnceAndRetriedWithABackOff) {
+    const std::string blocked = dataDir() + "blocked";
+    { std::ofstream(blocked) << "a file where the folder should be"; }
+    auto* s = UserDefault::getInstance();
+    s->open(blocked + "/settings.json");
+    s->setBoolForKey("soundState", false);
+    frames(300);
+    EXPECT_EQ(logged("settings: cannot write"), 1);
+    EXPECT_TRUE(s->isDirty());
+
+    fs::remove(blocked);
+    fs::create_directory(blocked);
+    frames(257);  // the longest pause between two tries
+    EXPECT_FALSE(s->isDirty());
+    EXPECT_EQ(logged("again after"), 1);
+    s->open(blocked + "/settings.json");
+    EXPECT_FALSE(s->getBoolForKey("soundState", true));
 }
 
 } // namespace
