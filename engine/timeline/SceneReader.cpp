@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -11,6 +12,7 @@
 #include "engine/base/AssetCheck.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "engine/storage/BoundedRead.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/timeline/Timeline.h"
 
@@ -33,6 +35,35 @@ std::unordered_map<std::string, std::shared_ptr<ParsedFile>>& cache() {
 
 std::string q(const std::string& s) { return "\"" + s + "\""; }
 
+// Our biggest scene file is under 20 KB; anything near this is not a scene file.
+constexpr size_t kMaxSceneFileBytes = 4 * 1024 * 1024;
+// Bounds on numbers in a scene file: far beyond any coordinate, scale, angle or frame a
+// screen uses, small enough that arithmetic on them stays finite and exact enough.
+constexpr double kMaxMagnitude = 1e9;
+constexpr double kMaxFrame = 1e6;  // over four hours at 60 frames a second
+constexpr double kMaxFps = 1000;
+
+bool readSceneText(const std::string& file, const std::string& path, std::string& text) {
+    BoundedRead r = readBoundedFile(path, kMaxSceneFileBytes);
+    if (!r.ok()) {
+        assets::problem("scene file " + q(file) + " cannot be read: " + r.why);
+        return false;
+    }
+    text = std::move(r.data);
+    return true;
+}
+
+// A number that converts to float without overflow and stays within the bounds above.
+bool isBoundedNumber(const json& v) {
+    return v.is_number() && std::isfinite(v.get<double>()) && std::abs(v.get<double>()) <= kMaxMagnitude;
+}
+
+bool isWhole(const json& v, double lo, double hi) {
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    return std::isfinite(d) && d == std::floor(d) && d >= lo && d <= hi;
+}
+
 // Loads and parses `file`; null (after reporting) when it is missing or broken.
 // `context` says who asked, for nested files.
 std::shared_ptr<ParsedFile> load(const std::string& file, const std::string& context, std::string* resolved) {
@@ -44,9 +75,11 @@ std::shared_ptr<ParsedFile> load(const std::string& file, const std::string& con
     if (resolved) *resolved = path;
     auto& c = cache();
     if (auto it = c.find(path); it != c.end()) return it->second;
+    std::string text;
+    if (!readSceneText(file, path, text)) return nullptr;
     auto pf = std::make_shared<ParsedFile>();
     try {
-        pf->doc = json::parse(FileUtils::getInstance()->getStringFromFile(path));
+        pf->doc = json::parse(text);
     } catch (const json::exception& e) {
         assets::problem("scene file " + q(file) + " is not valid JSON: " + e.what());
         return nullptr;
@@ -60,6 +93,14 @@ std::shared_ptr<ParsedFile> load(const std::string& file, const std::string& con
             assets::problem("scene file " + q(file) + ": unknown field " + q(k));
     c[path] = pf;
     return pf;
+}
+
+// What a file that could not be read gives: an empty node whose missing children are not
+// reported one by one, since the file already was.
+Node* emptyTree() {
+    Node* n = Node::create();
+    n->setStandIn(true);
+    return n;
 }
 
 // Builds node trees from one file, reporting faults with the file and node path.
@@ -134,7 +175,8 @@ public:
         if (readVec2(j, "size", path, v)) n->setContentSize(Size(v.x, v.y));
         if (j.contains("scale")) {
             const json& s = j["scale"];
-            if (s.is_number()) n->setScale(s.get<float>());
+            if (isBoundedNumber(s)) n->setScale(s.get<float>());
+            else if (s.is_number()) bad(path, "\"scale\" is out of range");
             else if (readVec2(j, "scale", path, v)) n->setScale(v.x, v.y);
         }
         float f = 0;
@@ -179,16 +221,16 @@ public:
     Node* loadTree(const std::string& file, const std::string& context) {
         std::string resolved;
         auto pf = load(file, context, &resolved);
-        if (!pf) return Node::create();
+        if (!pf) return emptyTree();
         if (std::find(loading_.begin(), loading_.end(), resolved) != loading_.end()) {
             std::string chain;
             for (auto& p : loading_) chain += p + " -> ";
             assets::problem(context + "scene file " + q(file) + " includes itself (" + chain + resolved + ")");
-            return Node::create();
+            return emptyTree();
         }
         if (!pf->doc.contains("root")) {
             assets::problem("scene file " + q(file) + " has no \"root\"");
-            return Node::create();
+            return emptyTree();
         }
         loading_.push_back(resolved);
         struct Pop {
@@ -224,8 +266,8 @@ private:
     }
     bool readNumber(const json& j, const char* key, const std::string& where, float& out) const {
         if (!j.contains(key)) return false;
-        if (!j[key].is_number()) {
-            bad(where, q(key) + " must be a number");
+        if (!isBoundedNumber(j[key])) {
+            bad(where, q(key) + " must be a number within +-1e9");
             return false;
         }
         out = j[key].get<float>();
@@ -234,8 +276,8 @@ private:
     bool readInt(const json& j, const char* key, const std::string& where, int& out) const {
         if (!j.contains(key)) return false;
         const json& v = j[key];
-        if (!v.is_number() || v.get<double>() != std::floor(v.get<double>())) {
-            bad(where, q(key) + " must be an integer");
+        if (!isWhole(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())) {
+            bad(where, q(key) + " must be an integer that fits in 32 bits");
             return false;
         }
         out = static_cast<int>(v.get<double>());
@@ -244,8 +286,8 @@ private:
     bool readVec2(const json& j, const char* key, const std::string& where, Vec2& out) const {
         if (!j.contains(key)) return false;
         const json& v = j[key];
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-            bad(where, q(key) + " must be [x, y]");
+        if (!v.is_array() || v.size() != 2 || !isBoundedNumber(v[0]) || !isBoundedNumber(v[1])) {
+            bad(where, q(key) + " must be [x, y], each within +-1e9");
             return false;
         }
         out = Vec2(v[0].get<float>(), v[1].get<float>());
@@ -266,8 +308,8 @@ public:
         auto data = std::make_shared<TimelineData>();
         if (doc.contains("fps")) {
             const json& fps = doc["fps"];
-            if (fps.is_number() && fps.get<double>() > 0) data->fps = fps.get<float>();
-            else bad("", "\"fps\" must be a positive number");
+            if (fps.is_number() && fps.get<double>() >= 1 && fps.get<double>() <= kMaxFps) data->fps = fps.get<float>();
+            else bad("", "\"fps\" must be a number from 1 to 1000");
         }
         if (!doc.contains("timeline")) return data;
         const json& tl = doc["timeline"];
@@ -326,9 +368,7 @@ public:
     }
 
 private:
-    static bool isFrame(const json& v) {
-        return v.is_number() && v.get<double>() >= 0 && v.get<double>() == std::floor(v.get<double>());
-    }
+    static bool isFrame(const json& v) { return isWhole(v, 0, kMaxFrame); }
 
     bool parseTrack(const json& t, size_t index, TimelineTrack& tr) {
         std::string where = "track " + std::to_string(index);
@@ -403,7 +443,7 @@ private:
         }
         const json& v = k["value"];
         auto pair = [&](const char* shape) {
-            if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
+            if (v.is_array() && v.size() == 2 && isBoundedNumber(v[0]) && isBoundedNumber(v[1])) {
                 key.v[0] = v[0].get<float>();
                 key.v[1] = v[1].get<float>();
                 return true;
@@ -422,7 +462,7 @@ private:
         switch (prop) {
         case TrackProperty::Position: return pair("[x, y]");
         case TrackProperty::Scale:
-            if (v.is_number()) {
+            if (isBoundedNumber(v)) {
                 key.v[0] = key.v[1] = v.get<float>();
                 return true;
             }
@@ -465,6 +505,10 @@ Node* SceneReader::createNode(const std::string& file) {
 
 Timeline* SceneReader::runTimelinePaused(Node* node, const std::string& file) {
     Timeline* t = createTimeline(file);
+    if (!node) {
+        assets::problem("no node to run the timeline of " + q(file) + " on");
+        return t;
+    }
     node->runAction(t);
     t->gotoFrameAndPause(0);
     return t;
@@ -492,14 +536,37 @@ std::string nodePathOf(const Node* node) {
     return out;
 }
 
-Node* findChild(Node* parent, const std::string& name) {
+Node* lookupChild(Node* parent, const std::string& name) {
     if (!parent) {
         assets::problem("no node to look up child " + q(name) + " in");
         return nullptr;
     }
     Node* n = parent->getChildByName(name);
-    if (!n) assets::problem("node " + q(nodePathOf(parent)) + " has no child " + q(name));
+    if (!n && !parent->isStandIn()) assets::problem("node " + q(nodePathOf(parent)) + " has no child " + q(name));
     return n;
+}
+
+Node* findChild(Node* parent, const std::string& name) {
+    if (Node* n = lookupChild(parent, name)) return n;
+    return adoptStandIn(parent, name, Node::create());
+}
+
+Node* adoptStandIn(Node* parent, const std::string& name, Node* standIn) {
+    // Far enough off the 960 x 640 canvas that no touch or bounding-box test reaches it,
+    // near enough that float arithmetic on its position stays exact.
+    constexpr float kOffCanvas = -100000;
+    standIn->setName(name);
+    standIn->setStandIn(true);
+    standIn->setVisible(false);
+    standIn->setContentSize(Size(0, 0));
+    standIn->setPosition(kOffCanvas, kOffCanvas);
+    if (parent) {
+        parent->addChild(standIn);
+    } else {
+        static std::vector<RefPtr<Node>> orphans;
+        orphans.emplace_back(standIn);
+    }
+    return standIn;
 }
 
 void reportWrongChildType(Node* parent, const std::string& name) {

@@ -102,6 +102,7 @@ private:
     int start_ = 0, end_ = 0;
     bool loop_ = false;
     bool playing_ = false;
+    bool standIn_ = false;  // made for a file that could not be read: reports nothing more
     std::function<void()> lastFrameFn_;
 };
 

@@ -196,6 +196,29 @@ TEST_F(ParticleTest, MissingFilesAreAssetProblemsAndTheEmitterKeepsWorking) {
     fileless->stopSystem();
 }
 
+// huge.plist asks for two billion particles; hostile.plist has 1e30, NaN, infinity and
+// -1e300 in fields that become integers or floats.
+TEST_F(ParticleTest, OutsizedAndNonFiniteValuesAreCappedOrRejected) {
+    expectProblem([] { ParticleSystemQuad::create("particles/hostile.plist"); },
+                  "maxParticles \"1e30\" is not a whole number");
+
+    assets::setStrict(false);
+    auto* huge = emitter("particles/huge.plist");
+    EXPECT_EQ(huge->getTotalParticles(), 10000);
+    EXPECT_EQ(logged("maxParticles 2000000000 capped at 10000"), 1);
+    frames(2);
+    EXPECT_LE(huge->getParticleCount(), 10000u);
+
+    auto* hostile = emitter("particles/hostile.plist");
+    EXPECT_EQ(hostile->getTotalParticles(), 0);
+    EXPECT_FALSE(hostile->isAdditive());
+    for (const char* field : {"maxParticles \"1e30\"", "emitterType \"nan\"", "blendFuncDestination \"inf\"",
+                              "speed \"-1e300\""})
+        EXPECT_EQ(logged(field), 1) << field;
+    frames(2);
+    EXPECT_EQ(hostile->getParticleCount(), 0u);
+}
+
 TEST_F(ParticleTest, AutoRemoveTakesAFinishedEmitterOffItsParent) {
     auto* ps = emitter("particles/burst.plist");
     ps->setAutoRemoveOnFinish(true);
