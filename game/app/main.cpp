@@ -146,34 +146,36 @@ int main(int argc, char** argv) {
     if (backend) Director::getInstance()->setRenderer(backend->renderer());
     if (window) Director::getInstance()->setOpenGLView(GLView::create("Tail Waggers"));
 
-    currentApp()->applicationDidFinishLaunching();
-
     int status = 0;
-    if (!opt.scriptPath.empty()) {
-        ScriptSession::Hooks hooks;
-        hooks.enterBackground = enterBackground;
-        hooks.enterForeground = enterForeground;
-        if (window) hooks.pump = [&backend] { return backend->pumpEvents().quit; };
-        hooks.screenshot = [](const std::string& path) {
-            Renderer* r = Director::getInstance()->getRenderer();
-            return r && r->saveScreenshot(path);
-        };
-        ScriptSession session(std::move(script), hooks, opt.maxSeconds);
-        try {
+    // Launch and play run inside one handler: a strict-mode asset error from the first
+    // scene is as much an asset error as one from the tenth.
+    try {
+        currentApp()->applicationDidFinishLaunching();
+        if (!opt.scriptPath.empty()) {
+            ScriptSession::Hooks hooks;
+            hooks.enterBackground = enterBackground;
+            hooks.enterForeground = enterForeground;
+            if (window) hooks.pump = [&backend] { return backend->pumpEvents().quit; };
+            hooks.screenshot = [](const std::string& path) {
+                Renderer* r = Director::getInstance()->getRenderer();
+                return r && r->saveScreenshot(path);
+            };
+            ScriptSession session(std::move(script), hooks, opt.maxSeconds);
             session.run();
-        } catch (const ScriptError& e) {
-            std::fprintf(stderr, "tailwaggers: %s\n", e.what());
-            tw::log("%s", e.what());
+        } else if (window) {
+            runWindow(*backend);
+        } else {
+            std::fprintf(stderr, "tailwaggers: no display; give --script FILE to play headless (see README)\n");
             status = 2;
-        } catch (const assets::AssetError& e) {
-            std::fprintf(stderr, "tailwaggers: asset error: %s\n", e.what());
-            status = 3;
         }
-    } else if (window) {
-        runWindow(*backend);
-    } else {
-        std::fprintf(stderr, "tailwaggers: no display; give --script FILE to play headless (see README)\n");
+    } catch (const ScriptError& e) {
+        std::fprintf(stderr, "tailwaggers: %s\n", e.what());
+        tw::log("%s", e.what());
         status = 2;
+    } catch (const assets::AssetError& e) {
+        std::fprintf(stderr, "tailwaggers: asset error: %s\n", e.what());
+        tw::log("asset error: %s", e.what());
+        status = 3;
     }
 
     Director::getInstance()->reset();

@@ -24,7 +24,14 @@ struct SessionOptions {
     std::vector<std::string> extraArgs;    // e.g. --render, --max-seconds 30
     bool headless = true;
     std::string workDir;                   // where relative screenshot paths land
+    std::string assetsDir;                 // empty: the source tree's assets
+    bool strictAssets = true;
 };
+
+// A copy of the source tree's assets in which each `files` entry (a path below the asset
+// root) has the given content, or is absent when the content is null; everything else
+// links to the real files.
+std::string assetsWith(const std::vector<std::pair<std::string, const char*>>& files);
 
 // Writes `script` to a file, runs `tailwaggers --headless --script ... --trace ...
 // --data-dir ...`, waits for it (bounded), and parses the trace.
