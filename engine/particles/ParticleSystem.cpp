@@ -242,6 +242,8 @@ ParticleSystemQuad::~ParticleSystemQuad() {
     if (stepper_) stepper_->release();
 }
 
+void ParticleSystemQuad::purgeCache() { configCache().clear(); }
+
 ParticleSystemQuad* ParticleSystemQuad::create() {
     auto* ps = new ParticleSystemQuad();
     ps->initWithFile("");
