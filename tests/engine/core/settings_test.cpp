@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -67,36 +69,60 @@ TEST_F(Settings, UnreadableFileIsSetAsideAndDefaultsComeBack) {
     }
 }
 
-// A child writes the same counter under ten keys and flushes, over and over, and is
-// killed at a random moment. What is on disk must always be one whole state.
-TEST_F(Settings, SigkillWhileWritingLeavesACompleteState) {
+// The kill test: a child writes the same counter under ten keys and flushes, over and
+// over, telling the parent after each flush that returned; the parent kills it with
+// SIGKILL at a random moment. Every launch after that must be clean (no file set aside,
+// no fall-back to the backup), show one whole state, and lose no flush that returned.
+// TW_KILL_ROUNDS sets the number of kills (CI: the default; the README's figure: more).
+TEST_F(Settings, SigkillWhileWritingLosesNothingFlushed) {
     const std::string path = dataDir() + "settings.json";
+    const char* env = std::getenv("TW_KILL_ROUNDS");
+    const int rounds = env ? std::atoi(env) : 200;
     std::mt19937 rng(12345);
-    for (int round = 0; round < 40; ++round) {
+    int acked = 0;  // highest counter a child reported flushed
+    for (int round = 0; round < rounds; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            close(fds[0]);
             auto* s = UserDefault::getInstance();
             s->open(path);
             int base = s->getIntegerForKey("k0", 0);
             for (int i = base + 1;; ++i) {
                 for (int k = 0; k < 10; ++k) s->setIntegerForKey("k" + std::to_string(k), i);
                 s->setStringForKey("pad", std::string(2000 + i % 977, 'x'));
-                s->flush();
+                if (s->flush() && write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
             }
         }
-        usleep(2000 + rng() % 20000);
+        close(fds[1]);
+        // Kill after a random number of flushes, at a random moment within the next one.
+        int wantAcks = static_cast<int>(rng() % 4), got = 0, v = 0;
+        while (got < wantAcks && read(fds[0], &v, sizeof v) == sizeof v) {
+            acked = std::max(acked, v);
+            ++got;
+        }
+        usleep(rng() % 3000);
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
+        while (read(fds[0], &v, sizeof v) == sizeof v) acked = std::max(acked, v);
+        close(fds[0]);
 
         auto* s = UserDefault::getInstance();
         s->open(path);
-        EXPECT_TRUE(s->setAsidePath().empty()) << "round " << round;
-        int v = s->getIntegerForKey("k0", -1);
+        ASSERT_TRUE(s->setAsidePath().empty()) << "round " << round;
+        ASSERT_FALSE(s->restoredFromBackup()) << "round " << round;
+        int now = s->getIntegerForKey("k0", 0);
+        ASSERT_GE(now, acked) << "round " << round << ": a flush that returned was lost";
         for (int k = 1; k < 10; ++k)
-            ASSERT_EQ(s->getIntegerForKey("k" + std::to_string(k), -1), v) << "round " << round << " key " << k;
+            ASSERT_EQ(s->getIntegerForKey("k" + std::to_string(k), -1), now) << "round " << round << " key " << k;
     }
+    // The backup is a whole state too.
+    UserDefault::getInstance()->open(UserDefault::getInstance()->backupPath());
+    EXPECT_TRUE(UserDefault::getInstance()->setAsidePath().empty());
+    EXPECT_GT(UserDefault::getInstance()->getIntegerForKey("k0", 0), 0);
 }
 
 // Strings that are not exactly UTF-8 (overlong forms, surrogates, past U+10FFFF, cut
