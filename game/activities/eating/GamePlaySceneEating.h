@@ -9,5 +9,6 @@ public:
 
     GamePlaySceneEating();
     ~GamePlaySceneEating() override;
+    using ActivityScene::init;  // the plain init() stays callable beside this one
     virtual bool init(tw::PhysicsWorld* world);
 };

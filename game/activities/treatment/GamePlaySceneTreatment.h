@@ -9,5 +9,6 @@ public:
 
     GamePlaySceneTreatment();
     ~GamePlaySceneTreatment() override;
+    using ActivityScene::init;  // the plain init() stays callable beside this one
     virtual bool init(tw::PhysicsWorld* world);
 };
