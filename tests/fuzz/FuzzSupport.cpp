@@ -9,6 +9,7 @@
 #include "engine/base/AssetCheck.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Trace.h"
 #include "engine/storage/FileUtils.h"
 
 namespace twfuzz {
@@ -25,6 +26,8 @@ void setUp() {
     tw::setLogToStderr(false);
     tw::setLogSink([](const std::string&) {});
     tw::assets::setStrict(false);
+    // Millions of inputs: no trace kept in memory.
+    tw::Trace::instance().setKeepInMemory(false);
     auto* files = tw::FileUtils::getInstance();
     files->setDefaultResourceRootPath(g_dir);
     files->setSearchPaths({});
