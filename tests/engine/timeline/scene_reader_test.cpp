@@ -131,6 +131,18 @@ TEST_F(SceneReaderTest, LookupsReportWhatIsMissing) {
     EXPECT_EQ(logged("has no child \"inner\""), 0) << "nothing more is reported below a stand-in";
 }
 
+// A scene file over 4 MB is not read at all.
+TEST_F(SceneReaderTest, OversizedFilesAreNotRead) {
+    const std::string dir = dataDir();
+    tw::FileUtils::getInstance()->setSearchPaths({dir});
+    { std::ofstream(dir + "big.csb") << "{\"root\": {\"name\": \"" << std::string(5 << 20, 'x') << "\"}}"; }
+    expectProblem([] { SceneReader::createNode("big.csb"); }, "scene file \"big.csb\" cannot be read: 5242902 bytes, more than the 4194304 allowed");
+    assets::setStrict(false);
+    Node* root = SceneReader::createNode("big.csb");
+    EXPECT_EQ(root->getName(), "");
+    EXPECT_EQ(root->getChildrenCount(), 0u);
+}
+
 // Numbers that do not fit what they become (an int, a frame, a float) are format errors.
 TEST_F(SceneReaderTest, OutOfRangeNumbersAreFormatErrors) {
     const std::string dir = dataDir();
