@@ -24,6 +24,10 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
 
+    // Marks the start of frame `frame`, before its input is delivered. Actions added from
+    // here on, in any phase of the frame (touch and key handlers, network results, action
+    // callbacks, after drawing), belong to this frame.
+    void beginFrame(uint64_t frame) { currentFrame_ = frame; }
     // Steps every running target's actions by dt. Actions added during this frame wait
     // for the next one, so an action's clock starts at the frame it was run on.
     void update(float dt, uint64_t frame);

@@ -186,6 +186,23 @@ void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
     flushPending();
 }
 
+void EventDispatcher::dispatchWheel(Vec2 at, float dy) {
+    if (!enabled_) return;
+    ++depth_;
+    auto list = orderedListeners(EventListener::Type::MouseWheel);
+    std::vector<RefPtr<Ref>> keep;
+    for (auto* l : list) { keep.emplace_back(l); if (l->node) keep.emplace_back(l->node); }
+    Event event(Event::Type::Mouse);
+    for (EventListener* base : list) {
+        auto* l = static_cast<EventListenerMouseWheel*>(base);
+        if (!hears(l)) continue;
+        if (l->onScroll) l->onScroll(at, dy, &event);
+        if (event.isStopped()) break;
+    }
+    --depth_;
+    flushPending();
+}
+
 void EventDispatcher::dispatchAcceleration(const Acceleration& acc) {
     if (!enabled_) return;
     ++depth_;

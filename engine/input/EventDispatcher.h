@@ -33,6 +33,7 @@ public:
     enum class TouchPhase { Began, Moved, Ended, Cancelled };
     void dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches);
     void dispatchKey(KeyCode code, bool pressed);
+    void dispatchWheel(Vec2 at, float dy);
     void dispatchAcceleration(const Acceleration& acc);
 
     // Listeners in dispatch order for one type (tests and the driver use this).

@@ -14,6 +14,12 @@ EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
     return l;
 }
 
+EventListenerMouseWheel* EventListenerMouseWheel::create() {
+    auto* l = new EventListenerMouseWheel();
+    l->autorelease();
+    return l;
+}
+
 EventListenerKeyboard* EventListenerKeyboard::create() {
     auto* l = new EventListenerKeyboard();
     l->autorelease();

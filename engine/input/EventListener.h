@@ -12,7 +12,7 @@ class Node;
 
 class EventListener : public Ref {
 public:
-    enum class Type { TouchOneByOne, TouchAllAtOnce, Keyboard, Acceleration, PhysicsContact };
+    enum class Type { TouchOneByOne, TouchAllAtOnce, Keyboard, Acceleration, PhysicsContact, MouseWheel };
     Type getType() const { return type_; }
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
@@ -56,6 +56,18 @@ public:
 
 private:
     EventListenerTouchAllAtOnce() : EventListener(Type::TouchAllAtOnce) {}
+};
+
+// The mouse wheel (or a touchpad's two-finger scroll) over a point of the canvas. `dy` is
+// in wheel steps, positive away from the user (towards the top of a page). A listener
+// that uses the scroll stops the event, so one scroll moves one thing.
+class EventListenerMouseWheel : public EventListener {
+public:
+    static EventListenerMouseWheel* create();
+    std::function<void(Vec2 at, float dy, Event*)> onScroll;
+
+private:
+    EventListenerMouseWheel() : EventListener(Type::MouseWheel) {}
 };
 
 class EventListenerKeyboard : public EventListener {

@@ -18,6 +18,7 @@ void deliver(EventDispatcher::TouchPhase phase, RefPtr<Touch> t) {
 } // namespace
 
 void InputRouter::touchDown(int id, Vec2 p) {
+    if (tap_) tap_->touch(EventDispatcher::TouchPhase::Began, id, p);
     if (active_.count(id)) touchUp(id, p);
     auto* t = new Touch(id, p);
     RefPtr<Touch> ref(t);
@@ -29,6 +30,7 @@ void InputRouter::touchDown(int id, Vec2 p) {
 void InputRouter::touchMove(int id, Vec2 p) {
     auto it = active_.find(id);
     if (it == active_.end()) return;
+    if (tap_) tap_->touch(EventDispatcher::TouchPhase::Moved, id, p);
     RefPtr<Touch> t = it->second;
     // The location changes when the move is delivered, so a handler sees it in order.
     Director::getInstance()->queueInput([t, p] {
@@ -40,6 +42,7 @@ void InputRouter::touchMove(int id, Vec2 p) {
 void InputRouter::touchUp(int id, Vec2 p) {
     auto it = active_.find(id);
     if (it == active_.end()) return;
+    if (tap_) tap_->touch(EventDispatcher::TouchPhase::Ended, id, p);
     RefPtr<Touch> t = it->second;
     active_.erase(it);
     Director::getInstance()->queueInput([t, p] {
@@ -51,17 +54,25 @@ void InputRouter::touchUp(int id, Vec2 p) {
 void InputRouter::touchCancel(int id) {
     auto it = active_.find(id);
     if (it == active_.end()) return;
+    if (tap_) tap_->touch(EventDispatcher::TouchPhase::Cancelled, id, it->second->getLocation());
     RefPtr<Touch> t = it->second;
     active_.erase(it);
     deliver(EventDispatcher::TouchPhase::Cancelled, t);
 }
 
 void InputRouter::keyDown(KeyCode code) {
+    if (tap_) tap_->key(code, true);
     Director::getInstance()->queueInput([code] { Director::getInstance()->getEventDispatcher()->dispatchKey(code, true); });
 }
 
 void InputRouter::keyUp(KeyCode code) {
+    if (tap_) tap_->key(code, false);
     Director::getInstance()->queueInput([code] { Director::getInstance()->getEventDispatcher()->dispatchKey(code, false); });
+}
+
+void InputRouter::wheel(Vec2 at, float dy) {
+    if (tap_) tap_->wheel(at, dy);
+    Director::getInstance()->queueInput([at, dy] { Director::getInstance()->getEventDispatcher()->dispatchWheel(at, dy); });
 }
 
 void InputRouter::reset() { active_.clear(); }

@@ -24,7 +24,7 @@ private:
 
 class Event {
 public:
-    enum class Type { Touch, Keyboard, Acceleration, Custom };
+    enum class Type { Touch, Keyboard, Acceleration, Mouse, Custom };
     explicit Event(Type t) : type_(t) {}
     Type getType() const { return type_; }
     void stopPropagation() { stopped_ = true; }

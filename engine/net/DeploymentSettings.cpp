@@ -28,6 +28,9 @@ void DeploymentSettings::reset() {
     filePrivacyHost_ = kDefaultPrivacyHost;
     promoOverride_.reset();
     privacyOverride_.reset();
+    fileGate_ = true;
+    filePromotion_ = true;
+    gateOverride_.reset();
 }
 
 bool DeploymentSettings::load(const std::string& path) {
@@ -51,6 +54,14 @@ bool DeploymentSettings::load(const std::string& path) {
     };
     if (auto v = text("promoBase")) filePromoBase_ = withoutTrailingSlash(*v);
     if (auto v = text("privacyHost")) filePrivacyHost_ = withoutTrailingSlash(*v);
+    auto flag = [&j, &path](const char* key, bool& out) {
+        auto it = j.find(key);
+        if (it == j.end()) return;
+        if (it->is_boolean()) out = it->get<bool>();
+        else log("deploy: %s: \"%s\" is not true or false; keeping %s", path.c_str(), key, out ? "true" : "false");
+    };
+    flag("parentalGate", fileGate_);
+    flag("promotion", filePromotion_);
     return true;
 }
 

@@ -11,8 +11,9 @@ class DeploymentSettings {
 public:
     static DeploymentSettings& instance();
 
-    // Reads {"promoBase": ..., "privacyHost": ...}. A missing or unreadable file, or a
-    // missing key, keeps the built-in value. Returns whether the file was read.
+    // Reads {"promoBase": ..., "privacyHost": ..., "parentalGate": true, "promotion": true}.
+    // A missing or unreadable file, or a missing key, keeps the built-in value. Returns
+    // whether the file was read.
     bool load(const std::string& path);
 
     // Base address of the promotion server, without a trailing slash.
@@ -25,6 +26,13 @@ public:
     // "https://" + host + "/privacy-mobile.html"; a host that names its scheme is used as given.
     std::string privacyPageUrl() const;
 
+    // Links that leave the game wait behind a grown-ups' question (default on).
+    bool parentalGate() const { return gateOverride_.value_or(fileGate_); }
+    void setParentalGate(bool on) { gateOverride_ = on; }
+    // Off: the game sends no request at all to the promotion server (default on).
+    bool promotion() const { return filePromotion_; }
+    void setPromotion(bool on) { filePromotion_ = on; }
+
     // Back to the built-in values, no overrides (tests).
     void reset();
 
@@ -36,6 +44,8 @@ private:
 
     std::string filePromoBase_, filePrivacyHost_;
     std::optional<std::string> promoOverride_, privacyOverride_;
+    bool fileGate_ = true, filePromotion_ = true;
+    std::optional<bool> gateOverride_;
 };
 
 } // namespace tw

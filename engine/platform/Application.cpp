@@ -1,6 +1,7 @@
 #include "engine/platform/Application.h"
 
 #include "engine/platform/OpenUrl.h"
+#include "engine/platform/SessionRecorder.h"
 
 #include <cstdlib>
 
@@ -26,6 +27,7 @@ void Application::setTerminator(Terminator t) { g_terminator = std::move(t); }
 
 void Application::terminateProcess(int code) {
     UserDefault::getInstance()->flush();
+    SessionRecorder::instance().finish();
     Trace::instance().emit("exit", {{"code", code}});
     Trace::instance().close();
     if (g_terminator) {

@@ -21,6 +21,7 @@ public:
         int width = 960, height = 640;
         bool window = true;        // false: offscreen (headless with pixels)
         std::string title = "Tail Waggers";
+        std::string iconPath;      // a PNG for the window's icon; empty: the desktop's default
     };
     struct Events {
         bool quit = false;

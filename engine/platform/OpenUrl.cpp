@@ -60,7 +60,16 @@ bool UrlOpener::open(const std::string& url) {
         tw::log("open-url: dropped \"%s\"", url.c_str());
         return false;
     }
-    return launcher_ ? launcher_(*checked) : true;
+    if (gate_) {
+        gate_(*checked, [this, c = *checked] { handOver(c); });
+        return true;
+    }
+    return handOver(*checked);
+}
+
+bool UrlOpener::handOver(const std::string& checkedUrl) {
+    Trace::instance().emit("open", {{"url", checkedUrl}});
+    return launcher_ ? launcher_(checkedUrl) : true;
 }
 
 namespace {

@@ -14,8 +14,15 @@ std::optional<std::string> urlForSystem(const std::string& url);
 class UrlOpener {
 public:
     static UrlOpener& instance();
-    // Records the request in the trace, checks it, then hands it to the launcher.
+    // Records the request in the trace ("url"), checks it, then hands it to the launcher
+    // ("open" in the trace, with the checked address) or, when a gate is installed, to the
+    // gate, which hands it on later or never. False when the link was dropped.
     bool open(const std::string& url);
+    // Stands in front of every link that is let through (a parental gate): receives the
+    // checked address and the step that opens it. Empty: links open at once.
+    using Gate = std::function<void(const std::string& checkedUrl, std::function<void()> openIt)>;
+    void setGate(Gate g) { gate_ = std::move(g); }
+    bool hasGate() const { return static_cast<bool>(gate_); }
     // What actually starts the browser: the desktop execs xdg-open (no shell); headless
     // runs only record. Receives the checked address as one argument.
     using Launcher = std::function<bool(const std::string& checkedUrl)>;
@@ -25,7 +32,9 @@ public:
     static bool execLauncher(const std::string& program, const std::string& url);
 
 private:
+    bool handOver(const std::string& checkedUrl);
     Launcher launcher_;
+    Gate gate_;
 };
 
 } // namespace tw

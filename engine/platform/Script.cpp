@@ -26,6 +26,12 @@ void arity(const std::vector<std::string>& w, size_t lo, size_t hi, int line) {
                                     (lo == hi ? "" : " to " + std::to_string(hi)) + " arguments");
 }
 
+int fingerId(const std::string& s, int line) {
+    double v = number(s, line);
+    if (v != std::floor(v) || v < 0 || v > 1000000) throw ScriptError(line, "bad finger id \"" + s + "\"");
+    return int(v);
+}
+
 } // namespace
 
 std::vector<ScriptCommand> parseScript(const std::string& text) {
@@ -57,10 +63,20 @@ std::vector<ScriptCommand> parseScript(const std::string& text) {
             c.kind = K::Wait;
             c.seconds = number(w[1], line);
             if (c.seconds < 0) throw ScriptError(line, "negative wait");
-        } else if (op == "tap" || op == "down" || op == "move" || op == "up") {
+        } else if (op == "tap") {
             arity(w, 2, 2, line);
-            c.kind = op == "tap" ? K::Tap : op == "down" ? K::Down : op == "move" ? K::Move : K::Up;
+            c.kind = K::Tap;
             c.point = pointAt(1);
+        } else if (op == "down" || op == "move" || op == "up") {
+            // `down X Y` is the script's own finger; `down ID X Y` names one, for several at once.
+            arity(w, 2, 3, line);
+            c.kind = op == "down" ? K::Down : op == "move" ? K::Move : K::Up;
+            if (w.size() == 4) c.finger = fingerId(w[1], line);
+            c.point = pointAt(w.size() - 2);
+        } else if (op == "cancel") {
+            arity(w, 1, 1, line);
+            c.kind = K::Cancel;
+            c.finger = fingerId(w[1], line);
         } else if (op == "tap-node") {
             nodeCmd(K::TapNode);
         } else if (op == "down-node") {
@@ -76,6 +92,11 @@ std::vector<ScriptCommand> parseScript(const std::string& text) {
             c.path2 = w[2];
             c.seconds = w.size() == 4 ? number(w[3], line) : 0.5;
             if (c.seconds < 0) throw ScriptError(line, "negative duration");
+        } else if (op == "wheel") {
+            arity(w, 3, 3, line);
+            c.kind = K::Wheel;
+            c.point = pointAt(1);
+            c.seconds = number(w[3], line);  // wheel steps, positive away from the user
         } else if (op == "key") {
             arity(w, 1, 1, line);
             c.kind = K::Key;

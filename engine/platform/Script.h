@@ -10,8 +10,8 @@ namespace tw {
 // One line of a session script (see the README for the language).
 struct ScriptCommand {
     enum class Kind {
-        Wait, Tap, TapNode, Down, Move, Up, DownNode, MoveNode, UpNode, DragNode,
-        Key, Background, Foreground, Screenshot, Quit
+        Wait, Tap, TapNode, Down, Move, Up, Cancel, DownNode, MoveNode, UpNode, DragNode,
+        Key, Wheel, Background, Foreground, Screenshot, Quit
     };
     Kind kind = Kind::Wait;
     int line = 0;
@@ -19,6 +19,10 @@ struct ScriptCommand {
     Vec2 point;                 // coordinates, or the offset of a *-node command
     std::string path, path2;    // node paths; screenshot file
     int key = 0;
+    int finger = kScriptFinger;  // down, move, up, cancel: which finger
+
+    // The finger of the one-finger forms (`down X Y`); never a real device's id.
+    static constexpr int kScriptFinger = 900;
 };
 
 struct ScriptError : std::runtime_error {

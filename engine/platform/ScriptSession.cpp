@@ -5,6 +5,7 @@
 
 #include "engine/base/Trace.h"
 #include "engine/input/InputRouter.h"
+#include "engine/platform/SessionRecorder.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -31,7 +32,7 @@ Node* searchTopMost(Node* n, const std::string& name) {
     return nullptr;
 }
 
-constexpr int kScriptTouch = 900;  // touch id the script uses; never a real finger's
+constexpr int kScriptTouch = ScriptCommand::kScriptFinger;
 
 } // namespace
 
@@ -69,6 +70,7 @@ void ScriptSession::frame() {
     Trace::instance().setTime(time_);
     // While in the background the game's frame loop is stopped; mainLoop does nothing.
     Director::getInstance()->mainLoop(static_cast<float>(kFrame));
+    SessionRecorder::instance().flush();
     if (Director::getInstance()->isEndRequested()) stop_ = true;
     if (maxSeconds_ > 0 && time_ >= maxSeconds_ - 1e-9) stop_ = true;
 }
@@ -96,9 +98,10 @@ void ScriptSession::run() {
             in.touchUp(kScriptTouch, p);
             break;
         }
-        case K::Down: in.touchDown(kScriptTouch, c.point); break;
-        case K::Move: in.touchMove(kScriptTouch, c.point); break;
-        case K::Up: in.touchUp(kScriptTouch, c.point); break;
+        case K::Down: in.touchDown(c.finger, c.point); break;
+        case K::Move: in.touchMove(c.finger, c.point); break;
+        case K::Up: in.touchUp(c.finger, c.point); break;
+        case K::Cancel: in.touchCancel(c.finger); break;
         case K::DownNode: in.touchDown(kScriptTouch, nodePoint(c)); break;
         case K::MoveNode: in.touchMove(kScriptTouch, nodePoint(c)); break;
         case K::UpNode: in.touchUp(kScriptTouch, nodePoint(c)); break;
@@ -122,6 +125,7 @@ void ScriptSession::run() {
             in.keyDown(static_cast<KeyCode>(c.key));
             in.keyUp(static_cast<KeyCode>(c.key));
             break;
+        case K::Wheel: in.wheel(c.point, float(c.seconds)); break;
         case K::Background:
             if (!background_ && hooks_.enterBackground) hooks_.enterBackground();
             background_ = true;

@@ -126,6 +126,9 @@ void Director::mainLoop(float dt) {
     if (!animating_) return;
     ++frame_;
     gameTime_ += dt;
+    // Before input: a delay started from a touch handler must wait for the next frame's
+    // step like one started from an action callback, or it ends a frame early.
+    ActionManager::instance().beginFrame(frame_);
     // Input first, then results that other threads posted.
     std::vector<std::function<void()>> input;
     input.swap(input_);

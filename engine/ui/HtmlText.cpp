@@ -1,5 +1,8 @@
 #include "engine/ui/HtmlText.h"
 
+#include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -17,88 +20,6 @@ std::string lower(std::string_view s) {
     std::string r(s);
     for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return r;
-}
-
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-struct NamedEntity {
-    const char* name;
-    uint32_t cp;
-};
-
-// The ones pages like ours actually use; anything else is left as written.
-constexpr NamedEntity kEntities[] = {
-    {"amp", '&'},      {"lt", '<'},        {"gt", '>'},       {"quot", '"'},     {"apos", '\''},
-    {"nbsp", 0xA0},    {"copy", 0xA9},     {"reg", 0xAE},     {"trade", 0x2122}, {"hellip", 0x2026},
-    {"mdash", 0x2014}, {"ndash", 0x2013},  {"lsquo", 0x2018}, {"rsquo", 0x2019}, {"ldquo", 0x201C},
-    {"rdquo", 0x201D}, {"laquo", 0xAB},    {"raquo", 0xBB},   {"bull", 0x2022},  {"middot", 0xB7},
-    {"euro", 0x20AC},  {"pound", 0xA3},    {"deg", 0xB0},     {"times", 0xD7},   {"shy", 0xAD},
-};
-
-// Accented letters, U+00C0 to U+00FF in order (with the two signs among them).
-constexpr const char* kLatinLetters[] = {
-    "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",
-    "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde",
-    "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",  "agrave",
-    "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",
-    "igrave", "iacute", "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",
-    "divide", "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml",
-};
-static_assert(std::size(kLatinLetters) == 0x40);
-
-// Decodes the entity starting at html[i] == '&' into `out`; returns the length consumed,
-// or 0 when it is not an entity we know.
-size_t decodeEntity(std::string_view html, size_t i, std::string& out) {
-    size_t semi = html.find(';', i + 1);
-    if (semi == std::string_view::npos || semi - i > 12) return 0;
-    std::string_view body = html.substr(i + 1, semi - i - 1);
-    if (body.size() >= 2 && body[0] == '#') {
-        bool hex = body[1] == 'x' || body[1] == 'X';
-        std::string_view digits = body.substr(hex ? 2 : 1);
-        if (digits.empty()) return 0;
-        uint32_t cp = 0;
-        for (char c : digits) {
-            int d;
-            if (c >= '0' && c <= '9') d = c - '0';
-            else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            else return 0;
-            cp = cp * (hex ? 16 : 10) + static_cast<uint32_t>(d);
-            if (cp > 0x10FFFF) cp = 0x110000;  // stays invalid, never overflows
-        }
-        appendUtf8(out, cp);
-        return semi - i + 1;
-    }
-    for (const auto& e : kEntities) {
-        if (body == e.name) {
-            if (e.cp != 0xAD) appendUtf8(out, e.cp);  // a soft hyphen shows nothing
-            return semi - i + 1;
-        }
-    }
-    for (uint32_t k = 0; k < std::size(kLatinLetters); ++k) {
-        if (body == kLatinLetters[k]) {
-            appendUtf8(out, 0xC0 + k);
-            return semi - i + 1;
-        }
-    }
-    return 0;
 }
 
 enum class Kind { Inline, Line, Paragraph, Cell, Item, Skip };
@@ -148,106 +69,78 @@ private:
     bool pendingBullet_ = false;
 };
 
-// End of the tag that starts at html[i] == '<' (one past its '>'); quoted attribute
-// values may contain '>'.
-size_t tagEnd(std::string_view html, size_t i) {
-    char quote = 0;
-    for (size_t j = i + 1; j < html.size(); ++j) {
-        char c = html[j];
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            return j + 1;
-        }
-    }
-    return html.size();
+} // namespace
+
+namespace {
+
+// libxml2 is set up here and nowhere else: its parser initialised once, and its error
+// reports kept off stderr (a broken page is normal input, shown as well as it reads).
+void ignoreLibxmlMessage(void*, const char*, ...) {}
+
+void quietLibxml() {
+    static const bool once = [] {
+        xmlInitParser();
+        xmlSetGenericErrorFunc(nullptr, ignoreLibxmlMessage);
+        return true;
+    }();
+    (void)once;
 }
 
-size_t findNoCase(std::string_view hay, std::string_view needle, size_t from) {
-    auto it = std::search(hay.begin() + static_cast<std::ptrdiff_t>(std::min(from, hay.size())), hay.end(),
-                          needle.begin(), needle.end(), [](char a, char b) {
-                              return std::tolower(static_cast<unsigned char>(a)) ==
-                                     std::tolower(static_cast<unsigned char>(b));
-                          });
-    return it == hay.end() ? std::string_view::npos : static_cast<size_t>(it - hay.begin());
+void walk(xmlNode* n, TextBuilder& b) {
+    for (; n; n = n->next) {
+        if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
+            std::string_view text(reinterpret_cast<const char*>(n->content ? n->content : BAD_CAST ""));
+            size_t i = 0;
+            while (i < text.size()) {
+                if (isSpace(text[i])) {
+                    b.space();
+                    ++i;
+                    continue;
+                }
+                size_t e = i;
+                while (e < text.size() && !isSpace(text[e])) ++e;
+                b.text(text.substr(i, e - i));
+                i = e;
+            }
+            continue;
+        }
+        if (n->type != XML_ELEMENT_NODE) continue;  // comments, doctype, processing instructions
+        std::string name = lower(reinterpret_cast<const char*>(n->name));
+        Kind kind = kindOf(name);
+        switch (kind) {
+        case Kind::Skip: continue;
+        case Kind::Paragraph: b.lineBreak(2); break;
+        case Kind::Line:
+            if (name == "br") b.hardBreak();
+            else b.lineBreak(1);
+            break;
+        case Kind::Item:
+            b.lineBreak(1);
+            b.bullet();
+            break;
+        case Kind::Cell: b.space(); break;
+        case Kind::Inline: break;
+        }
+        walk(n->children, b);
+        if (kind == Kind::Paragraph) b.lineBreak(2);
+        else if (kind == Kind::Line || kind == Kind::Item) b.lineBreak(1);
+        else if (kind == Kind::Cell) b.space();
+    }
 }
 
 } // namespace
 
-std::string htmlToText(const std::string& input) {
-    std::string_view html(input);
+std::string htmlToText(const std::string& html) {
+    if (html.empty()) return "";
+    quietLibxml();
+    // Never fetch anything the page names; recover from whatever is broken.
+    const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
+    htmlDocPtr doc = htmlReadMemory(html.data(), static_cast<int>(std::min<size_t>(html.size(), INT32_MAX)),
+                                    nullptr, "UTF-8", options);
+    if (!doc) return "";
     TextBuilder b;
-    std::string word;
-    auto flushWord = [&] {
-        b.text(word);
-        word.clear();
-    };
-
-    size_t i = 0;
-    while (i < html.size()) {
-        char c = html[i];
-        if (c == '<') {
-            if (html.compare(i, 4, "<!--") == 0) {
-                size_t end = html.find("-->", i + 4);
-                i = end == std::string_view::npos ? html.size() : end + 3;
-                continue;
-            }
-            char n = i + 1 < html.size() ? html[i + 1] : '\0';
-            if (n == '!' || n == '?') {  // doctype, processing instruction
-                i = tagEnd(html, i);
-                continue;
-            }
-            bool closing = n == '/';
-            size_t nameStart = i + (closing ? 2 : 1);
-            size_t nameEnd = nameStart;
-            while (nameEnd < html.size() && std::isalnum(static_cast<unsigned char>(html[nameEnd]))) ++nameEnd;
-            if (nameEnd == nameStart || !std::isalpha(static_cast<unsigned char>(html[nameStart]))) {
-                word += c;  // a lone '<' in text
-                ++i;
-                continue;
-            }
-            flushWord();
-            std::string name = lower(html.substr(nameStart, nameEnd - nameStart));
-            i = tagEnd(html, i);
-            switch (kindOf(name)) {
-                case Kind::Skip:
-                    if (!closing) {
-                        size_t end = findNoCase(html, "</" + name, i);
-                        i = end == std::string_view::npos ? html.size() : tagEnd(html, end);
-                    }
-                    break;
-                case Kind::Paragraph: b.lineBreak(2); break;
-                case Kind::Line:
-                    if (name == "br") b.hardBreak();
-                    else b.lineBreak(1);
-                    break;
-                case Kind::Item:
-                    b.lineBreak(1);
-                    if (!closing) b.bullet();
-                    break;
-                case Kind::Cell: b.space(); break;
-                case Kind::Inline: break;
-            }
-            continue;
-        }
-        if (isSpace(c)) {
-            flushWord();
-            b.space();
-            ++i;
-            continue;
-        }
-        if (c == '&') {
-            if (size_t used = decodeEntity(html, i, word)) {
-                i += used;
-                continue;
-            }
-        }
-        word += c;
-        ++i;
-    }
-    flushWord();
+    walk(xmlDocGetRootElement(doc), b);
+    xmlFreeDoc(doc);
     return b.take();
 }
 

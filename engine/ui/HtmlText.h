@@ -5,10 +5,11 @@
 
 namespace tw {
 
-// Readable text of an HTML page, for the web view: tags stripped, scripts, styles and the
-// title dropped, block elements on lines of their own (paragraphs and headings set off by
-// an empty line, list items with a bullet), runs of white space collapsed, and the common
-// entities decoded (named ones such as &amp; &nbsp; &copy;, and numeric &#NNN; &#xHH;).
+// Readable text of an HTML page, for the web view. The page is parsed by libxml2's HTML
+// parser (which recovers from broken markup the way browsers do and decodes every HTML
+// entity); then tags are stripped, scripts, styles and the title dropped, block elements
+// put on lines of their own (paragraphs and headings set off by an empty line, list items
+// with a bullet), and runs of white space collapsed (a no-break space is kept).
 // UTF-8 in, UTF-8 out; lines are separated by '\n'.
 std::string htmlToText(const std::string& html);
 

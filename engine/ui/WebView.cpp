@@ -72,13 +72,24 @@ bool WebView::init() {
         setScrollOffset(scroll_ + dy);
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    // The wheel over the box scrolls a few lines a step, towards the top for a step away.
+    auto* wheel = EventListenerMouseWheel::create();
+    wheel->onScroll = [this](Vec2 at, float dy, Event* e) {
+        if (!isVisible()) return;
+        Vec2 p = convertToNodeSpace(at);
+        const Size& s = getContentSize();
+        if (!Rect(0, 0, s.width, s.height).containsPoint(p)) return;
+        setScrollOffset(scroll_ - dy * kWheelLines * getLineHeight());
+        e->stopPropagation();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(wheel, this);
     return true;
 }
 
 void WebView::loadURL(const std::string& url) {
     url_ = url;
     Trace::instance().emit("webview", {{"url", url}});
-    show(State::Loading, kLoadingText);
+    show(State::Loading, offline_.empty() ? kLoadingText : offline_);
 
     const unsigned generation = ++loadGeneration_;
     auto request = network::HttpRequest::create();
@@ -92,13 +103,20 @@ void WebView::loadURL(const std::string& url) {
         WebView* view = *self;
         if (!r->isSucceed()) {
             log("webview: %s could not be loaded: %s", view->url_.c_str(), r->getErrorBuffer());
-            view->show(State::Failed, kFailedText);
+            // The offline copy, already on screen, stays where it is, scrolled as it was.
+            if (view->offline_.empty()) view->show(State::Failed, kFailedText);
+            else view->state_ = State::Failed;
             return;
         }
         const std::vector<char>& body = *r->getResponseData();
         view->show(State::Loaded, htmlToText(std::string(body.begin(), body.end())));
     });
     network::HttpClient::getInstance()->send(request);
+}
+
+void WebView::setOfflineCopy(const std::string& text) {
+    offline_ = text;
+    if (state_ != State::Loaded && !offline_.empty()) show(state_, offline_);
 }
 
 void WebView::show(State state, const std::string& text) {

@@ -14,8 +14,12 @@ class Texture;
 // client, its text is wrapped to the box and can be scrolled by dragging inside it.
 // The anchor point is the centre, as for sprites.
 //
+// The mouse wheel over the box scrolls it too.
+//
 // While a page loads the box says "Loading…"; a page that cannot be fetched (offline,
-// refused, not found) shows one friendly line instead. Touches inside the box are
+// refused, not found) shows one friendly line instead. With an offline copy set, the box
+// shows that copy while the page loads and when it cannot be fetched; the page replaces it
+// when it arrives. Touches inside the box are
 // claimed and swallowed, as a browser view would take them.
 class WebView : public Node {
 public:
@@ -26,6 +30,9 @@ public:
     // Records the request in the trace ("webview") and starts fetching; a later call
     // replaces the page, and the answer to an earlier one is ignored.
     void loadURL(const std::string& url);
+    // Text shown instead of the loading and failure lines (set it before loadURL).
+    void setOfflineCopy(const std::string& text);
+    bool showsOfflineCopy() const { return !offline_.empty() && state_ != State::Loaded; }
     const std::string& getURL() const { return url_; }
 
     // Pages are shown as text wrapped to the box, so they always fit its width; the
@@ -53,6 +60,7 @@ public:
     static constexpr const char* kFailedText = "The page could not be loaded. Please try again later.";
     static constexpr float kFontSize = 18;
     static constexpr float kPadding = 12;
+    static constexpr float kWheelLines = 3;  // lines scrolled by one wheel step
 
     WebView();
 
@@ -62,6 +70,7 @@ private:
     Texture* lineTexture(size_t index);
 
     std::string url_;
+    std::string offline_;
     bool scalesPageToFit_ = false;
     State state_ = State::Empty;
     std::string text_;

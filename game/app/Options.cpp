@@ -8,6 +8,7 @@
 #define TW_HAVE_DEPLOYMENT 1
 #endif
 #include "engine/storage/FileUtils.h"
+#include "game/services/ParentalGate.h"
 
 namespace fs = std::filesystem;
 
@@ -53,6 +54,15 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--assets") { if (!value(o.assetsDir)) return false; }
         else if (a == "--promo-base") { if (!value(o.promoBase)) return false; }
         else if (a == "--privacy-host") { if (!value(o.privacyHost)) return false; }
+        else if (a == "--record") { if (!value(o.recordPath)) return false; }
+        else if (a == "--parental-gate") {
+            if (!value(o.parentalGate)) return false;
+            if (o.parentalGate != "on" && o.parentalGate != "off") {
+                error = "--parental-gate takes on or off, not " + o.parentalGate;
+                return false;
+            }
+        }
+        else if (a == "--version") o.showVersion = true;
         else if (a == "--max-seconds") {
             std::string v;
             if (!value(v)) return false;
@@ -63,8 +73,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
         } else if (a == "--help" || a == "-h") {
-            error = "Tail Waggers";
-            return false;
+            o.showHelp = true;
         } else {
             error = "unknown option " + a;
             return false;
@@ -75,12 +84,32 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     return true;
 }
 
+const char* usageText() {
+    return "usage: tailwaggers [--headless] [--script FILE] [--trace FILE.jsonl] [--data-dir DIR]\n"
+           "                   [--assets DIR] [--render] [--max-seconds N] [--strict-assets]\n"
+           "                   [--promo-base URL] [--privacy-host HOST] [--parental-gate on|off]\n"
+           "                   [--record FILE]\n"
+           "                   [--verbose] [--help] [--version]\n";
+}
+
+std::string sessionShapingOptions(const Options& opt) {
+    std::string out;
+    auto add = [&out](const std::string& w) { out += (out.empty() ? "" : " ") + w; };
+    if (opt.strictAssets) add("--strict-assets");
+    if (!opt.parentalGate.empty()) add("--parental-gate " + opt.parentalGate);
+    if (!opt.promoBase.empty()) add("--promo-base " + opt.promoBase);
+    if (!opt.privacyHost.empty()) add("--privacy-host " + opt.privacyHost);
+    return out.empty() ? "(none)" : out;
+}
+
 void applyDeployment(const Options& opt) {
 #ifdef TW_HAVE_DEPLOYMENT
     auto& d = tw::DeploymentSettings::instance();
     d.load(tw::FileUtils::getInstance()->fullPathForFilename("deploy.json"));
     if (!opt.promoBase.empty()) d.setPromoBase(opt.promoBase);
     if (!opt.privacyHost.empty()) d.setPrivacyHost(opt.privacyHost);
+    if (!opt.parentalGate.empty()) d.setParentalGate(opt.parentalGate == "on");
+    ParentalGate::install(d.parentalGate());
 #else
     (void)opt;
 #endif

@@ -9,9 +9,17 @@ struct Options {
     bool verbose = false;
     std::string scriptPath, tracePath, dataDir, assetsDir;
     std::string promoBase, privacyHost;
+    std::string recordPath;
+    std::string parentalGate;        // --parental-gate on|off; empty: as deploy.json says          // --record: write the session's input as a script
+    bool showHelp = false, showVersion = false;
     double maxSeconds = 0;
 };
 
 bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+// The options line of --help.
+const char* usageText();
+// The options that shape what a session does, as command-line words (for a recording's
+// header): deployment overrides and strictness, not paths of this machine's files.
+std::string sessionShapingOptions(const Options& opt);
 // Hands the deployment overrides (promotion server, privacy host) to the engine.
 void applyDeployment(const Options& opt);

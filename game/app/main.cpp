@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -21,12 +23,14 @@
 #include "engine/platform/GLView.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/ScriptSession.h"
+#include "engine/platform/SessionRecorder.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/TextureCache.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/Options.h"
+#include "game/services/ParentalGate.h"
 
 #if __has_include("engine/platform/sdl/SdlBackend.h")
 #include "engine/platform/sdl/SdlBackend.h"
@@ -37,47 +41,55 @@ using namespace tw;
 
 namespace {
 
+// A desktop asks a window to go with SIGTERM (logout, a task manager) or the terminal with
+// Ctrl-C: the game then ends as if its window were closed, settings and recording kept.
+volatile std::sig_atomic_t g_stopRequested = 0;
+void requestStop(int) { g_stopRequested = 1; }
+
 // Going to the background: the game stops its frame loop; the platform itself silences
 // the app, as a phone does for an app that is no longer in front.
 void enterBackground() {
+    SessionRecorder::instance().background();
     currentApp()->applicationDidEnterBackground();
     AudioEngine::getInstance()->pauseAll();
 }
 
 void enterForeground() {
+    SessionRecorder::instance().foreground();
     AudioEngine::getInstance()->resumeAll();
     currentApp()->applicationWillEnterForeground();
 }
 
 int usage(const char* msg) {
-    std::fprintf(stderr,
-                 "%s\nusage: tailwaggers [--headless] [--script FILE] [--trace FILE.jsonl] [--data-dir DIR]\n"
-                 "                   [--assets DIR] [--render] [--max-seconds N] [--strict-assets]\n"
-                 "                   [--promo-base URL] [--privacy-host HOST]\n",
-                 msg);
+    std::fprintf(stderr, "%s\n%s", msg, usageText());
     return 2;
 }
+
+constexpr const char* kWindowIcon = "icons/hicolor/64x64/apps/org.tailwaggers.TailWaggers.png";
 
 std::unique_ptr<Backend> makeBackend(bool window) {
 #ifdef TW_HAVE_SDL
     auto b = std::make_unique<SdlBackend>();
     Backend::Config cfg;
     cfg.window = window;
+    cfg.iconPath = FileUtils::getInstance()->fullPathForFilename(kWindowIcon);
     if (b->init(cfg)) return b;
 #endif
     (void)window;
     return nullptr;
 }
 
-// Real time: frames of 1/30 s paced by the wall clock, until the window closes.
+// Real time: frames of 1/30 s paced by the wall clock, until the window closes. The game
+// steps one fixed frame per loop and the session clock counts those frames, as a scripted
+// run does, so a recording of this session replays headless at the same times.
 void runWindow(Backend& backend) {
     using clock = std::chrono::steady_clock;
     auto* director = Director::getInstance();
     const auto frame = std::chrono::duration<double>(director->getAnimationInterval());
     auto next = clock::now();
-    auto start = next;
+    long frames = 0;
     bool background = false;
-    while (!director->isEndRequested()) {
+    while (!director->isEndRequested() && !g_stopRequested) {
         auto ev = backend.pumpEvents();
         if (ev.quit) break;
         if (ev.focusLost && !background) {
@@ -88,12 +100,19 @@ void runWindow(Backend& backend) {
             background = false;
             enterForeground();
         }
-        Trace::instance().setTime(std::chrono::duration<double>(clock::now() - start).count());
+        ++frames;
+        Trace::instance().setTime(double(frames) * ScriptSession::kFrame);
         director->mainLoop(static_cast<float>(director->getAnimationInterval()));
+        SessionRecorder::instance().flush();
         next += std::chrono::duration_cast<clock::duration>(frame);
         auto now = clock::now();
-        if (next > now) std::this_thread::sleep_for(next - now);
-        else next = now;  // fell behind (a slow machine): do not try to catch up in a burst
+        if (next > now) {
+            std::this_thread::sleep_for(next - now);
+        } else {
+            // Fell behind (a slow machine): do not try to catch up in a burst.
+            SessionRecorder::instance().fellBehind(long((now - next) / frame));
+            next = now;
+        }
     }
 }
 
@@ -103,6 +122,15 @@ int main(int argc, char** argv) {
     Options opt;
     std::string err;
     if (!parseOptions(argc, argv, opt, err)) return usage(err.c_str());
+    if (opt.showHelp) {
+        std::printf("Tail Waggers %s: look after puppies (a game for children aged 2 to 6).\n%s", TW_VERSION,
+                    usageText());
+        return 0;
+    }
+    if (opt.showVersion) {
+        std::printf("tailwaggers %s\n", TW_VERSION);
+        return 0;
+    }
 
     setLogToStderr(!opt.headless || opt.verbose);
     setLogSink([](const std::string& line) { Trace::instance().emit("log", {{"text", line}}); });
@@ -144,7 +172,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (backend) Director::getInstance()->setRenderer(backend->renderer());
+    // A child at the window must not learn where the right answer sits; a scripted
+    // session keeps the fixed order so that it replays the same.
+    if (window && opt.scriptPath.empty()) ParentalGate::setSeed(std::random_device{}());
     if (window) Director::getInstance()->setOpenGLView(GLView::create("Tail Waggers"));
+
+    if (!opt.recordPath.empty()) {
+        const std::vector<std::string> header = {
+            std::string("Tail Waggers ") + TW_VERSION + " session recording",
+            "canvas 960 x 640 design points, origin bottom-left; frames of 1/30 s",
+            "options: " + sessionShapingOptions(opt),
+            "replay: tailwaggers --headless --script THIS-FILE --data-dir (a copy of the data folder as it was at the start)",
+        };
+        if (!SessionRecorder::instance().start(opt.recordPath, header))
+            return usage(("cannot write recording " + opt.recordPath).c_str());
+    }
 
     int status = 0;
     // Launch and play run inside one handler: a strict-mode asset error from the first
@@ -163,6 +205,8 @@ int main(int argc, char** argv) {
             ScriptSession session(std::move(script), hooks, opt.maxSeconds);
             session.run();
         } else if (window) {
+            std::signal(SIGTERM, requestStop);
+            std::signal(SIGINT, requestStop);
             runWindow(*backend);
         } else {
             std::fprintf(stderr, "tailwaggers: no display; give --script FILE to play headless (see README)\n");

@@ -9,6 +9,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/ui/HtmlText.h"
 #include "engine/ui/WebView.h"
 
 using namespace tw;
@@ -48,6 +50,10 @@ void pvAppsPolicy::showpolicyBg() {
     if (!UserDefault::getInstance()->getBoolForKey("privacyload", false)) {
         webView = WebView::create();
         webView->setName("webView");
+        // Until the latest notice arrives (and when it cannot be fetched) parents read the
+        // copy that came with the game.
+        std::string copy = FileUtils::getInstance()->getStringFromFile(kOfflineCopy);
+        if (!copy.empty()) webView->setOfflineCopy(std::string(kOfflineNote) + "\n\n" + htmlToText(copy));
         webView->loadURL(DeploymentSettings::instance().privacyPageUrl());
         webView->setPosition(475.26f, 304.47f);
         webView->setContentSize(Size(800, 400));

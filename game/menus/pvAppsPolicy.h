@@ -9,7 +9,8 @@ class Sprite;
 class WebView;
 } // namespace tw
 
-// The privacy notice: the privacy page in a web view inside a panel, closed by a cross.
+// The privacy notice: the privacy page in a web view inside a panel, closed by a cross;
+// the copy shipped with the game stands in until the page arrives or when it cannot.
 // Closing writes "privacyload" true, which the main menu polls.
 class pvAppsPolicy : public tw::Layer, public Music {
 public:
@@ -23,6 +24,12 @@ public:
     virtual bool init(tw::Menu* menu, tw::Layer* layer);
 
     void showpolicyBg();
+
+    // The notice as it came with the game (HTML, plain words for parents), shown under this
+    // line until the page from the privacy host replaces it.
+    static constexpr const char* kOfflineCopy = "privacy/privacy.html";
+    static constexpr const char* kOfflineNote =
+        "This is the copy of our privacy notice that came with the game.";
 
     tw::EventListenerTouchOneByOne* policyListener = nullptr;
     tw::Layer* ownerLayer = nullptr;

@@ -33,7 +33,8 @@ TEST_P(DamagedSceneFile, IsLoggedOnceOutsideStrictModeAndStopsWithThreeInside) {
     const Damage& d = GetParam();
     const std::string name = std::string(d.file).substr(std::string(d.file).find('/') + 1);
     twtest::SessionOptions opt;
-    opt.assetsDir = twtest::assetsWith({{d.file, d.content}});
+    auto assets = twtest::assetsWith({{d.file, d.content}});
+    opt.assetsDir = assets->path();
     opt.strictAssets = false;
     auto r = runSession(d.script, opt);
     ASSERT_EQ(r.status, 0) << r.stderrText;

@@ -3,20 +3,23 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <iterator>
+#include <memory>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "tests/support/GameTest.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 struct Session {
     int status = -1;
     std::vector<nlohmann::json> trace;
+    std::shared_ptr<twtest::TempDir> folder;
     std::string dataDir;
+    std::string output;  // what the binary wrote to the terminal
 
     std::vector<nlohmann::json> of(const std::string& ev) const {
         std::vector<nlohmann::json> out;
@@ -34,21 +37,13 @@ struct Session {
 
 class MenusSession : public ::testing::Test {
 protected:
-    void TearDown() override {
-        // Kept when something failed, for a look at out.txt and the trace.
-        if (!HasFailure())
-            for (auto& dir : dirs_) std::filesystem::remove_all(dir);
-    }
     Session play(const std::string& script);
-
-private:
-    std::vector<std::string> dirs_;
 };
 
 Session MenusSession::play(const std::string& script) {
     Session s;
-    s.dataDir = twtest::makeTempDir("tw-e2e-menus-");
-    dirs_.push_back(s.dataDir);
+    s.folder = std::make_shared<twtest::TempDir>("tw-e2e-menus-");
+    s.dataDir = s.folder->path();
     std::string trace = s.dataDir + "trace.jsonl";
     std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + TW_BINARY + "' --headless --strict-assets --script '" +
                       TW_TEST_DIR + "/e2e/scripts/" + script + "' --trace '" + trace + "' --data-dir '" + s.dataDir +
@@ -58,6 +53,8 @@ Session MenusSession::play(const std::string& script) {
     std::ifstream in(trace);
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) s.trace.push_back(nlohmann::json::parse(line));
+    std::ifstream out(s.dataDir + "out.txt");
+    s.output.assign(std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>());
     return s;
 }
 
@@ -68,7 +65,7 @@ nlohmann::json settingsOnDisk(const Session& s) {
 
 TEST_F(MenusSession, FirstStartReachesTheMenuDealsWithTheBannerAndSwitchesTheSoundOff) {
     Session s = play("menus_first_start.txt");
-    ASSERT_EQ(s.status, 0) << "see " << s.dataDir << "out.txt";
+    ASSERT_EQ(s.status, 0) << s.output;
 
     std::vector<std::string> scenes;
     double menuShown = -1;
@@ -99,7 +96,7 @@ TEST_F(MenusSession, FirstStartReachesTheMenuDealsWithTheBannerAndSwitchesTheSou
 
 TEST_F(MenusSession, YesInTheExitDialogEndsWithStatusZeroAndKeepsTheSettings) {
     Session s = play("menus_exit_yes.txt");
-    EXPECT_EQ(s.status, 0) << "see " << s.dataDir << "out.txt";
+    EXPECT_EQ(s.status, 0) << s.output;
     auto exits = s.of("exit");
     ASSERT_EQ(exits.size(), 1u);
     EXPECT_EQ(exits[0]["code"], 0);

@@ -1,9 +1,5 @@
 #include "tests/support/GameTest.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
-
 #include "engine/actions/ActionManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AssetCheck.h"
@@ -21,7 +17,6 @@
 #include "engine/storage/TextureCache.h"
 #include "engine/storage/UserDefault.h"
 
-namespace fs = std::filesystem;
 using namespace tw;
 
 namespace twtest {
@@ -37,12 +32,6 @@ public:
 };
 } // namespace
 
-std::string makeTempDir(const std::string& prefix) {
-    std::string tmpl = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
-    char* p = mkdtemp(tmpl.data());
-    return p ? std::string(p) + "/" : std::string("/tmp/");
-}
-
 std::string GameTest::repoAssets() { return TW_SOURCE_ASSETS; }
 
 void GameTest::SetUp() {
@@ -56,7 +45,8 @@ void GameTest::SetUp() {
     auto* files = FileUtils::getInstance();
     files->setDefaultResourceRootPath(repoAssets());
     files->setSearchPaths({"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"});
-    dataDir_ = makeTempDir("tw-test-");
+    dir_ = std::make_unique<TempDir>("tw-test-");
+    dataDir_ = dir_->path();
     files->setWritablePath(dataDir_);
     UserDefault::getInstance()->open(dataDir_ + "settings.json");
     HostBridge::instance().setHost(std::make_shared<DesktopHost>());
@@ -81,8 +71,7 @@ void GameTest::TearDown() {
     UserDefault::getInstance()->open("");
     Application::setTerminator(nullptr);
     assets::setStrict(false);
-    std::error_code ec;
-    fs::remove_all(dataDir_, ec);
+    dir_.reset();
 }
 
 void GameTest::step() {

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "tests/support/TempDir.h"
 
 namespace tw {
 class Node;
@@ -56,10 +58,8 @@ protected:
 private:
     void step();
     double time_ = 0;
+    std::unique_ptr<TempDir> dir_;
     std::string dataDir_;
 };
-
-// Temporary directory removed at the end of the test.
-std::string makeTempDir(const std::string& prefix);
 
 } // namespace twtest

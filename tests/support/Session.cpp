@@ -11,9 +11,6 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/support/GameTest.h"
-
-namespace fs = std::filesystem;
 
 namespace twtest {
 
@@ -37,9 +34,11 @@ std::vector<std::string> SessionResult::scenes() const {
     return out;
 }
 
-std::string assetsWith(const std::vector<std::pair<std::string, const char*>>& files) {
+std::shared_ptr<TempDir> assetsWith(const std::vector<std::pair<std::string, const char*>>& files) {
+    namespace fs = std::filesystem;
+    auto folder = std::make_shared<TempDir>("tw-assets-");
     const fs::path real(TW_SOURCE_ASSETS);
-    const fs::path root = makeTempDir("tw-assets-");
+    const fs::path root = folder->path();
     // Real folders down to each changed file, links for everything beside them.
     std::function<void(const fs::path&)> mirror = [&](const fs::path& rel) {
         for (const auto& e : fs::directory_iterator(real / rel)) {
@@ -60,12 +59,13 @@ std::string assetsWith(const std::vector<std::pair<std::string, const char*>>& f
             fs::create_directories((root / f).parent_path());
             std::ofstream(root / f, std::ios::binary) << content;
         }
-    return root.string();
+    return folder;
 }
 
 SessionResult runSession(const std::string& script, const SessionOptions& opt) {
     SessionResult r;
-    std::string dir = makeTempDir("tw-e2e-");
+    r.folder = std::make_shared<TempDir>("tw-e2e-");
+    const std::string& dir = r.folder->path();
     r.dataDir = opt.dataDir.empty() ? dir + "data/" : opt.dataDir;
     std::string scriptPath = dir + "session.script", tracePath = dir + "trace.jsonl", errPath = dir + "stderr.txt";
     { std::ofstream(scriptPath) << script; }

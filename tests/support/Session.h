@@ -1,8 +1,11 @@
 #pragma once
 // Runs the real binary on a script and reads back its trace (end-to-end tests).
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "tests/support/TempDir.h"
 
 namespace twtest {
 
@@ -11,6 +14,9 @@ struct SessionResult {
     std::string stderrText;
     std::vector<nlohmann::json> trace;     // one object per trace line
     std::string dataDir;                   // the writable directory used
+    // The session's own folder (script, trace, stderr, and the data dir unless one was
+    // given); removed when the last copy of the result goes.
+    std::shared_ptr<TempDir> folder;
 
     std::vector<nlohmann::json> events(const std::string& ev) const;
     // Session time of the first event `ev` whose `field` equals `value`, or -1.
@@ -30,8 +36,8 @@ struct SessionOptions {
 
 // A copy of the source tree's assets in which each `files` entry (a path below the asset
 // root) has the given content, or is absent when the content is null; everything else
-// links to the real files.
-std::string assetsWith(const std::vector<std::pair<std::string, const char*>>& files);
+// links to the real files. The folder goes with the last copy of the pointer.
+std::shared_ptr<TempDir> assetsWith(const std::vector<std::pair<std::string, const char*>>& files);
 
 // Writes `script` to a file, runs `tailwaggers --headless --script ... --trace ...
 // --data-dir ...`, waits for it (bounded), and parses the trace.

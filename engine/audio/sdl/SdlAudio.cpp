@@ -24,6 +24,9 @@ bool SdlAudio::open() {
         }
         startedAudio_ = true;
     }
+    // SDL_mixer marks a paused channel with the tick count of the pause and reads 0 as "not
+    // paused", so a pause in the first millisecond of SDL's clock would be lost. Wait it out.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         tw::log("audio: cannot open the mixer: %s", Mix_GetError());

@@ -97,6 +97,14 @@ bool SdlBackend::init(const Config& cfg) {
 
     imageUp_ = true;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    if (cfg.window && !cfg.iconPath.empty()) {
+        if (SDL_Surface* icon = IMG_Load(cfg.iconPath.c_str())) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        } else {
+            tw::log("sdl: no window icon (%s)", IMG_GetError());
+        }
+    }
     TextureCache::getInstance()->setLoader(sdlImageLoader());
 
     auto audio = std::make_unique<SdlAudio>();
@@ -183,8 +191,25 @@ int SdlBackend::touchIdFor(SDL_FingerID finger, bool create) {
     return id;
 }
 
+void SdlBackend::queueMove(int id, Vec2 p) {
+    for (auto& m : pendingMoves_)
+        if (m.first == id) {
+            m.second = p;
+            return;
+        }
+    pendingMoves_.emplace_back(id, p);
+}
+
+void SdlBackend::flushMoves() {
+    auto& input = InputRouter::instance();
+    for (auto& [id, p] : pendingMoves_) input.touchMove(id, p);
+    pendingMoves_.clear();
+}
+
 void SdlBackend::handleEvent(const SDL_Event& e, Events& out) {
     auto& input = InputRouter::instance();
+    // Every other input keeps its place after the moves that came before it.
+    if (e.type != SDL_MOUSEMOTION && e.type != SDL_FINGERMOTION) flushMoves();
     switch (e.type) {
     case SDL_QUIT: out.quit = true; break;
     case SDL_WINDOWEVENT:
@@ -205,7 +230,7 @@ void SdlBackend::handleEvent(const SDL_Event& e, Events& out) {
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-        input.touchMove(kMouseTouch, windowToDesign(Vec2(float(e.motion.x), float(e.motion.y))));
+        queueMove(kMouseTouch, windowToDesign(Vec2(float(e.motion.x), float(e.motion.y))));
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
@@ -221,11 +246,19 @@ void SdlBackend::handleEvent(const SDL_Event& e, Events& out) {
         int id = touchIdFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
         if (id < 0) break;
         if (e.type == SDL_FINGERDOWN) input.touchDown(id, p);
-        else if (e.type == SDL_FINGERMOTION) input.touchMove(id, p);
+        else if (e.type == SDL_FINGERMOTION) queueMove(id, p);
         else {
             input.touchUp(id, p);
             fingers_.erase(e.tfinger.fingerId);
         }
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        float dy = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+        if (dy != 0) input.wheel(windowToDesign(Vec2(float(x), float(y))), dy);
         break;
     }
     case SDL_KEYDOWN:
@@ -249,6 +282,7 @@ Backend::Events SdlBackend::pumpEvents() {
     const bool wasFocused = focused_;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e, out);
+    flushMoves();
     // Only the net change counts: a focus blip within one frame is no trip to the background.
     if (focused_ != wasFocused) (focused_ ? out.focusGained : out.focusLost) = true;
     return out;

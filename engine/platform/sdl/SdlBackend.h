@@ -3,6 +3,8 @@
 
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/platform/Backend.h"
@@ -16,6 +18,9 @@ namespace tw {
 // Window mode: a resizable window with the canvas stretched onto it (exact fit), F11 for
 // full screen, the left mouse button as touch 0, each touchscreen finger as a touch of
 // its own, Escape and the Android back key as key 6, Backspace as key 7.
+// A device reports moves faster than frames: the moves of one finger within one pump are
+// handed on as one, at its last point, so the game sees at most one move per finger and
+// frame (and a recorded session replays the same moves).
 // Offscreen mode (Config::window false): SDL's offscreen video driver and the dummy
 // audio driver unless the caller chose others; frames are drawn and can be saved, but
 // links are only recorded.
@@ -31,8 +36,10 @@ public:
     Events pumpEvents() override;
     void shutdown() override;
 
-    // One platform event: input goes to the InputRouter, the rest into `out`.
+    // One platform event: input goes to the InputRouter, the rest into `out`. Moves wait
+    // for the end of the pump (or the next other input) so that they can be merged.
     void handleEvent(const SDL_Event& e, Events& out);
+    void flushMoves();
 
     SDL_Window* window() const { return window_; }
     SdlRenderer* sdlRenderer() const { return renderer_.get(); }
@@ -46,6 +53,7 @@ public:
 
 private:
     int touchIdFor(SDL_FingerID finger, bool create);
+    void queueMove(int id, Vec2 p);
     void syncView() const;
 
     Config cfg_;
@@ -58,6 +66,7 @@ private:
     bool mouseDown_ = false;
     bool focused_ = true;
     std::map<SDL_FingerID, int> fingers_;
+    std::vector<std::pair<int, Vec2>> pendingMoves_;
 };
 
 } // namespace tw

@@ -118,6 +118,35 @@ TEST_F(Frames, CallbackAtOneSecondFiresOnTheFrameThatReachesIt) {
     EXPECT_NEAR(firedAt - start, 1.0, 1e-6);
 }
 
+// A 0.1 s delay lasts three frames whichever phase of a frame started it: a touch
+// handler (before the actions are stepped) or an action callback (while they are).
+TEST_F(Frames, DelayStartedFromATouchLastsAsLongAsOneStartedFromAnAction) {
+    run(Scene::create());
+    Node* n = Node::create();
+    Director::getInstance()->getRunningScene()->addChild(n);
+    struct Run {
+        double startedAt = -1, firedAt = -1;
+    } fromTouch, fromAction;
+    auto startDelay = [&](Run& r) {
+        r.startedAt = now();
+        n->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { r.firedAt = now(); })}));
+    };
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch*, Event*) {
+        startDelay(fromTouch);
+        return true;
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+    n->runAction(Sequence::create({DelayTime::create(0.2f), CallFunc::create([&] { startDelay(fromAction); })}));
+
+    tap({5, 5});
+    advance(1);
+    ASSERT_GE(fromTouch.firedAt, 0);
+    ASSERT_GE(fromAction.firedAt, 0);
+    EXPECT_NEAR(fromTouch.firedAt - fromTouch.startedAt, 0.1, 1e-6);
+    EXPECT_NEAR(fromAction.firedAt - fromAction.startedAt, 0.1, 1e-6);
+}
+
 TEST_F(Frames, InstantStepsAtTheSameMomentRunInOrderOnOneFrame) {
     run(Scene::create());
     Node* n = Node::create();

@@ -33,6 +33,21 @@ TEST(Script, ParsesEveryCommand) {
     EXPECT_EQ(cmds[15].path, "out.png");
 }
 
+TEST(Script, SeveralFingersNameTheirIdsAndTheOneFingerFormsUseTheScriptsOwn) {
+    auto cmds = parseScript("down 1 10 20\nmove 2 30 40\nup 1 50 60\ncancel 2\ndown 70 80\nwheel 5 6 -1.5\n");
+    ASSERT_EQ(cmds.size(), 6u);
+    const K kinds[] = {K::Down, K::Move, K::Up, K::Cancel, K::Down, K::Wheel};
+    const int fingers[] = {1, 2, 1, 2, 900, 900};
+    for (size_t i = 0; i < cmds.size(); ++i) {
+        EXPECT_EQ(cmds[i].kind, kinds[i]) << i;
+        EXPECT_EQ(cmds[i].finger, fingers[i]) << i;
+    }
+    EXPECT_EQ(cmds[1].point, Vec2(30, 40));
+    EXPECT_EQ(cmds[4].point, Vec2(70, 80));
+    EXPECT_EQ(cmds[5].point, Vec2(5, 6));
+    EXPECT_DOUBLE_EQ(cmds[5].seconds, -1.5);
+}
+
 TEST(Script, ErrorsNameTheLine) {
     struct Case {
         const char* text;
@@ -41,7 +56,8 @@ TEST(Script, ErrorsNameTheLine) {
     const Case cases[] = {
         {"wait 1\njump 3\n", 2},        {"tap 1\n", 1},       {"wait x\n", 1},
         {"\n\ntap 1 2abc\n", 3},        {"key sideways\n", 1}, {"move-node a 3\n", 1},
-        {"wait -1\n", 1},               {"quit now\n", 1},
+        {"wait -1\n", 1},               {"quit now\n", 1},    {"down 1.5 10 10\n", 1},
+        {"cancel\n", 1},                {"up -2 3 4\n", 1},   {"move 1 2 3 4\n", 1},
     };
     for (const auto& c : cases) {
         try {

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
+
+#include "tests/support/TempDir.h"
 
 using tw::DeploymentSettings;
 
@@ -12,14 +13,12 @@ namespace {
 class DeploymentSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override { DeploymentSettings::instance().reset(); }
-    void TearDown() override {
-        DeploymentSettings::instance().reset();
-        std::remove(path.c_str());
-    }
+    void TearDown() override { DeploymentSettings::instance().reset(); }
     void write(const std::string& text) { std::ofstream(path) << text; }
 
     DeploymentSettings& d = DeploymentSettings::instance();
-    std::string path = ::testing::TempDir() + "deploy-test.json";
+    twtest::TempDir dir;
+    std::string path = dir / "deploy.json";
 };
 
 TEST_F(DeploymentSettingsTest, ShippedFileMatchesTheBuiltInValues) {

@@ -13,7 +13,7 @@ namespace twtest {
 
 namespace {
 
-constexpr auto kMaxLifetime = std::chrono::seconds(60);
+constexpr auto kMaxLifetime = std::chrono::seconds(180);
 
 // A socket bound to 127.0.0.1 on a port the system picks.
 int bindLoopback(int& port) {

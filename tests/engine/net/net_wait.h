@@ -6,8 +6,10 @@
 
 namespace twtest {
 
-// Network tests wait for real worker threads; these loops are bounded by a deadline.
-constexpr auto kNetDeadline = std::chrono::seconds(10);
+// Network tests wait for real worker threads; these loops end as soon as the result is
+// there, and the deadline only keeps a broken test from hanging, so it is far beyond what
+// a loaded machine needs.
+constexpr auto kNetDeadline = std::chrono::seconds(60);
 
 // Plays frames (drains the main queue) until done() or the deadline.
 template <class Done>

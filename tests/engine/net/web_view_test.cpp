@@ -49,7 +49,7 @@ protected:
     }
     // Plays frames until the page has answered; bounded, since a real worker fetches it.
     bool settle() {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (view->getState() == WebView::State::Loading) {
             if (std::chrono::steady_clock::now() > end) return false;
             frames(1);
@@ -84,6 +84,45 @@ TEST_F(WebViewTest, PageThatCannotBeFetchedShowsTheFriendlyLine) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(view->getState(), WebView::State::Failed);
     EXPECT_EQ(view->getText(), WebView::kFailedText);
+}
+
+TEST_F(WebViewTest, TheOfflineCopyStandsInUntilThePageArrivesAndStaysWhenItCannot) {
+    view->setOfflineCopy("Our copy.\nSecond line.");
+    view->loadURL(server.url("/privacy-mobile.html"));
+    EXPECT_EQ(view->getText(), "Our copy.\nSecond line.") << "while the page loads";
+    EXPECT_TRUE(view->showsOfflineCopy());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(view->getState(), WebView::State::Loaded);
+    EXPECT_EQ(view->getText().rfind("Privacy\n", 0), 0u) << "the page replaced the copy";
+    EXPECT_FALSE(view->showsOfflineCopy());
+
+    auto* other = WebView::create();
+    other->setContentSize(Size(800, 400));
+    scene->addChild(other);
+    other->setOfflineCopy("Our copy.");
+    other->loadURL(server.url("/gone.html"));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (other->getState() == WebView::State::Loading && std::chrono::steady_clock::now() < end) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(other->getState(), WebView::State::Failed);
+    EXPECT_EQ(other->getText(), "Our copy.") << "no failure line over the copy";
+}
+
+TEST_F(WebViewTest, TheWheelOverTheBoxScrollsItAndNothingElse) {
+    view->loadURL(server.url("/privacy-mobile.html"));
+    ASSERT_TRUE(settle());
+    const float step = WebView::kWheelLines * view->getLineHeight();
+    auto& dispatcher = *Director::getInstance()->getEventDispatcher();
+    dispatcher.dispatchWheel({475, 300}, -2);  // towards the user: further down the page
+    EXPECT_FLOAT_EQ(view->getScrollOffset(), 2 * step);
+    dispatcher.dispatchWheel({475, 300}, 0.5f);
+    EXPECT_FLOAT_EQ(view->getScrollOffset(), 1.5f * step);
+    dispatcher.dispatchWheel({20, 20}, -5);  // outside the box
+    EXPECT_FLOAT_EQ(view->getScrollOffset(), 1.5f * step);
+    dispatcher.dispatchWheel({475, 300}, 100);
+    EXPECT_FLOAT_EQ(view->getScrollOffset(), 0.0f);
 }
 
 TEST_F(WebViewTest, ViewRemovedBeforeThePageArrivesIsLeftAlone) {

@@ -66,7 +66,7 @@ protected:
     // The opener runs detached; wait for what it wrote.
     std::vector<std::string> openerArgs() {
         std::string path = dir / "argv";
-        for (int i = 0; i < 500 && !std::filesystem::exists(path); ++i)
+        for (int i = 0; i < 3000 && !std::filesystem::exists(path); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::ifstream in(path, std::ios::binary);
         std::vector<std::string> parts;

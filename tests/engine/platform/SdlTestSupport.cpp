@@ -5,20 +5,6 @@
 
 namespace twtest {
 
-namespace fs = std::filesystem;
-
-TempDir::TempDir(const std::string& prefix) {
-    std::string tmpl = (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
-    char* p = mkdtemp(tmpl.data());
-    if (!p) throw std::runtime_error("cannot make a temporary folder");
-    path_ = std::string(p) + "/";
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
 Rgb pixelAt(SDL_Surface* s, int x, int y) {
     Rgb out{-1, -1, -1};
     if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return out;

@@ -1,5 +1,5 @@
 #pragma once
-// What the desktop backend's tests share: temporary folders, test pictures, pixel reads.
+// What the desktop backend's tests share: test pictures, pixel reads (and TempDir).
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,21 +10,9 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/TempDir.h"
+
 namespace twtest {
-
-// A fresh folder, removed with everything in it at the end of the test.
-class TempDir {
-public:
-    explicit TempDir(const std::string& prefix = "tw-platform-");
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }  // ends with '/'
-    std::string operator/(const std::string& name) const { return path_ + name; }
-
-private:
-    std::string path_;
-};
 
 struct Rgb {
     int r = 0, g = 0, b = 0;

@@ -123,7 +123,7 @@ public:
             server_ = Child({program, ":" + std::to_string(n), "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
                             environmentWith({}, {}), log);
             if (!server_.started()) return false;
-            for (int i = 0; i < 1000; ++i) {
+            for (int i = 0; i < 3000; ++i) {  // up to 30 s on a loaded machine
                 int status;
                 if (server_.ended(status)) break;  // lost the race for this display: next one
                 if (fs::exists(sock)) {
@@ -241,7 +241,7 @@ TEST_F(WindowSession, AResizedWindowKeepsTheCanvasStretchedOverIt) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         SDL_SetWindowSize(backend.window(), w, h);
         // The X server answers in its own time.
-        for (int i = 0; i < 300 && backend.windowSize() != tw::Size(float(w), float(h)); ++i) {
+        for (int i = 0; i < 3000 && backend.windowSize() != tw::Size(float(w), float(h)); ++i) {
             backend.pumpEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -263,6 +263,82 @@ TEST_F(WindowSession, AResizedWindowKeepsTheCanvasStretchedOverIt) {
         SDL_FreeSurface(frame);
     }
     backend.shutdown();
+}
+
+// Scene names and the session times they were reached at, from a trace file.
+std::vector<std::pair<std::string, double>> scenesIn(const std::string& tracePath) {
+    std::vector<std::pair<std::string, double>> out;
+    std::ifstream lines(tracePath);
+    for (std::string line; std::getline(lines, line);) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.value("ev", "") == "scene") out.emplace_back(j.value("name", ""), j.value("t", -1.0));
+    }
+    return out;
+}
+
+bool waitForScene(const std::string& tracePath, const std::string& name, Child& game) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (auto& [scene, t] : scenesIn(tracePath))
+            if (scene == name) return true;
+        int status;
+        if (game.ended(status)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+int runToEnd(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& log) {
+    Child c(args, env, log);
+    int status = -1;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (c.started() && !c.ended(status) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return status;
+}
+
+// A child plays in a real window with the mouse (driven by xdotool); the recording made
+// meanwhile replays headless through the same scenes at the same session times.
+TEST_F(WindowSession, ARecordingOfAWindowSessionReplaysHeadless) {
+    std::string xdotool = findInPath("xdotool");
+    if (xdotool.empty()) GTEST_SKIP() << "xdotool is not installed";
+    ASSERT_TRUE(fs::exists(TW_BINARY)) << TW_BINARY;
+    twtest::TempDir data("tw-window-data-"), replayData("tw-window-data-");
+    std::string recording = work / "recording.txt", trace = work / "live.jsonl";
+    auto env = environmentWith({"DISPLAY=" + server.display(), "SDL_AUDIODRIVER=dummy"}, {"SDL_VIDEODRIVER"});
+
+    Child game({TW_BINARY, "--record", recording, "--trace", trace, "--data-dir", data.path(), "--assets",
+                TW_SOURCE_ASSETS},
+               env, work / "game.log");
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(waitForScene(trace, "MainMenu", game)) << "the menu never came";
+    // The play button's centre, in the window's pixels (the window shows the canvas 1:1).
+    std::string window = work / "window.txt";
+    ASSERT_EQ(runToEnd({xdotool, "search", "--sync", "--name", "Tail Waggers"}, env, window), 0);
+    std::ifstream ids(window);
+    std::string id;
+    std::getline(ids, id);
+    ASSERT_EQ(runToEnd({xdotool, "mousemove", "--window", id, "480", "348", "click", "1"}, env, work / "x.log"), 0);
+    ASSERT_TRUE(waitForScene(trace, "GamePlaySceneSelection", game)) << "the tap did not start the game";
+    game.stop();  // SIGTERM: the game ends as if its window were closed
+
+    std::ifstream rec(recording);
+    std::string text((std::istreambuf_iterator<char>(rec)), std::istreambuf_iterator<char>());
+    ASSERT_NE(text.find("\ndown 0 "), std::string::npos) << text;
+    ASSERT_EQ(text.substr(text.size() - 5), "quit\n") << text;
+
+    std::string replayTrace = work / "replay.jsonl";
+    int status = runToEnd({TW_BINARY, "--headless", "--script", recording, "--trace", replayTrace, "--data-dir",
+                           replayData.path(), "--assets", TW_SOURCE_ASSETS},
+                          environmentWith({"SDL_AUDIODRIVER=dummy"}, {}), work / "replay.log");
+    ASSERT_EQ(status, 0);
+    auto live = scenesIn(trace), replayed = scenesIn(replayTrace);
+    ASSERT_GE(live.size(), 3u);
+    ASSERT_EQ(replayed.size(), live.size());
+    for (size_t i = 0; i < live.size(); ++i) {
+        EXPECT_EQ(replayed[i].first, live[i].first) << i;
+        EXPECT_NEAR(replayed[i].second, live[i].second, 1e-9) << live[i].first;
+    }
 }
 
 } // namespace
