@@ -42,6 +42,7 @@ constexpr size_t kMaxSceneFileBytes = 4 * 1024 * 1024;
 constexpr double kMaxMagnitude = 1e9;
 constexpr double kMaxFrame = 1e6;  // over four hours at 60 frames a second
 constexpr double kMaxFps = 1000;
+constexpr int kMaxDepth = 64;
 
 bool readSceneText(const std::string& file, const std::string& path, std::string& text) {
     BoundedRead r = readBoundedFile(path, kMaxSceneFileBytes);
@@ -207,11 +208,16 @@ public:
             const json& kids = j["children"];
             if (!kids.is_array()) {
                 bad(path, "\"children\" must be an array");
+            } else if (depth_ >= kMaxDepth) {
+                // Our screens nest a few levels; a deeper file would only run the stack out.
+                bad(path, "nodes nested more than " + std::to_string(kMaxDepth) + " deep");
             } else {
+                ++depth_;
                 for (const json& k : kids) {
                     Node* child = build(k, path);
                     n->addChild(child, child->getLocalZOrder());
                 }
+                --depth_;
             }
         }
         return n;
@@ -296,6 +302,7 @@ private:
 
     std::string file_;
     std::vector<std::string>& loading_;
+    int depth_ = 0;
 };
 
 // --- timeline ---

@@ -148,10 +148,13 @@ TEST_F(SceneReaderTest, OutOfRangeNumbersAreFormatErrors) {
     const std::string dir = dataDir();
     tw::FileUtils::getInstance()->setSearchPaths({dir});
     struct Case {
-        const char* scene;
+        std::string scene;
         const char* message;
     };
+    std::string deep = "{\"name\": \"leaf\"}";
+    for (int i = 0; i < 70; ++i) deep = "{\"children\": [" + deep + "]}";
     const Case cases[] = {
+        {"{\"root\": " + deep + "}", "nodes nested more than 64 deep"},
         {R"({"root": {"tag": 1e30}})", "\"tag\" must be an integer that fits in 32 bits"},
         {R"({"root": {"z": 3000000000}})", "\"z\" must be an integer that fits in 32 bits"},
         {R"({"root": {"position": [1e30, 0]}})", "\"position\" must be [x, y], each within +-1e9"},
