@@ -52,6 +52,9 @@ public:
     virtual void render(const DrawList& list) = 0;
     // Writes the last rendered frame to a PNG file; false if it could not.
     virtual bool saveScreenshot(const std::string& path) = 0;
+    // The next frame will be saved: a renderer may read it back while it is still in the
+    // buffer it was drawn into, instead of drawing it again for saveScreenshot.
+    virtual void keepNextFrame() {}
 };
 
 } // namespace tw

@@ -13,6 +13,7 @@ void captureScreen(std::function<void(bool succeeded, const std::string& outputF
     std::string out = !filename.empty() && filename.front() == '/'
                           ? filename
                           : FileUtils::getInstance()->getWritablePath() + filename;
+    if (Renderer* r = Director::getInstance()->getRenderer()) r->keepNextFrame();
     Director::getInstance()->runAfterNextDraw([out, done = std::move(afterCaptured)] {
         Renderer* r = Director::getInstance()->getRenderer();
         bool ok = r && r->saveScreenshot(out);

@@ -32,6 +32,17 @@ Node* searchTopMost(Node* n, const std::string& name) {
     return nullptr;
 }
 
+// The child called `name`; where several share it (a panel's pages), the one on show.
+Node* childOnShow(Node* n, const std::string& name) {
+    Node* first = nullptr;
+    for (Node* c : n->getChildren()) {
+        if (c->getName() != name) continue;
+        if (c->isVisible()) return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
 constexpr int kScriptTouch = ScriptCommand::kScriptFinger;
 
 } // namespace
@@ -44,7 +55,7 @@ Node* ScriptSession::findNode(const std::string& path) {
     auto parts = split(path);
     if (!scene || parts.empty()) return nullptr;
     Node* n = searchTopMost(scene, parts[0]);
-    for (size_t i = 1; n && i < parts.size(); ++i) n = n->getChildByName(parts[i]);
+    for (size_t i = 1; n && i < parts.size(); ++i) n = childOnShow(n, parts[i]);
     return n;
 }
 

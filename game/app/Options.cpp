@@ -54,6 +54,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--assets") { if (!value(o.assetsDir)) return false; }
         else if (a == "--promo-base") { if (!value(o.promoBase)) return false; }
         else if (a == "--privacy-host") { if (!value(o.privacyHost)) return false; }
+        else if (a == "--pictures-dir") { if (!value(o.picturesDir)) return false; }
         else if (a == "--record") { if (!value(o.recordPath)) return false; }
         else if (a == "--parental-gate") {
             if (!value(o.parentalGate)) return false;
@@ -88,7 +89,7 @@ const char* usageText() {
     return "usage: tailwaggers [--headless] [--script FILE] [--trace FILE.jsonl] [--data-dir DIR]\n"
            "                   [--assets DIR] [--render] [--max-seconds N] [--strict-assets]\n"
            "                   [--promo-base URL] [--privacy-host HOST] [--parental-gate on|off]\n"
-           "                   [--record FILE]\n"
+           "                   [--record FILE] [--pictures-dir DIR]\n"
            "                   [--verbose] [--help] [--version]\n";
 }
 

@@ -9,6 +9,7 @@ struct Options {
     bool verbose = false;
     std::string scriptPath, tracePath, dataDir, assetsDir;
     std::string promoBase, privacyHost;
+    std::string picturesDir;   // where the photo copies go (a "Tail Waggers" folder inside)
     std::string recordPath;
     std::string parentalGate;        // --parental-gate on|off; empty: as deploy.json says          // --record: write the session's input as a script
     bool showHelp = false, showVersion = false;

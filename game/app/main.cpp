@@ -28,6 +28,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/TextureCache.h"
 #include "engine/storage/UserDefault.h"
+#include "game/activities/dressup/PhotoAlbum.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/Options.h"
 #include "game/services/ParentalGate.h"
@@ -176,6 +177,10 @@ int main(int argc, char** argv) {
     // session keeps the fixed order so that it replays the same.
     if (window && opt.scriptPath.empty()) ParentalGate::setSeed(std::random_device{}());
     if (window) Director::getInstance()->setOpenGLView(GLView::create("Tail Waggers"));
+    // Photo copies go to the user's pictures only from a real window; a headless session
+    // keeps none unless it names a folder.
+    if (!opt.picturesDir.empty()) photos::setPicturesFolder(opt.picturesDir);
+    else if (window) photos::usePlatformPicturesFolder();
 
     if (!opt.recordPath.empty()) {
         const std::vector<std::string> header = {

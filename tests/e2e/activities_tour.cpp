@@ -10,15 +10,8 @@
 
 namespace {
 
-std::string script(const std::string& name) {
-    std::ifstream in(std::string(TW_TEST_DIR) + "/e2e/scripts/" + name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 TEST(ActivitiesTour, EveryActivityIsReachedAndLeftThroughHome) {
-    auto r = twtest::runSession(script("activities_tour.txt"));
+    auto r = twtest::runSession(twtest::readScript("activities_tour.txt"));
     ASSERT_EQ(r.status, 0) << r.stderrText;
     const std::vector<std::string> want = {
         "Splash",

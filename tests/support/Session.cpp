@@ -62,6 +62,13 @@ std::shared_ptr<TempDir> assetsWith(const std::vector<std::pair<std::string, con
     return folder;
 }
 
+std::string readScript(const std::string& name) {
+    std::ifstream in(std::string(TW_TEST_DIR) + "/e2e/scripts/" + name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
 SessionResult runSession(const std::string& script, const SessionOptions& opt) {
     SessionResult r;
     r.folder = std::make_shared<TempDir>("tw-e2e-");

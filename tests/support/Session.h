@@ -39,6 +39,9 @@ struct SessionOptions {
 // links to the real files. The folder goes with the last copy of the pointer.
 std::shared_ptr<TempDir> assetsWith(const std::vector<std::pair<std::string, const char*>>& files);
 
+// The text of tests/e2e/scripts/<name>.
+std::string readScript(const std::string& name);
+
 // Writes `script` to a file, runs `tailwaggers --headless --script ... --trace ...
 // --data-dir ...`, waits for it (bounded), and parses the trace.
 SessionResult runSession(const std::string& script, const SessionOptions& opt = {});

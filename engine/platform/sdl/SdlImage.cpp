@@ -1,7 +1,11 @@
 #include "engine/platform/sdl/SdlImage.h"
 
 #include <SDL2/SDL_image.h>
+#include <png.h>
+#include <zlib.h>
 
+#include <cstdio>
+#include <vector>
 
 namespace tw {
 
@@ -13,6 +17,33 @@ SDL_Surface* loadImageSurface(const std::string& path) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
     return s;
+}
+
+bool writePngFast(SDL_Surface* rgb24, const std::string& path) {
+    if (!rgb24 || rgb24->format->format != SDL_PIXELFORMAT_RGB24) return false;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<png_bytep> rows(static_cast<size_t>(rgb24->h));
+    bool ok = false;
+    if (info && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, f);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(rgb24->w), static_cast<png_uint_32>(rgb24->h), 8,
+                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_compression_level(png, Z_BEST_SPEED);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        for (int y = 0; y < rgb24->h; ++y)
+            rows[static_cast<size_t>(y)] = static_cast<png_bytep>(rgb24->pixels) + y * rgb24->pitch;
+        png_write_info(png, info);
+        png_write_image(png, rows.data());
+        png_write_end(png, info);
+        ok = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) std::remove(path.c_str());
+    return ok;
 }
 
 TextureCache::Loader sdlImageLoader() {

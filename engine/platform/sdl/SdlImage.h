@@ -19,6 +19,11 @@ struct SdlSurfacePixels : Texture::BackendData {
 // Reads a PNG or JPEG with SDL_image into a 32-bit ARGB surface; null when unreadable.
 SDL_Surface* loadImageSurface(const std::string& path);
 
+// Writes an RGB24 surface as a PNG, quickly: zlib's fastest level with the "sub" filter
+// (about a fifth of SDL_image's time for a full screen, files a little larger). False,
+// with nothing left at `path`, when it cannot be written.
+bool writePngFast(SDL_Surface* rgb24, const std::string& path);
+
 // The TextureCache loader of the SDL backends: the size and the decoded pixels.
 TextureCache::Loader sdlImageLoader();
 

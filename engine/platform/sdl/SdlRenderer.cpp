@@ -37,6 +37,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
 }
 
 SdlRenderer::~SdlRenderer() {
+    SDL_FreeSurface(kept_);
     batches_.clear();
     life_.reset();  // from here on, textures that outlive us leave their SDL textures alone
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -237,15 +238,25 @@ void SdlRenderer::drawBatches() {
 void SdlRenderer::render(const DrawList& list) {
     buildBatches(list);
     drawBatches();
+    SDL_FreeSurface(kept_);
+    kept_ = nullptr;
+    if (keepNext_) kept_ = readBack();
+    keepNext_ = false;
     SDL_RenderPresent(renderer_);
     haveFrame_ = true;
 }
 
-// The back buffer is undefined after a present, so the last frame is drawn again from
-// the geometry it was made of (its textures are held until the next frame) and read back.
+// The back buffer is undefined after a present, so the last frame is either the copy
+// read before it (keepNextFrame), or drawn again from the geometry it was made of (its
+// textures are held until the next frame) and read back.
 SDL_Surface* SdlRenderer::captureLastFrame() {
     if (!haveFrame_) return nullptr;
+    if (kept_) return SDL_DuplicateSurface(kept_);
     drawBatches();
+    return readBack();
+}
+
+SDL_Surface* SdlRenderer::readBack() {
     Size o = outputSize();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(o.width), static_cast<int>(o.height), 24,
                                                     SDL_PIXELFORMAT_RGB24);
@@ -264,7 +275,7 @@ bool SdlRenderer::saveScreenshot(const std::string& path) {
     // Written beside the target and renamed over it: an earlier picture is replaced whole
     // or not at all.
     std::string part = path + ".part";
-    bool ok = IMG_SavePNG(s, part.c_str()) == 0;
+    bool ok = writePngFast(s, part);
     SDL_FreeSurface(s);
     std::error_code ec;
     if (ok) std::filesystem::rename(part, path, ec);

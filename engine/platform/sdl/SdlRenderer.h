@@ -33,6 +33,7 @@ public:
 
     void render(const DrawList& list) override;
     bool saveScreenshot(const std::string& path) override;
+    void keepNextFrame() override { keepNext_ = true; }
 
     // The last frame as an RGB24 surface (the caller frees it); null before the first frame.
     SDL_Surface* captureLastFrame();
@@ -79,6 +80,9 @@ private:
     std::vector<int> indices_;
     std::vector<Batch> batches_;
     bool haveFrame_ = false;
+    bool keepNext_ = false;
+    SDL_Surface* kept_ = nullptr;  // the last frame, read back before it was presented
+    SDL_Surface* readBack();
     bool software_ = false;
 };
 

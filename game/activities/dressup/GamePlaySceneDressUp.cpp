@@ -1,10 +1,55 @@
 #include "game/activities/dressup/GamePlaySceneDressUp.h"
 
+#include <cstdlib>
+
+#include "engine/actions/Action.h"
+#include "engine/input/Touch.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/platform/ScreenCapture.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/TextureCache.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/timeline/SceneReader.h"
+#include "engine/timeline/Timeline.h"
+#include "game/activities/dressup/PhotoAlbum.h"
 #include "game/app/SceneFactory.h"
 
 using namespace tw;
+using namespace dressup;
+
+namespace {
+
+// Thumbnail places on a page, in the panel's coordinates (the same on every page).
+constexpr Vec2 kThumbSlot[kItemsPerPage] = {{47, 280}, {47, 185}, {47, 90}};
+// Where a dropped item flies, by kind: dress, cap, belt, ribbon (both puppies alike).
+constexpr Vec2 kWearPoint[kSlotKinds] = {{530, 130}, {440, 430}, {470, 160}, {480, 70}};
+// Where the dragged copy waits, hidden, between two drags.
+constexpr Vec2 kItemHome(50, 330);
+constexpr Vec2 kBurstPos(480, 320);
+constexpr int kBurstZ = 5, kThumbZ = 3, kSelectedZ = 1;
+constexpr uint8_t kArrowShut = 110;   // opacity of the arrow that does nothing now
+
+// Puppy i's rig and face bone in its scene file, and the slot names in category order.
+constexpr const char* kBone[2] = {"centreBone2", "centreBone"};
+constexpr const char* kFaceBone[2] = {"faceBone2", "faceBone"};
+constexpr const char* kSlotName[kSlotKinds] = {"dress", "cap", "belt", "ribbon"};
+
+constexpr const char* kArrowSound = "sounds/selection.mp3";
+constexpr const char* kCategorySound = "sounds/tool/selection.mp3";
+constexpr const char* kPickSound = "sounds/tool/selection1.mp3";
+constexpr const char* kApplySound = "sounds/tool/apply.mp3";
+constexpr const char* kCompletionSound = "sounds/completion.mp3";
+constexpr const char* kCameraSound = "sounds/camera.mp3";
+constexpr int kExpressionClips = 9;
+
+// g is in the engine's coordinates; the buttons of the two panels are tested in their
+// panel's own space.
+bool hitsIn(const Node* panel, const Node* node, Vec2 g) {
+    return node && panel && node->getBoundingBox().containsPoint(panel->convertToNodeSpace(g));
+}
+
+} // namespace
 
 tw::Scene* scenes::dressUp() { return GamePlaySceneDressUp::createScene(); }
 
@@ -23,4 +68,287 @@ bool GamePlaySceneDressUp::init() {
     if (!initPlain()) return false;
     UserDefault::getInstance()->setIntegerForKey("handOnScene", 2);
     return true;
+}
+
+std::string GamePlaySceneDressUp::thumbnailImage(int category, int item) const {
+    return categoryPath[category] + "small/" + std::to_string(item + 1) + ".png";
+}
+
+std::string GamePlaySceneDressUp::wornImage(int category, int item) const {
+    return categoryPath[category] + std::to_string(item + 1) + ".png";
+}
+
+// --- creation: the scene file is loaded ---
+
+void GamePlaySceneDressUp::setUpActivity() {
+    categoryCount = kCategories;
+    firstCategory = 0;
+    pageCount = kPages;
+    itemsPerPage = kItemsPerPage;
+
+    dogsNode = findChild(sceneNode, "dogs");
+    dogsTimeline = SceneReader::runTimelinePaused(dogsNode, "DressUpSelection.csb");
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(i + 1);
+        dressDogs[i] = findChild(dogsNode, "dog" + n);
+        dressDogTimelines[i] = SceneReader::createTimeline("DressUpDog" + n + ".csb");
+        dressDogs[i]->runAction(dressDogTimelines[i]);
+        dressDogTimelines[i]->play("ani1", true);
+    }
+
+    for (int c = 0; c < kCategories; ++c) {
+        handHints[c] = findChild(sceneNode, "handP" + std::to_string(c));
+        handHints[c]->setVisible(false);
+        shakeNode(handHints[c], 2, -5, 0.2f);
+    }
+
+    itemGrid = findChild(sceneNode, "grid");
+    itemGrid->setVisible(false);
+    selectedItem = findChild<Sprite>(sceneNode, "selecItem");
+    selectedItem->setVisible(false);
+    selectedItem->setLocalZOrder(kSelectedZ);
+    mainGrid = findChild(sceneNode, "mainGrid");
+    for (int i = 0; i < 2; ++i) dogArrow[i] = findChild(sceneNode, "select" + std::to_string(i + 1));
+    arrowOpen[0] = arrowOpen[1] = false;
+    for (int c = 0; c < kCategories; ++c) {
+        categoryBtn[c] = findChild(mainGrid, "btn" + std::to_string(c + 1));
+        categoryOpen[c] = false;
+        if (c >= kSlotKinds) categoryBtn[c]->setVisible(false);
+    }
+    dropRect = findChild(sceneNode, "rect");
+    pageUp = findChild(itemGrid, "up");
+    pageDown = findChild(itemGrid, "down");
+
+    for (int c = 0; c < kCategories; ++c) categoryPath[c] = "DressUp/item_" + std::to_string(c) + "/";
+
+    // Named by the item's index within its category, so a script can take "grid/thumb4".
+    for (int c = 0; c < kCategories; ++c)
+        for (int r = 0; r < kPages; ++r)
+            for (int k = 0; k < kItemsPerPage; ++k) {
+                const int item = r * kItemsPerPage + k;
+                auto* thumb = Sprite::create(thumbnailImage(c, item));
+                thumb->setName("thumb" + std::to_string(item));
+                thumb->setPosition(kThumbSlot[k]);
+                thumb->setTag(item);
+                itemGrid->addChild(thumb, kThumbZ);
+                itemSprite[c][r][k] = thumb;
+            }
+
+    for (int i = 0; i < 2; ++i) {
+        Node* bone = findChild(dressDogs[i], kBone[i]);
+        Node* face = findChild(bone, kFaceBone[i]);
+        for (int kind = 0; kind < kSlotKinds; ++kind)
+            wornSlot[i * kSlotKinds + kind] = findChild<Sprite>(kind == 1 ? face : bone, kSlotName[kind]);
+    }
+    shadeArrows();
+}
+
+// --- entering ---
+
+void GamePlaySceneDressUp::onIntroStart() {
+    for (int c = 0; c < kSlotKinds; ++c) categoryOpen[c] = true;
+    arrowOpen[0] = true;
+    shadeArrows();
+}
+
+// --- the panel ---
+
+void GamePlaySceneDressUp::gridFun() {
+    for (int c = 0; c < kCategories; ++c)
+        for (int r = 0; r < kPages; ++r)
+            for (int k = 0; k < kItemsPerPage; ++k) itemSprite[c][r][k]->setVisible(false);
+    for (int k = 0; k < kItemsPerPage; ++k) itemSprite[currentCategory][currentPage][k]->setVisible(true);
+}
+
+void GamePlaySceneDressUp::gridFunOut() {
+    for (int c = 0; c < kCategories; ++c)
+        for (int r = 0; r < kPages; ++r)
+            for (int k = 0; k < kItemsPerPage; ++k) itemSprite[c][r][k]->setVisible(false);
+    itemGrid->setVisible(false);
+}
+
+// --- touches ---
+
+bool GamePlaySceneDressUp::activityTouchBegan(Vec2 p, Touch* touch) {
+    const Vec2 g = touch->getLocation();
+
+    for (int i = 0; i < 2; ++i) {
+        if (!arrowOpen[i] || !hits(dogArrow[i], p)) continue;
+        playEffect(kArrowSound, false);
+        switchPuppy(i);
+    }
+
+    if (hits(cameraBtn, p)) takePhoto();
+
+    for (int c = firstCategory; c < firstCategory + kCategories; ++c) {
+        if (!categoryOpen[c] || !hitsIn(mainGrid, categoryBtn[c], g)) continue;
+        playEffect(kCategorySound, false);
+        currentCategory = c - firstCategory;
+        itemGrid->setVisible(true);
+        gridFun();
+        return false;  // the finger must come up before it can take a thumbnail
+    }
+
+    // The page buttons answer even while the panel is hidden: the page changes unseen,
+    // and the next category opens on it.
+    if (pageUp->isVisible() && hitsIn(itemGrid, pageUp, g)) {
+        currentPage = (currentPage + 1) % pageCount;
+        gridFun();
+        return false;
+    }
+    if (pageDown->isVisible() && hitsIn(itemGrid, pageDown, g)) {
+        currentPage = (currentPage + pageCount - 1) % pageCount;
+        gridFun();
+        return false;
+    }
+
+    takeThumbnail(p, g);
+    return true;
+}
+
+bool GamePlaySceneDressUp::takeThumbnail(Vec2 p, Vec2 g) {
+    if (!itemGrid->isVisible()) return false;
+    for (int r = 0; r < kPages; ++r)
+        for (int k = 0; k < kItemsPerPage; ++k) {
+            Sprite* thumb = itemSprite[currentCategory][r][k];
+            if (!thumb->isVisible() || !hitsIn(itemGrid, thumb, g)) continue;
+            const int item = r * kItemsPerPage + k;
+            itemPicked = true;
+            selectedItem->setTexture(thumbnailImage(currentCategory, item));
+            pickedItem = item;
+            pickedCategory = currentCategory;
+            selectedItem->setPosition(p);
+            selectedItem->setVisible(true);
+            handHints[pickedCategory]->setVisible(true);
+            if (hits(selectedItem, p)) {
+                playEffect(kArrowSound, false);
+                itemDragged = true;
+            }
+            playEffect(kPickSound, false);
+            gridFunOut();
+            return true;
+        }
+    return false;
+}
+
+void GamePlaySceneDressUp::activityTouchMoved(Vec2 p, Touch*) {
+    if (!itemPicked || !itemDragged) return;
+    selectedItem->setPosition(p);
+    tinySpark->stopSystem();
+    if (selectedItem->getBoundingBox().intersectsRect(dropRect->getBoundingBox())) dropOnPuppy();
+}
+
+void GamePlaySceneDressUp::dropOnPuppy() {
+    itemPicked = itemDragged = false;
+    handHints[pickedCategory]->setVisible(false);
+    const int category = pickedCategory, item = pickedItem;
+    selectedItem->runAction(Sequence::create({
+        MoveTo::create(kDropFlight, kWearPoint[category % kSlotKinds]),
+        CallFunc::create([this, category, item] {
+            playEffect(kApplySound, false);
+            wornSlot[category]->setTexture(wornImage(category, item));
+            wornSlot[category]->setVisible(true);
+            selectedItem->setVisible(false);
+            selectedItem->setPosition(kItemHome);
+        }),
+        DelayTime::create(kCelebrateDelay),
+        CallFunc::create([this] {
+            playEffect(kCompletionSound, false);
+            bigBurst->resetSystem();
+            const std::string clip = "sounds/expressions/" + std::to_string(lrand48() % kExpressionClips) + ".mp3";
+            playEffect(clip.c_str(), false);
+        }),
+    }));
+}
+
+void GamePlaySceneDressUp::activityTouchEnded(Vec2, Touch*) {
+    if (itemDragged) returnItem();
+}
+
+// Let go away from the puppy: the item glides back and nothing is taken meanwhile.
+void GamePlaySceneDressUp::returnItem() {
+    disableSceneTouch();
+    stopAllEffect();
+    itemDragged = itemPicked = false;
+    for (Node* hand : handHints) hand->setVisible(false);
+    selectedItem->runAction(MoveTo::create(kReturnFlight, kItemHome));
+    runAction(Sequence::create({DelayTime::create(kReturnFlight), CallFunc::create([this] {
+                                    selectedItem->setVisible(false);
+                                    enableSceneTouch();
+                                })}));
+}
+
+// --- the two puppies ---
+
+void GamePlaySceneDressUp::switchPuppy(int arrow) {
+    const int incoming = arrow == 0 ? 1 : 0;  // arrow 1 brings puppy 2, arrow 2 puppy 1
+    arrowOpen[arrow] = false;
+    arrowOpen[1 - arrow] = true;
+    dogsTimeline->play(incoming == 1 ? "dog2" : "dog1", false);
+    gridFunOut();
+    offerCategoriesOf(incoming);
+    shadeArrows();
+    // A quick child may switch back before the three seconds are over: only the latest
+    // switch re-opens anything, so the categories on offer always belong to the puppy shown.
+    stopActionByTag(kReopenTag);
+    auto* reopen = Sequence::create({DelayTime::create(kReopenDelay), CallFunc::create([this, incoming] {
+                                         if (incoming == 1) arrowOpen[1] = true;
+                                         openCategoriesOf(incoming);
+                                         shadeArrows();
+                                     })});
+    reopen->setTag(kReopenTag);
+    runAction(reopen);
+}
+
+void GamePlaySceneDressUp::offerCategoriesOf(int puppy) {
+    for (int c = 0; c < kCategories; ++c) {
+        const bool mine = c / kSlotKinds == puppy;
+        categoryBtn[c]->setVisible(mine);
+        categoryOpen[c] = mine;
+    }
+}
+
+void GamePlaySceneDressUp::openCategoriesOf(int puppy) {
+    for (int kind = 0; kind < kSlotKinds; ++kind) categoryOpen[puppy * kSlotKinds + kind] = true;
+}
+
+void GamePlaySceneDressUp::shadeArrows() {
+    for (int i = 0; i < 2; ++i) dogArrow[i]->setOpacity(arrowOpen[i] ? 255 : kArrowShut);
+}
+
+// --- the photo ---
+
+void GamePlaySceneDressUp::setControlsVisible(bool visible) {
+    homeBtn->setVisible(visible);
+    cameraBtn->setVisible(visible);
+    mainGrid->setVisible(visible);
+    for (Node* arrow : dogArrow) arrow->setVisible(visible);
+    if (visible)
+        showSoundBtn();
+    else
+        hideSoundBtn();
+}
+
+void GamePlaySceneDressUp::takePhoto() {
+    disableSceneTouch();
+    playEffect(kCameraSound, false);
+    setControlsVisible(false);
+    itemGrid->setVisible(false);
+    // The sparkle of the camera touch is not part of the picture.
+    tinySpark->stopSystem();
+    TextureCache::getInstance()->removeAllTextures();
+    retain();  // the layer outlives the capture even if the engine lets go of it meanwhile
+    utils::captureScreen(
+        [this](bool succeeded, const std::string& path) {
+            onScreenShot(succeeded, path);
+            release();
+        },
+        kPhotoFile);
+}
+
+void GamePlaySceneDressUp::onScreenShot(bool succeeded, const std::string& path) {
+    // The album copy is a courtesy: a failure there is logged inside and changes nothing here.
+    if (succeeded) photos::keepCopy(path);
+    enableSceneTouch();
+    setControlsVisible(true);
 }
