@@ -6,6 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -570,7 +571,10 @@ Node* adoptStandIn(Node* parent, const std::string& name, Node* standIn) {
     if (parent) {
         parent->addChild(standIn);
     } else {
+        // One per name and type, so that a lookup made every frame does not pile them up.
         static std::vector<RefPtr<Node>> orphans;
+        for (auto& o : orphans)
+            if (o->getName() == name && typeid(*o) == typeid(*standIn)) return o.get();
         orphans.emplace_back(standIn);
     }
     return standIn;
