@@ -17,6 +17,8 @@ CONTRACTS = {
     "Armatures/black.csb": ([], []),
     "rateusland.csb": (["yes", "no"], ["rateusShow", "rateusout"]),
     "promotion/BigBannerland.csb": (["cross", "white"], ["ShowAdd", "Empty"]),
+    "promotion/moreappPromotionland.csb": (["crossbtn", "nextbtn", "backbtn"] + [f"exitAd_{i}" for i in range(11)],
+                                           ["showScreen", "nextScreen", "Empty"]),
     "selection.csb": (["apppromotionbtn", "spa", "eating", "treatment", "dressUp", "bird",
                        "dog1", "dog2", "dog3"], ["ButtonAni", "btnBlink"]),
     "birdFly_1.csb": ([], ["fly"]),

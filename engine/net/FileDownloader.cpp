@@ -56,7 +56,7 @@ std::shared_ptr<const DownloadTask> FileDownloader::createDownloadFileTask(const
     {
         std::lock_guard<std::mutex> lk(mu_);
         if (stopping_) return task;
-        queue_.push_back(task);
+        queue_.push_back(Queued{task, std::make_shared<detail::InFlightToken>()});
         if (workers_.empty())
             for (int i = 0; i < kMaxConcurrentTasks; ++i) workers_.emplace_back([this] { run(); });
     }
@@ -66,16 +66,16 @@ std::shared_ptr<const DownloadTask> FileDownloader::createDownloadFileTask(const
 
 void FileDownloader::run() {
     for (;;) {
-        std::shared_ptr<const DownloadTask> task;
+        Queued queued;
         {
             std::unique_lock<std::mutex> lk(mu_);
             wake_.wait(lk, [this] { return stopping_ || !queue_.empty(); });
             if (stopping_) return;
-            task = std::move(queue_.front());
+            queued = std::move(queue_.front());
             queue_.pop_front();
         }
-        Outcome outcome = download(*task);
-        report(std::move(task), std::move(outcome));
+        Outcome outcome = download(*queued.task);
+        report(std::move(queued), std::move(outcome));
     }
 }
 
@@ -148,8 +148,9 @@ FileDownloader::Outcome FileDownloader::download(const DownloadTask& task) {
     return out;
 }
 
-void FileDownloader::report(std::shared_ptr<const DownloadTask> task, Outcome outcome) {
-    MainQueue::instance().post([shared = shared_, task = std::move(task), outcome = std::move(outcome)] {
+void FileDownloader::report(Queued queued, Outcome outcome) {
+    MainQueue::instance().post([shared = shared_, task = std::move(queued.task), inFlight = std::move(queued.inFlight),
+                                outcome = std::move(outcome)] {
         if (!shared->alive) return;
         FileDownloader* d = shared->owner;
         // Read the pair now, not when the task started, and call a copy: a callback may

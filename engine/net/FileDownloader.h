@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/net/InFlight.h"
+
 namespace tw::network {
 
 struct DownloadTask {
@@ -75,7 +77,11 @@ private:
     void run();
     void stop();
     Outcome download(const DownloadTask& task);
-    void report(std::shared_ptr<const DownloadTask> task, Outcome outcome);
+    struct Queued {
+        std::shared_ptr<const DownloadTask> task;
+        std::shared_ptr<detail::InFlightToken> inFlight;
+    };
+    void report(Queued queued, Outcome outcome);
 
     std::shared_ptr<Shared> shared_;
     std::atomic<int> connectTimeout_{kDefaultConnectTimeout};
@@ -85,7 +91,7 @@ private:
 
     std::mutex mu_;
     std::condition_variable wake_;
-    std::deque<std::shared_ptr<const DownloadTask>> queue_;
+    std::deque<Queued> queue_;
     bool stopping_ = false;
     std::vector<std::thread> workers_;  // started with the first task
     int exitStopId_ = 0;

@@ -60,7 +60,7 @@ void HttpClient::send(HttpRequestPtr request) {
     {
         std::lock_guard<std::mutex> lk(mu_);
         if (stopping_) return;
-        queue_.push_back(Job{request, request->getUrl()});
+        queue_.push_back(Job{request, request->getUrl(), std::make_shared<detail::InFlightToken>()});
     }
     wake_.notify_one();
 }
@@ -97,7 +97,7 @@ void HttpClient::run() {
         response->setErrorBuffer(result.error);
 
         // The response owns the request from here on; both die on the main thread.
-        MainQueue::instance().post([shared = shared_, response = std::move(response)] {
+        MainQueue::instance().post([shared = shared_, response = std::move(response), inFlight = std::move(job.inFlight)] {
             if (!shared->alive) return;
             // A copy: the callback may replace itself or drop the request.
             auto cb = response->getHttpRequest()->getResponseCallback();

@@ -9,6 +9,7 @@
 
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
+#include "engine/net/InFlight.h"
 
 namespace tw::network {
 
@@ -55,6 +56,7 @@ private:
     struct Job {
         HttpRequestPtr request;
         std::string url;
+        std::shared_ptr<detail::InFlightToken> inFlight;
     };
 
     void run();

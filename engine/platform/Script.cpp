@@ -63,6 +63,11 @@ std::vector<ScriptCommand> parseScript(const std::string& text) {
             c.kind = K::Wait;
             c.seconds = number(w[1], line);
             if (c.seconds < 0) throw ScriptError(line, "negative wait");
+        } else if (op == "wait-network") {
+            arity(w, 0, 1, line);
+            c.kind = K::WaitNetwork;
+            c.seconds = w.size() == 2 ? number(w[1], line) : 10;
+            if (c.seconds < 0) throw ScriptError(line, "negative wait");
         } else if (op == "tap") {
             arity(w, 2, 2, line);
             c.kind = K::Tap;

@@ -11,11 +11,11 @@ namespace tw {
 struct ScriptCommand {
     enum class Kind {
         Wait, Tap, TapNode, Down, Move, Up, Cancel, DownNode, MoveNode, UpNode, DragNode,
-        Key, Wheel, Background, Foreground, Screenshot, Quit
+        Key, Wheel, Background, Foreground, Screenshot, Quit, WaitNetwork
     };
     Kind kind = Kind::Wait;
     int line = 0;
-    double seconds = 0;         // wait, drag duration
+    double seconds = 0;         // wait, drag duration, wait-network's real-time limit
     Vec2 point;                 // coordinates, or the offset of a *-node command
     std::string path, path2;    // node paths; screenshot file
     int key = 0;

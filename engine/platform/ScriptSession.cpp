@@ -1,10 +1,14 @@
 #include "engine/platform/ScriptSession.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <sstream>
 
+#include "engine/base/MainQueue.h"
 #include "engine/base/Trace.h"
 #include "engine/input/InputRouter.h"
+#include "engine/net/InFlight.h"
 #include "engine/platform/SessionRecorder.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -91,6 +95,17 @@ void ScriptSession::wait(double seconds) {
     for (long i = 0; i < n && !stop_; ++i) frame();
 }
 
+// The fixed clock runs far ahead of real time, so a script that wants the network's
+// answers waits for them in real time. No frame is played while nothing has arrived;
+// each arrival gets one frame, in which the game takes it (and may start more).
+void ScriptSession::waitForNetwork(double realSeconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+    while (!stop_ && network::transfersInFlight() > 0 && std::chrono::steady_clock::now() < end) {
+        if (MainQueue::instance().pending() > 0) frame();
+        else std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 void ScriptSession::run() {
     using K = ScriptCommand::Kind;
     auto& in = InputRouter::instance();
@@ -99,6 +114,7 @@ void ScriptSession::run() {
         if (stop_) break;
         switch (c.kind) {
         case K::Wait: wait(c.seconds); break;
+        case K::WaitNetwork: waitForNetwork(c.seconds); break;
         case K::Tap:
             in.touchDown(kScriptTouch, c.point);
             in.touchUp(kScriptTouch, c.point);

@@ -41,6 +41,7 @@ public:
 private:
     void frame();
     void wait(double seconds);
+    void waitForNetwork(double realSeconds);
     Vec2 nodePoint(const ScriptCommand& c);
 
     std::vector<ScriptCommand> commands_;

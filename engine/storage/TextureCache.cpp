@@ -1,5 +1,7 @@
 #include "engine/storage/TextureCache.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -70,9 +72,38 @@ Texture* TextureCache::addImage(const std::string& name) {
     return tex;
 }
 
+Texture* TextureCache::loadOutsideImage(const std::string& path, int maxSide) {
+    if (path.empty()) return nullptr;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    const long long modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    const auto bytes = static_cast<unsigned long long>(st.st_size);
+    auto it = outside_.find(path);
+    if (it != outside_.end()) {
+        if (it->second.modified == modified && it->second.bytes == bytes && it->second.texture->getPixelsWide() <= maxSide &&
+            it->second.texture->getPixelsHigh() <= maxSide)
+            return it->second.texture;
+        it->second.texture->release();
+        outside_.erase(it);
+    }
+    // The header first: its size decides before anything is decoded.
+    int w = 0, h = 0;
+    if (!readImageSize(path, w, h) || w > maxSide || h > maxSide) return nullptr;
+    std::unique_ptr<Texture::BackendData> pixels;
+    if (loader_ && !loader_(path, w, h, pixels)) return nullptr;
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) return nullptr;
+    Texture* tex = Texture::create(path, w, h);
+    tex->pixels = std::move(pixels);
+    tex->retain();
+    outside_[path] = Outside{tex, modified, bytes};
+    return tex;
+}
+
 void TextureCache::removeAllTextures() {
     for (auto& [k, t] : textures_) t->release();
     textures_.clear();
+    for (auto& [k, o] : outside_) o.texture->release();
+    outside_.clear();
 }
 
 } // namespace tw

@@ -25,14 +25,27 @@ public:
     // warning) when the file is missing or unreadable.
     Texture* addImage(const std::string& name);
     Texture* getTextureForKey(const std::string& name) const;
+    // An image that did not ship with the game, such as a download, by its full path.
+    // Kept apart from the assets and read again when the file changed (a new download
+    // replaces it), so screens built many times share one texture per file. Null, without
+    // an asset warning, when the file is missing, is not a PNG or JPEG, does not decode,
+    // or is wider or higher than `maxSide`, so a hostile file cannot make us allocate a
+    // huge picture.
+    Texture* loadOutsideImage(const std::string& path, int maxSide);
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
 
     static constexpr int kPlaceholderSize = 64;
 
 private:
+    struct Outside {
+        Texture* texture = nullptr;
+        long long modified = 0;  // the file's modification time (ns) and size when read
+        unsigned long long bytes = 0;
+    };
     Loader loader_;
     std::unordered_map<std::string, Texture*> textures_;
+    std::unordered_map<std::string, Outside> outside_;
 };
 
 // Reads width and height from a PNG or JPEG file header.

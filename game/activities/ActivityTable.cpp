@@ -75,7 +75,7 @@ const ActivityConfig kEating = {
     .bannerClosedIntro = true,
     .idleLoop = true,
     .girlNode = "girl",
-    .girlFile = "girl.csb",
+    .girlFile = "Level2_Girl.csb",
     .dogNode = nullptr,
     .dogFile = nullptr,
 };

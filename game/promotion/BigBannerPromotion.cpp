@@ -5,12 +5,12 @@
 #include "engine/actions/Action.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
-#include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
+#include "game/promotion/PromotedApp.h"
 #include "game/promotion/Promotion.h"
 #include "game/promotion/Root.h"
 
@@ -68,7 +68,7 @@ void BigBannerPromotion::initGame() {
     bannerImage = findChild<Sprite>(rootNode, "white");
 
     bannerReady = store()->getBoolForKey("downloadBigBanner", false);
-    if (bannerReady && bannerImage) bannerImage->setTexture(store()->getStringForKey("ImagePathgameName1.png"));
+    if (bannerReady) showDownloadedPicture(bannerImage, store()->getStringForKey("ImagePathgameName1.png"));
 }
 
 void BigBannerPromotion::onTouchesBegan(const std::vector<Touch*>& touches) {
@@ -90,6 +90,6 @@ void BigBannerPromotion::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (bannerImage && bannerImage->isVisible() && bannerImage->getBoundingBox().containsPoint(touchPoint) &&
         !store()->getBoolForKey("exitVisible", false) && bannerReady) {
         std::string link = store()->getStringForKey("BiggBannerlinkget0", "");
-        if (!link.empty()) Application::getInstance()->openURL(link);
+        if (!link.empty()) openPromotedLink(link);
     }
 }

@@ -1,11 +1,17 @@
 #include "game/promotion/GamePlay.h"
 
+#include <string>
+
 #include "engine/actions/Action.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
+#include "engine/timeline/SceneReader.h"
+#include "engine/timeline/Timeline.h"
+#include "game/promotion/PromotedApp.h"
 #include "game/promotion/Promotion.h"
 #include "game/promotion/Root.h"
 
@@ -13,6 +19,7 @@ using namespace tw;
 
 namespace {
 UserDefault* store() { return UserDefault::getInstance(); }
+constexpr const char* kSceneFile = "promotion/moreappPromotionland.csb";
 } // namespace
 
 Layer* GamePlay::scene(int a, int b) {
@@ -33,23 +40,13 @@ void GamePlay::onEnter() { Layer::onEnter(); }
 void GamePlay::onExit() { Layer::onExit(); }
 
 void GamePlay::createAllListener() {
-    // Not swallowing and never claiming: the opener beneath guards itself.
     auto* listener = EventListenerTouchAllAtOnce::create();
-    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, Event*) {
-        if (touches.empty() || closed) return;
-        Vec2 p = rootNode->convertToNodeSpace(touches.front()->getLocation());
-        if (!crossButton->isVisible() || !crossButton->getBoundingBox().containsPoint(p)) return;
-        closed = true;
-        store()->setBoolForKey("MoreAppClick", true);
-        Root::getInstance()->loadAds(1);
-        Root::getInstance()->showAds(1);
-        store()->setBoolForKey("hidetestbaanner", false);
-        runAction(Sequence::create({DelayTime::create(0.5f),
-                                    CallFunc::create([] { store()->setBoolForKey("touchState", true); })}));
-        // The layer stays with its opener, hidden.
-        crossButton->setVisible(false);
-        rootNode->setVisible(false);
+    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, Event*) { onTouchesBegan(touches); };
+    auto remember = [this](const std::vector<Touch*>& touches, Event*) {
+        if (!touches.empty()) touchPoint = touches.front()->getLocation();
     };
+    listener->onTouchesMoved = remember;
+    listener->onTouchesEnded = remember;
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
@@ -58,33 +55,57 @@ void GamePlay::initGame() {
     store()->setBoolForKey("hidetestbaanner", true);
     Root::getInstance()->hideAds(1);
 
-    rootNode = Node::create();
+    rootNode = SceneReader::createNode(kSceneFile);
     rootNode->setName("rootNode");
-    rootNode->setContentSize(Size(960, 640));
-    rootNode->setAnchorPoint(Vec2(0.5f, 0.5f));
     rootNode->setPosition(480, 320);
+    rootNode->setAnchorPoint(Vec2(0.5f, 0.5f));
     rootNode->setGlobalZOrder(3);
     addChild(rootNode, 0);
 
-    auto* dim = Sprite::create("popup/dim.png");
-    dim->setName("dim");
-    dim->setPosition(480, 320);
-    dim->setOpacity(150);  // the opener stays in sight behind the panel
-    rootNode->addChild(dim, 0);
+    timeline = SceneReader::runTimelinePaused(rootNode, kSceneFile);
+    timeline->play("showScreen", false);
 
-    auto* panel = Sprite::create("BigBanner/banner.png");
-    panel->setName("panel");
-    panel->setPosition(480, 330);
-    rootNode->addChild(panel, 1);
+    crossButton = findChild(rootNode, "crossbtn");
+    nextButton = findChild(rootNode, "nextbtn");
+    backButton = findChild(rootNode, "backbtn");
+    for (int i = 0; i < kTiles; ++i) tiles[i] = findChild<Sprite>(rootNode, "exitAd_" + std::to_string(i));
 
-    auto* puppy = Sprite::create("puppies/golden.png");
-    puppy->setName("puppy");
-    puppy->setPosition(150, 150);
-    puppy->setScale(0.8f);
-    rootNode->addChild(puppy, 2);
+    // Tiles whose picture has not arrived, or did not turn out to be a picture, keep the
+    // scene file's own.
+    imagesReady = store()->getBoolForKey(PromotionKeys::kMoreAppsDone, false);
+    if (imagesReady)
+        for (int i = 0; i < kTiles; ++i)
+            showDownloadedPicture(tiles[i], store()->getStringForKey(PromotionKeys::moreAppImagePath(i)));
+}
 
-    crossButton = Sprite::create("popup/close.png");
-    crossButton->setName("crossButton");
-    crossButton->setPosition(835, 530);
-    rootNode->addChild(crossButton, 3);
+bool GamePlay::hit(const Node* control) const {
+    return control && control->isVisible() && control->getBoundingBox().containsPoint(touchPoint);
+}
+
+void GamePlay::onTouchesBegan(const std::vector<Touch*>& touches) {
+    if (touches.empty()) return;
+    touchPoint = rootNode->convertToNodeSpace(touches.front()->getLocation());
+    // Each control on its own: the scene file keeps them apart.
+    if (hit(crossButton)) close();
+    if (hit(nextButton)) timeline->play("nextScreen", false);
+    if (hit(backButton)) timeline->play("showScreen", false);
+    for (int i = 0; i < kTiles; ++i)
+        if (imagesReady && hit(tiles[i])) openTile(i);
+}
+
+void GamePlay::close() {
+    store()->setBoolForKey("MoreAppClick", true);
+    Root::getInstance()->loadAds(1);
+    Root::getInstance()->showAds(1);
+    store()->setBoolForKey("hidetestbaanner", false);
+    runAction(Sequence::create(
+        {DelayTime::create(0.5f), CallFunc::create([] { store()->setBoolForKey("touchState", true); })}));
+    timeline->play("Empty", false);
+}
+
+void GamePlay::openTile(int i) {
+    const std::string link = store()->getStringForKey(PromotionKeys::moreAppLink(i), "");
+    // The first eight tiles always had a game behind them; the last three may not.
+    if (i >= kFirstTileNeedingALink && link.empty()) return;
+    openPromotedLink(link);
 }

@@ -1,9 +1,44 @@
 #include "game/promotion/Promotion.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/base/Log.h"
+#include "engine/net/DeploymentSettings.h"
+#include "engine/net/FileDownloader.h"
+#include "engine/net/HttpClient.h"
+#include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 
 using namespace tw;
+using tw::network::DownloadTask;
+using tw::network::HttpClient;
+using tw::network::HttpRequest;
+using tw::network::HttpResponse;
+
+namespace {
+
+UserDefault* store() { return UserDefault::getInstance(); }
+
+std::string indexed(const std::string& prefix, size_t i, const char* suffix = "") {
+    return prefix + std::to_string(i) + suffix;
+}
+
+// Images come from the web and nowhere else; a feed naming file:// or anything other
+// than http(s) is not followed (the downloader would refuse it too, but later and as an
+// error that counts against the feed).
+bool isWebAddress(const std::string& url) {
+    std::string head = url.substr(0, 8);
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+    return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
+}
+
+} // namespace
+
+std::string PromotionKeys::moreAppLink(int i) { return indexed("moregamelinkget", static_cast<size_t>(i)); }
+std::string PromotionKeys::moreAppImagePath(int i) {
+    return indexed("ImagePathmoregameName", static_cast<size_t>(i), ".jpg");
+}
 
 Promotion* Promotion::s_instance = nullptr;
 
@@ -12,17 +47,175 @@ Promotion* Promotion::instance() {
     return s_instance;
 }
 
-Promotion::Promotion() : completedDownloads(0) {}
+Promotion::Promotion() : downloader(std::make_shared<network::FileDownloader>()), completedDownloads(0) {}
+
 Promotion::~Promotion() = default;
 
-// Fetching and reading the feeds comes with the feed client; for now a request only
-// honours its flag, and the screens show their own pictures.
+// ---------------------------------------------------------------- feeds
+
+void Promotion::request(const char* doneFlag, const char* path,
+                        void (Promotion::*handler)(HttpClient*, HttpResponse*)) {
+    if (store()->getBoolForKey(doneFlag, false)) return;
+    // A build or a family may switch the promotion off: then nothing is asked for at all.
+    if (!DeploymentSettings::instance().promotion()) return;
+    auto req = HttpRequest::create();
+    req->setRequestType(HttpRequest::Type::GET);
+    req->setUrl(DeploymentSettings::instance().promoBase() + path);
+    req->setResponseCallback([this, handler](HttpClient* c, HttpResponse* r) { (this->*handler)(c, r); });
+    req->setTag("Get Response");
+    HttpClient::getInstance()->send(req);
+    HttpClient::getInstance()->setTimeoutForConnect(kConnectTimeoutSeconds);
+}
+
 void Promotion::callForLinks() {
-    if (UserDefault::getInstance()->getBoolForKey("downloadBigBanner", false)) return;
-    tw::log("promotion: banner feed request skipped (no feed client)");
+    request(PromotionKeys::kBannerDone, kBannerFeedPath, &Promotion::onHttpRequestCompletedBigBanner);
 }
 
 void Promotion::callforMoreApps() {
-    if (UserDefault::getInstance()->getBoolForKey("downloadmoreapps", false)) return;
-    tw::log("promotion: more-apps feed request skipped (no feed client)");
+    request(PromotionKeys::kMoreAppsDone, kMoreAppsFeedPath, &Promotion::onHttpRequestCompletedMoreApps);
+}
+
+std::string Promotion::keepFeed(HttpResponse* response, const char* key) {
+    // The client keeps bodies within its size cap; a failed or cut-off transfer has none.
+    std::vector<char>* body = response->getResponseData();
+    body->push_back('\0');
+    std::string text(body->data());
+    // Failures are silent: the next screen that wants the feed asks again.
+    if (!response->isSucceed() || text.empty()) return "";
+    // What is parsed is what the store kept.
+    store()->setStringForKey(key, text);
+    return store()->getStringForKey(key);
+}
+
+void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, HttpResponse* response) {
+    const std::string doc = keepFeed(response, PromotionKeys::kBannerFeed);
+    if (doc.empty()) return;
+
+    bannerNames = getData(doc, "name");
+    bannerPortraits = getData(doc, "portrait");
+    bannerLandscapes = getData(doc, "landscape");
+    bannerLinks = getData(doc, "link");
+    bannerShowAds = getData(doc, "showAd");
+    if (bannerNames.empty() || bannerPortraits.empty() || bannerLandscapes.empty() || bannerLinks.empty()) {
+        log("promotion: banner feed lacks names, pictures or a link");
+        return;
+    }
+    // A feed with a single name stores that one and leaves "gameName1" alone.
+    for (size_t i = 0; i < std::min<size_t>(2, bannerNames.size()); ++i)
+        store()->setStringForKey(indexed("gameName", i), bannerNames[i]);
+    store()->setStringForKey(PromotionKeys::kBannerLink, bannerLinks[0]);
+    store()->setBoolForKey(PromotionKeys::kBannerDone, false);
+    downloadImageFromUrlForNewClient({bannerPortraits[0], bannerLandscapes[0]}, {"gameName0.jpg", "gameName1.jpg"},
+                                     "portrait1");
+}
+
+void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, HttpResponse* response) {
+    const std::string doc = keepFeed(response, PromotionKeys::kMoreAppsFeed);
+    if (doc.empty()) return;
+
+    moreAppNames = getData(doc, "name");
+    moreAppImages = getData(doc, "image");
+    moreAppLinks = getData(doc, "link");
+    moreAppShowAds = getData(doc, "showAd");
+    if (moreAppNames.empty() || moreAppImages.empty() || moreAppLinks.empty()) {
+        log("promotion: more-apps feed lacks names, images or links");
+        return;
+    }
+    for (size_t i = 0; i < moreAppNames.size(); ++i) {
+        store()->setStringForKey(indexed("moregameName", i), moreAppNames[i]);
+        // A name without a link gets an empty one rather than a link left from an
+        // earlier feed, which would open some other app.
+        store()->setStringForKey(indexed("moregamelinkget", i), i < moreAppLinks.size() ? moreAppLinks[i] : "");
+    }
+    store()->setBoolForKey(PromotionKeys::kMoreAppsDone, false);
+
+    const size_t images = std::min<size_t>(kMoreAppTiles, moreAppImages.size());
+    std::vector<std::string> urls(moreAppImages.begin(), moreAppImages.begin() + static_cast<long>(images));
+    std::vector<std::string> files;
+    for (int i = 0; i < kMoreAppTiles; ++i) files.push_back(indexed("moregameName", static_cast<size_t>(i), ".jpg"));
+    // Tiles the feed has no image for show the screen's own picture, not a file left
+    // from an earlier feed.
+    for (size_t i = images; i < static_cast<size_t>(kMoreAppTiles); ++i)
+        store()->setStringForKey(PromotionKeys::moreAppImagePath(static_cast<int>(i)), "");
+    downloadImageMoreAppFromUrl(urls, files, "moreappsimages");
+}
+
+std::vector<std::string> Promotion::getData(const std::string& document, std::string tag) {
+    std::vector<std::string> values;
+    const std::string open = "<" + tag, close = "</" + tag;
+    size_t pos = 0;
+    for (;;) {
+        size_t start = document.find(open, pos);
+        if (start == std::string::npos) return values;
+        size_t gt = document.find('>', start);
+        if (gt == std::string::npos) return values;
+        size_t end = document.find(close, gt + 1);
+        if (end == std::string::npos) return values;
+        values.push_back(document.substr(gt + 1, end - gt - 1));
+        pos = end;
+    }
+}
+
+// ---------------------------------------------------------------- image cache
+
+bool Promotion::startBatch(const std::vector<std::string>& urls, const std::vector<std::string>& fileNames,
+                           const std::string& doneKeyPrefix, const std::string& pathKeyPrefix,
+                           const std::string& pathKeySuffix) {
+    if (!downloader) return false;
+    store()->setBoolForKey("laodingImages", true);
+    const std::string dir = FileUtils::getInstance()->getWritablePath();
+    const size_t n = std::min(urls.size(), fileNames.size());
+    for (size_t i = 0; i < n; ++i) {
+        const std::string pathKey = pathKeyPrefix + std::to_string(i) + pathKeySuffix;
+        store()->setBoolForKey(indexed(doneKeyPrefix, i), false);
+        if (!isWebAddress(urls[i])) {
+            log("promotion: image address refused: %.200s", urls[i].c_str());
+            store()->setStringForKey(pathKey, "");
+            continue;
+        }
+        store()->setStringForKey(pathKey, dir + fileNames[i]);
+        downloader->createDownloadFileTask(urls[i], dir + fileNames[i], "");
+    }
+    return true;
+}
+
+void Promotion::downloadImageFromUrlForNewClient(std::vector<std::string> urls, std::vector<std::string> fileNames,
+                                                 std::string) {
+    if (!startBatch(urls, fileNames, "downloadComplete1gameName", "ImagePathgameName", ".png")) return;
+    downloader->onFileTaskSuccess = [this](const DownloadTask&) {
+        ++completedDownloads;
+        store()->setBoolForKey("downloadComplete1gameName0", true);
+        store()->setBoolForKey("downloadComplete1gameName1", true);
+        store()->setBoolForKey("internetoff", true);
+        store()->setBoolForKey(PromotionKeys::kBannerDone, true);
+    };
+    downloader->onTaskError = [this](const DownloadTask&, int, int, const std::string&) { onDownloadError(); };
+}
+
+void Promotion::downloadImageMoreAppFromUrl(std::vector<std::string> urls, std::vector<std::string> fileNames,
+                                            std::string) {
+    if (!startBatch(urls, fileNames, "downloadCompletemoregameName", "ImagePathmoregameName", ".jpg")) return;
+    downloader->onFileTaskSuccess = [this](const DownloadTask& task) {
+        ++completedDownloads;
+        store()->setBoolForKey(PromotionKeys::kMoreAppsDone, true);
+        for (size_t i = 0; i < static_cast<size_t>(kMoreAppTiles); ++i)
+            store()->setBoolForKey(indexed("downloadCompletemoregameName", i), true);
+        store()->setBoolForKey("internetoff", true);
+        log("promotion: downloaded %s", task.storagePath.c_str());
+    };
+    downloader->onTaskError = [this](const DownloadTask&, int, int, const std::string&) { onDownloadError(); };
+}
+
+void Promotion::onDownloadError() {
+    ++completedDownloads;
+    log("Error !!");
+    // Only the first two callbacks of the run decide: the first resets the banner feed,
+    // the second the more-apps feed, whichever batch the failed task belonged to.
+    if (completedDownloads == 1) {
+        store()->setStringForKey(PromotionKeys::kBannerFeed, "NULL");
+        store()->setBoolForKey(PromotionKeys::kBannerDone, false);
+    } else if (completedDownloads == 2) {
+        store()->setStringForKey(PromotionKeys::kMoreAppsFeed, "NULL");
+        store()->setBoolForKey(PromotionKeys::kMoreAppsDone, false);
+    }
 }

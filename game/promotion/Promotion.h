@@ -5,23 +5,79 @@
 
 namespace tw::network {
 class FileDownloader;
-}
+class HttpClient;
+class HttpResponse;
+} // namespace tw::network
 
-// The promotion feed client (banner feed and more-apps feed). Requests are skipped
-// while the feed's flag is set; results reach the game only through the settings store.
+// The promotion feed client and image cache. It fetches the banner feed and the
+// more-apps feed, keeps their names, links and image addresses in the settings store,
+// and downloads the promoted apps' images into the writable directory. It reports only
+// through the settings store; the promotion screens read from there when they are built.
+//
+// All of it runs on the main thread: the HTTP client and the downloader deliver there.
+// The one instance lives as long as the process; requests in flight hold on to it.
 class Promotion {
 public:
     static Promotion* instance();
     Promotion();
     ~Promotion();
 
+    // Ask for a feed unless its images are already arriving ("downloadBigBanner",
+    // "downloadmoreapps"); the answer comes on a later frame.
     void callForLinks();
     void callforMoreApps();
 
+    void onHttpRequestCompletedBigBanner(tw::network::HttpClient* client, tw::network::HttpResponse* response);
+    void onHttpRequestCompletedMoreApps(tw::network::HttpClient* client, tw::network::HttpResponse* response);
+
+    // Values of the elements named `tag`, in document order. Not an XML parser: the text
+    // between "<tag...>" and the next "</tag" is taken as it stands, so attributes are
+    // skipped, markup inside a value stays in it, "name" also matches "<names>", and an
+    // element left open ends the list.
+    static std::vector<std::string> getData(const std::string& document, std::string tag);
+
+    // Image batches. Entry i of `urls` goes to the writable directory under fileNames[i];
+    // `label` only names the batch. Each batch installs its own pair of callbacks on the
+    // one shared downloader, replacing the pair of the batch before.
+    void downloadImageFromUrlForNewClient(std::vector<std::string> urls, std::vector<std::string> fileNames,
+                                          std::string label);
+    void downloadImageMoreAppFromUrl(std::vector<std::string> urls, std::vector<std::string> fileNames,
+                                     std::string label);
+
     std::shared_ptr<tw::network::FileDownloader> downloader;
-    int completedDownloads;
+    int completedDownloads;  // every download callback of either batch, never reset
     std::vector<std::string> bannerNames, bannerPortraits, bannerLandscapes, bannerLinks, bannerShowAds;
     std::vector<std::string> moreAppNames, moreAppImages, moreAppLinks, moreAppShowAds;
 
     static Promotion* s_instance;
+
+    static constexpr int kMoreAppTiles = 11;
+    static constexpr int kConnectTimeoutSeconds = 4;
+    static constexpr const char* kBannerFeedPath = "/mobileGameAd.xml";
+    static constexpr const char* kMoreAppsFeedPath = "/mobileGameAd2.xml";
+
+private:
+    // Stores the body, as text up to its first zero byte, under `key` and returns the
+    // stored copy; "" (and nothing stored) when the request failed or the text is empty.
+    static std::string keepFeed(tw::network::HttpResponse* response, const char* key);
+    void request(const char* doneFlag, const char* path, void (Promotion::*handler)(tw::network::HttpClient*,
+                                                                                      tw::network::HttpResponse*));
+    // Path keys, completion flags and tasks of one batch; false when there is no downloader.
+    bool startBatch(const std::vector<std::string>& urls, const std::vector<std::string>& fileNames,
+                    const std::string& doneKeyPrefix, const std::string& pathKeyPrefix,
+                    const std::string& pathKeySuffix);
+    void onDownloadError();
 };
+
+namespace PromotionKeys {
+inline constexpr const char* kBannerDone = "downloadBigBanner";
+inline constexpr const char* kMoreAppsDone = "downloadmoreapps";
+inline constexpr const char* kBannerFeed = "rulesloadBiggerBannerResponce";
+inline constexpr const char* kMoreAppsFeed = "rulesloadMoreAppResponce";
+inline constexpr const char* kBannerLink = "BiggBannerlinkget0";
+inline constexpr const char* kBannerLandscapePath = "ImagePathgameName1.png";
+
+// "moregamelinkget3", "ImagePathmoregameName3.jpg" and the like.
+std::string moreAppLink(int i);
+std::string moreAppImagePath(int i);
+} // namespace PromotionKeys

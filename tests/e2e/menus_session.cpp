@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/GameTest.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -45,7 +46,7 @@ Session MenusSession::play(const std::string& script) {
     s.folder = std::make_shared<twtest::TempDir>("tw-e2e-menus-");
     s.dataDir = s.folder->path();
     std::string trace = s.dataDir + "trace.jsonl";
-    std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + TW_BINARY + "' --headless --strict-assets --script '" +
+    std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + TW_BINARY + "' --headless --strict-assets --promo-base " + std::string(twtest::kNoPromoServer) + " --script '" +
                       TW_TEST_DIR + "/e2e/scripts/" + script + "' --trace '" + trace + "' --data-dir '" + s.dataDir +
                       "' >'" + s.dataDir + "out.txt' 2>&1";
     int raw = std::system(cmd.c_str());

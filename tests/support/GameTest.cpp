@@ -7,6 +7,7 @@
 #include "engine/base/MainQueue.h"
 #include "engine/base/Trace.h"
 #include "engine/input/InputRouter.h"
+#include "engine/net/DeploymentSettings.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/OpenUrl.h"
@@ -57,6 +58,9 @@ void GameTest::SetUp() {
         standIn = new StandInApp();
     }
     UrlOpener::instance().setLauncher(nullptr);
+    // Nothing a test does reaches the real promotion server.
+    DeploymentSettings::instance().reset();
+    DeploymentSettings::instance().setPromoBase(kNoPromoServer);
     AudioEngine::getInstance()->reset();
     Director::getInstance()->setRenderer(nullptr);
     time_ = 0;

@@ -19,6 +19,9 @@ class Scene;
 namespace twtest {
 
 constexpr float kFrame = 1.0f / 30;
+// Where tests send promotion requests unless they start a server: a loopback port
+// nothing listens on, so they fail at once.
+constexpr const char* kNoPromoServer = "http://127.0.0.1:1";
 
 class GameTest : public ::testing::Test {
 protected:

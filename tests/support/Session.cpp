@@ -4,12 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <thread>
+
+#include "tests/support/GameTest.h"
 
 
 namespace twtest {
@@ -82,6 +85,8 @@ SessionResult runSession(const std::string& script, const SessionOptions& opt) {
     if (opt.strictAssets) args.push_back("--strict-assets");
     if (opt.headless) args.insert(args.begin() + 1, "--headless");
     args.insert(args.end(), opt.extraArgs.begin(), opt.extraArgs.end());
+    if (std::find(args.begin(), args.end(), "--promo-base") == args.end())
+        args.insert(args.end(), {"--promo-base", kNoPromoServer});
 
     pid_t pid = fork();
     if (pid == 0) {

@@ -29,9 +29,9 @@ struct SessionOptions {
     std::string dataDir;                   // empty: a fresh temporary directory
     std::vector<std::string> extraArgs;    // e.g. --render, --max-seconds 30
     bool headless = true;
+    bool strictAssets = true;              // false: the game's own lenient asset handling
     std::string workDir;                   // where relative screenshot paths land
     std::string assetsDir;                 // empty: the source tree's assets
-    bool strictAssets = true;
 };
 
 // A copy of the source tree's assets in which each `files` entry (a path below the asset

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/activities/ActivityScene.h"
+#include "game/activities/steps/StepMachine.h"
 
 // The kitchen: two puppies fed one after the other through a chain of guided steps.
 class GamePlaySceneEating : public ActivityScene {
@@ -11,4 +12,23 @@ public:
     ~GamePlaySceneEating() override;
     using ActivityScene::init;  // the plain init() stays callable beside this one
     virtual bool init(tw::PhysicsWorld* world);
+
+    steps::StepMachine machine;
+    bool secondMeal = false;
+    tw::Timeline* dogsTimeline = nullptr;
+    tw::Timeline* dog1Timeline = nullptr;
+    tw::Timeline* dog2Timeline = nullptr;
+    tw::Timeline* birdsTimeline = nullptr;
+    tw::Timeline* stoveTimeline = nullptr;
+    tw::Timeline* ovenTimeline = nullptr;
+
+protected:
+    void setUpActivity() override;
+    bool activityTouchBegan(tw::Vec2 p, tw::Touch* touch) override;
+    void activityTouchMoved(tw::Vec2 p, tw::Touch* touch) override;
+    void activityTouchEnded(tw::Vec2 p, tw::Touch* touch) override;
+
+private:
+    void mealEnd();
+    void completion();
 };

@@ -9,8 +9,9 @@
 
 #include "engine/base/MainQueue.h"
 #include "engine/base/Trace.h"
-#include "tests/engine/net/loopback_server.h"
-#include "tests/engine/net/net_wait.h"
+#include "engine/net/InFlight.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/NetWait.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -121,8 +122,10 @@ TEST_F(FileDownloaderTest, FileArrivesWholeAndIsReportedOnTheMainThread) {
 
     ASSERT_TRUE(twtest::waitUntil([] { return tw::MainQueue::instance().pending() > 0; }));
     EXPECT_TRUE(l.reports.empty());  // nothing before the frame drains the queue
+    EXPECT_EQ(transfersInFlight(), 1);
 
     tw::MainQueue::instance().drain();
+    EXPECT_EQ(transfersInFlight(), 0);
     ASSERT_EQ(l.reports.size(), 1u);
     const Report& r = l.reports[0];
     EXPECT_TRUE(r.ok);
@@ -231,6 +234,7 @@ TEST_F(FileDownloaderTest, DestroyingTheDownloaderStopsItsTasksAndDropsTheirRepo
     tw::MainQueue::instance().drain();
 
     EXPECT_TRUE(l.reports.empty());
+    EXPECT_EQ(transfersInFlight(), 0);  // dropped tasks are no longer waited for
     EXPECT_EQ(readFile(dest), "old");
     for (auto& name : files()) EXPECT_EQ(name.find(".part"), std::string::npos) << name;
 }

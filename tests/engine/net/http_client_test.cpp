@@ -6,8 +6,9 @@
 
 #include "engine/base/MainQueue.h"
 #include "engine/base/Trace.h"
-#include "tests/engine/net/loopback_server.h"
-#include "tests/engine/net/net_wait.h"
+#include "engine/net/InFlight.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/NetWait.h"
 
 using namespace tw::network;
 using namespace std::chrono_literals;
@@ -156,6 +157,8 @@ TEST_F(HttpClientTest, ShutdownAbortsTheTransferAndDropsEveryPendingCallback) {
     get(server.url("/hello"), queued);
     ASSERT_TRUE(twtest::waitUntil([&] { return server.requestCount() == 1; }));
 
+    EXPECT_EQ(transfersInFlight(), 2);
+
     // The held request is answered only after release() below (or when the server gives up): a
     // shutdown that waited for it would take that long.
     const auto start = std::chrono::steady_clock::now();
@@ -167,6 +170,20 @@ TEST_F(HttpClientTest, ShutdownAbortsTheTransferAndDropsEveryPendingCallback) {
     EXPECT_FALSE(inFlight.called);
     EXPECT_FALSE(queued.called);
     EXPECT_EQ(server.requestCount(), 1);  // the queued request never went out
+    EXPECT_EQ(transfersInFlight(), 0);     // dropped requests are no longer waited for
+}
+
+TEST_F(HttpClientTest, ARequestIsInFlightUntilItsCallbackHasRun) {
+    Outcome out;
+    ASSERT_EQ(transfersInFlight(), 0);
+    get(server.url("/held"), out);
+    EXPECT_EQ(transfersInFlight(), 1);
+    server.release();
+    ASSERT_TRUE(twtest::waitUntil([] { return tw::MainQueue::instance().pending() > 0; }));
+    EXPECT_EQ(transfersInFlight(), 1);  // answered, but the game has not heard it yet
+    tw::MainQueue::instance().drain();
+    EXPECT_TRUE(out.called);
+    EXPECT_EQ(transfersInFlight(), 0);
 }
 
 TEST_F(HttpClientTest, ResultPostedBeforeShutdownNeverReachesItsCallback) {

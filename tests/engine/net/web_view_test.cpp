@@ -10,8 +10,9 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/base/MainQueue.h"
-#include "tests/engine/net/loopback_server.h"
-#include "tests/engine/net/net_wait.h"
+#include "engine/net/InFlight.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/NetWait.h"
 #include "tests/support/GameTest.h"
 
 using namespace tw;
@@ -129,9 +130,9 @@ TEST_F(WebViewTest, ViewRemovedBeforeThePageArrivesIsLeftAlone) {
     view->loadURL(server.url("/privacy-mobile.html"));
     view->removeFromParent();
     frames(1);  // the release pool frees the view
-    // The answer is delivered in a later frame to a view that no longer exists.
-    ASSERT_TRUE(twtest::waitUntil([] { return MainQueue::instance().pending() > 0; }));
-    frames(1);
+    // The answer is delivered in a later frame to a view that no longer exists. It may
+    // come before or after the frame above, so wait for its delivery, not for its posting.
+    ASSERT_TRUE(twtest::drainUntil([] { return tw::network::transfersInFlight() == 0; }));
     EXPECT_EQ(MainQueue::instance().pending(), 0u);
     EXPECT_EQ(server.requestCount(), 1);
 }

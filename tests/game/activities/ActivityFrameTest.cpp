@@ -199,7 +199,7 @@ TEST_P(ActivityFrame, MoreAppsKeepsTouchesOutUntilItsScreenHasClosed) {
     EXPECT_FALSE(layer->tinySpark->isActive());
     up(kEmptySpot);
 
-    tapNode("crossButton");
+    tapNode("crossbtn");
     ASSERT_TRUE(setting("MoreAppClick"));
     // Still out until the next poll, at most 2 s after the press.
     advance(pressed + 2.0 - 2 * kFrame - now());

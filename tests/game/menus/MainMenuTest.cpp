@@ -19,10 +19,6 @@ UserDefault* store() { return UserDefault::getInstance(); }
 
 class MainMenuTest : public twtest::GameTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        DeploymentSettings::instance().reset();
-    }
     void TearDown() override {
         DeploymentSettings::instance().reset();
         GameTest::TearDown();
@@ -175,7 +171,7 @@ TEST_F(MainMenuTest, MoreFunOpensTheMoreAppsScreenAndClosingHandsTheButtonsBack)
 
     advance(3.1);  // a poll or two go by
     EXPECT_TRUE(menu->isBusy);
-    tapNode("moreAppsLayer/rootNode/crossButton");
+    tapNode("moreAppsLayer/rootNode/crossbtn");
     advance(2.0 + kFrame);
     EXPECT_TRUE(buttonsOpen());
     EXPECT_TRUE(store()->getBoolForKey("touchState", false));

@@ -1,4 +1,4 @@
-#include "tests/engine/net/loopback_server.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -127,15 +127,32 @@ void LoopbackServer::serve(int fd) {
     std::string path = b == std::string::npos ? "/" : head.substr(a + 1, b - a - 1);
 
     Reply r = handler_(path);
+    if (r.reset) {
+        linger l{1, 0};  // closing now sends a reset
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+        return;
+    }
     if (r.delay.count() > 0 && !waitFor(r.delay)) return;
     if (r.held && !waitForRelease()) return;
 
     std::string out = "HTTP/1.1 " + std::to_string(r.status) + " " + reason(r.status) + "\r\n";
     for (auto& [k, v] : r.headers) out += k + ": " + v + "\r\n";
-    if (r.announceLength) out += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
+    if (r.announceLength) out += "Content-Length: " + std::to_string(r.body.size() + r.fillBytes) + "\r\n";
     out += "Connection: close\r\n\r\n";
     if (!sendAll(fd, out.data(), out.size())) return;
-    sendAll(fd, r.body.data(), std::min(r.cutAfter, r.body.size()));
+    const size_t n = std::min(r.cutAfter, r.body.size());
+    if (r.perByte.count() > 0) {
+        for (size_t i = 0; i < n; ++i)
+            if (!sendAll(fd, r.body.data() + i, 1) || !waitFor(r.perByte)) return;
+    } else if (!sendAll(fd, r.body.data(), n)) {
+        return;
+    }
+    const std::string chunk(64 * 1024, 'x');
+    for (size_t left = r.fillBytes; left > 0 && !stop_;) {
+        size_t k = std::min(left, chunk.size());
+        if (!sendAll(fd, chunk.data(), k)) return;
+        left -= k;
+    }
     ::shutdown(fd, SHUT_WR);
 }
 

@@ -24,6 +24,13 @@ struct Reply {
     std::chrono::milliseconds delay{0};
     // Wait for release() before answering.
     bool held = false;
+    // After the body, this many filler bytes, sent in chunks (a huge answer without
+    // holding it in memory).
+    size_t fillBytes = 0;
+    // Send the body one byte at a time with this pause between bytes (a dribbling server).
+    std::chrono::milliseconds perByte{0};
+    // Read the request, then drop the connection with a reset instead of answering.
+    bool reset = false;
 };
 
 // A tiny HTTP/1.1 server on 127.0.0.1 and a free port, one thread per connection.

@@ -1,0 +1,96 @@
+#pragma once
+// Game tests against a promotion server on loopback that the test itself runs.
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/net/DeploymentSettings.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/InFlight.h"
+#include "engine/storage/UserDefault.h"
+#include "game/promotion/Promotion.h"
+#include "tests/support/GameTest.h"
+#include "tests/support/LoopbackServer.h"
+
+namespace twtest {
+
+inline std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A picture the server hands out: one of our own tiles, a real PNG.
+inline std::string tilePicture() { return readBytes(std::string(TW_SOURCE_ASSETS) + "/misc/moreApps/tileBlue.png"); }
+
+class PromoServerTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        fresh();
+        tw::DeploymentSettings::instance().setPromoBase(server.url(""));
+    }
+    void TearDown() override {
+        fresh();
+        GameTest::TearDown();
+    }
+    // No request of an earlier test may answer into this one: the client drops what is
+    // still queued, and the feed client starts from nothing, as in a new run.
+    static void fresh() {
+        tw::network::HttpClient::destroyInstance();
+        delete Promotion::s_instance;
+        Promotion::s_instance = nullptr;
+    }
+
+    // What the server answers for a path; unknown paths get a 404.
+    void serve(const std::string& path, Reply r) {
+        std::lock_guard<std::mutex> lk(mu_);
+        routes_[path] = std::move(r);
+    }
+    void servePicture(const std::string& path) {
+        Reply r;
+        r.body = tilePicture();
+        serve(path, r);
+    }
+    std::string url(const std::string& path) const { return server.url(path); }
+
+    // Plays frames, in real time, until `done` or ten seconds have passed.
+    template <class Done>
+    bool playUntil(Done done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    // Until every request and download has been answered.
+    bool settle() {
+        return playUntil([] { return tw::network::transfersInFlight() == 0; });
+    }
+
+    static tw::UserDefault* store() { return tw::UserDefault::getInstance(); }
+    static bool flag(const std::string& key) { return store()->getBoolForKey(key, false); }
+    static std::string text(const std::string& key) { return store()->getStringForKey(key, "<unset>"); }
+
+private:
+    Reply route(const std::string& path) {
+        std::lock_guard<std::mutex> lk(mu_);
+        auto it = routes_.find(path);
+        if (it != routes_.end()) return it->second;
+        Reply r;
+        r.status = 404;
+        r.body = "not here";
+        return r;
+    }
+    std::mutex mu_;
+    std::map<std::string, Reply> routes_;
+
+protected:
+    LoopbackServer server{[this](const std::string& path) { return route(path); }};
+};
+
+} // namespace twtest

@@ -1,0 +1,263 @@
+// The feed client and the image cache against a promotion server on loopback.
+#include "game/promotion/Promotion.h"
+
+#include <filesystem>
+#include <string>
+
+#include "tests/game/promotion/PromoServerFixture.h"
+
+using namespace tw;
+using twtest::Reply;
+
+namespace {
+
+class PromotionTest : public twtest::PromoServerTest {
+protected:
+    std::string bannerFeed(int names = 2) {
+        std::string f = "<promotion>\n";
+        const char* titles[] = {"Bubble Pup Bath", "Bath Time"};
+        for (int i = 0; i < names; ++i) f += "  <name>" + std::string(titles[i]) + "</name>\n";
+        f += "  <portrait>" + url("/img/portrait.png") + "</portrait>\n";
+        f += "  <landscape>" + url("/img/landscape.png") + "</landscape>\n";
+        f += "  <link>https://play.example.test/bubble-pup</link>\n  <showAd>1</showAd>\n</promotion>\n";
+        return f;
+    }
+    // `names` names, `links` links and `images` images, each list in its own run.
+    std::string moreFeed(int names, int links, int images) {
+        std::string f = "<apps>";
+        for (int i = 0; i < names; ++i) f += "<name>Game " + std::to_string(i) + "</name>";
+        for (int i = 0; i < links; ++i) f += "<link>https://play.example.test/game" + std::to_string(i) + "</link>";
+        for (int i = 0; i < images; ++i) f += "<image>" + url("/img/tile" + std::to_string(i) + ".png") + "</image>";
+        return f + "<showAd>0</showAd></apps>";
+    }
+    void serveFeeds(const std::string& banner, const std::string& more) {
+        Reply b, m;
+        b.body = banner;
+        m.body = more;
+        serve("/mobileGameAd.xml", b);
+        serve("/mobileGameAd2.xml", m);
+        servePicture("/img/portrait.png");
+        servePicture("/img/landscape.png");
+        for (int i = 0; i < 14; ++i) servePicture("/img/tile" + std::to_string(i) + ".png");
+    }
+    int downloads() const { return static_cast<int>(events("download").size()); }
+    std::string file(const std::string& name) const { return dataDir() + name; }
+};
+
+TEST_F(PromotionTest, AHappyRunStoresEveryKeyAndEveryPicture) {
+    const std::string banner = bannerFeed(), more = moreFeed(11, 11, 11);
+    serveFeeds(banner, more);
+    auto* p = Promotion::instance();
+
+    p->callForLinks();
+    EXPECT_EQ(network::HttpClient::getInstance()->getTimeoutForConnect(), 4);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(text("rulesloadBiggerBannerResponce"), banner);
+    EXPECT_EQ(text("gameName0"), "Bubble Pup Bath");
+    EXPECT_EQ(text("gameName1"), "Bath Time");
+    EXPECT_EQ(text("BiggBannerlinkget0"), "https://play.example.test/bubble-pup");
+    EXPECT_EQ(text("ImagePathgameName0.png"), file("gameName0.jpg"));
+    EXPECT_EQ(text("ImagePathgameName1.png"), file("gameName1.jpg"));
+    EXPECT_TRUE(flag("downloadComplete1gameName0"));
+    EXPECT_TRUE(flag("downloadComplete1gameName1"));
+    EXPECT_TRUE(flag("downloadBigBanner"));
+    EXPECT_TRUE(flag("internetoff"));
+    EXPECT_TRUE(flag("laodingImages"));
+    EXPECT_EQ(p->completedDownloads, 2);
+
+    p->callforMoreApps();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(text("rulesloadMoreAppResponce"), more);
+    for (int i = 0; i < 11; ++i) {
+        const std::string n = std::to_string(i);
+        SCOPED_TRACE(n);
+        EXPECT_EQ(text("moregameName" + n), "Game " + n);
+        EXPECT_EQ(text("moregamelinkget" + n), "https://play.example.test/game" + n);
+        EXPECT_EQ(text("ImagePathmoregameName" + n + ".jpg"), file("moregameName" + n + ".jpg"));
+        EXPECT_TRUE(flag("downloadCompletemoregameName" + n));
+        EXPECT_TRUE(twtest::readBytes(file("moregameName" + n + ".jpg")) == twtest::tilePicture());
+    }
+    EXPECT_TRUE(flag("downloadmoreapps"));
+    EXPECT_TRUE(flag("downloadBigBanner"));
+    EXPECT_EQ(p->completedDownloads, 13);
+    EXPECT_TRUE(twtest::readBytes(file("gameName1.jpg")) == twtest::tilePicture());
+
+    // Done for this run: neither feed is asked for again.
+    const auto http = events("http");
+    ASSERT_EQ(http.size(), 2u);
+    EXPECT_EQ(http[0]["url"], url("/mobileGameAd.xml"));
+    EXPECT_EQ(http[1]["url"], url("/mobileGameAd2.xml"));
+    p->callForLinks();
+    p->callforMoreApps();
+    EXPECT_EQ(events("http").size(), 2u);
+}
+
+TEST_F(PromotionTest, WithThePromotionSwitchedOffNothingIsAskedFor) {
+    serveFeeds(bannerFeed(), moreFeed(11, 11, 11));
+    DeploymentSettings::instance().setPromotion(false);
+    Promotion::instance()->callForLinks();
+    Promotion::instance()->callforMoreApps();
+    EXPECT_TRUE(events("http").empty());
+    EXPECT_EQ(network::transfersInFlight(), 0);
+}
+
+TEST_F(PromotionTest, FourteenAppsAreAllStoredButOnlyElevenPicturesFetched) {
+    serveFeeds(bannerFeed(), moreFeed(14, 14, 14));
+    Promotion::instance()->callforMoreApps();
+    ASSERT_TRUE(settle());
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_EQ(text("moregameName" + std::to_string(i)), "Game " + std::to_string(i));
+        EXPECT_EQ(text("moregamelinkget" + std::to_string(i)), "https://play.example.test/game" + std::to_string(i));
+    }
+    EXPECT_EQ(downloads(), 11);
+    EXPECT_EQ(text("ImagePathmoregameName11.jpg"), "<unset>");
+    EXPECT_FALSE(std::filesystem::exists(file("moregameName11.jpg")));
+}
+
+TEST_F(PromotionTest, AFailedOrEmptyAnswerStoresNothingAndIsAskedForAgain) {
+    struct Case {
+        const char* name;
+        Reply reply;
+    };
+    Reply empty, notFound, zeroFirst;
+    notFound.status = 404;
+    notFound.body = bannerFeed();  // a body that comes with an error does not count
+    zeroFirst.body = std::string("\0", 1) + bannerFeed();
+    const Case cases[] = {{"empty body", empty}, {"404", notFound}, {"zero byte first", zeroFirst}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        serve("/mobileGameAd.xml", c.reply);
+        store()->clearInMemory();
+        clearTrace();
+        Promotion::instance()->callForLinks();
+        ASSERT_TRUE(settle());
+        EXPECT_FALSE(store()->hasKey("rulesloadBiggerBannerResponce"));
+        EXPECT_FALSE(store()->hasKey("gameName0"));
+        EXPECT_FALSE(store()->hasKey("downloadBigBanner"));
+        EXPECT_EQ(downloads(), 0);
+        Promotion::instance()->callForLinks();
+        EXPECT_EQ(events("http").size(), 2u);
+        ASSERT_TRUE(settle());
+    }
+}
+
+TEST_F(PromotionTest, PicturesArrivingAfterTheNextBatchStartedCountForThatBatch) {
+    serveFeeds(bannerFeed(), moreFeed(11, 11, 11));
+    Reply held;
+    held.held = true;
+    held.body = twtest::tilePicture();
+    serve("/img/portrait.png", held);
+    serve("/img/landscape.png", held);
+    auto* p = Promotion::instance();
+    p->callForLinks();
+    ASSERT_TRUE(playUntil([] { return store()->hasKey("BiggBannerlinkget0"); }));
+    EXPECT_FALSE(flag("downloadBigBanner"));
+    p->callforMoreApps();
+    ASSERT_TRUE(playUntil([] { return store()->hasKey("moregamelinkget10"); }));
+    server.release();
+    ASSERT_TRUE(settle());
+
+    // The more-apps pair was installed last and heard all thirteen.
+    EXPECT_EQ(p->completedDownloads, 13);
+    EXPECT_TRUE(flag("downloadmoreapps"));
+    EXPECT_FALSE(flag("downloadBigBanner"));
+    EXPECT_FALSE(flag("downloadComplete1gameName0"));
+    EXPECT_TRUE(twtest::readBytes(file("gameName0.jpg")) == twtest::tilePicture());
+    // So the banner feed is still wanted and is asked for again.
+    p->callForLinks();
+    EXPECT_EQ(count("http", "url", url("/mobileGameAd.xml")), 2);
+}
+
+TEST_F(PromotionTest, OnlyTheFirstTwoCallbacksOfTheRunResetAFeed) {
+    serveFeeds(bannerFeed(), moreFeed(11, 11, 11));
+    Reply missing, missingLater;
+    missing.status = missingLater.status = 404;
+    missingLater.held = true;
+    serve("/img/portrait.png", missing);
+    serve("/img/landscape.png", missingLater);
+    store()->setStringForKey("rulesloadMoreAppResponce", "the last more-apps feed");
+    store()->setBoolForKey("downloadmoreapps", true);
+    auto* p = Promotion::instance();
+    p->callForLinks();
+    ASSERT_TRUE(playUntil([&] { return p->completedDownloads == 1; }));
+    // The first callback is an error: the banner feed is forgotten.
+    EXPECT_EQ(text("rulesloadBiggerBannerResponce"), "NULL");
+    EXPECT_FALSE(flag("downloadBigBanner"));
+    EXPECT_EQ(text("rulesloadMoreAppResponce"), "the last more-apps feed");
+    server.release();
+    ASSERT_TRUE(settle());
+    // The second, though it came from the banner batch, resets the more-apps feed.
+    EXPECT_EQ(p->completedDownloads, 2);
+    EXPECT_EQ(text("rulesloadMoreAppResponce"), "NULL");
+    EXPECT_FALSE(flag("downloadmoreapps"));
+    EXPECT_EQ(count("log", "text", "Error !!"), 2);
+
+    // Later errors are only logged.
+    store()->setStringForKey("rulesloadBiggerBannerResponce", "kept");
+    store()->setBoolForKey("downloadBigBanner", true);
+    p->downloadImageFromUrlForNewClient({url("/img/none.png")}, {"gameName0.jpg"}, "portrait1");
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(p->completedDownloads, 3);
+    EXPECT_EQ(text("rulesloadBiggerBannerResponce"), "kept");
+    EXPECT_TRUE(flag("downloadBigBanner"));
+    EXPECT_EQ(count("log", "text", "Error !!"), 3);
+}
+
+TEST_F(PromotionTest, ShortFeedsStoreWhatIsThereAndNoMore) {
+    // Left from an earlier run's feeds.
+    store()->setStringForKey("gameName1", "old second name");
+    for (int i = 0; i < 11; ++i) {
+        store()->setStringForKey("moregamelinkget" + std::to_string(i), "https://old.example.test/" + std::to_string(i));
+        store()->setStringForKey("ImagePathmoregameName" + std::to_string(i) + ".jpg", file("old.jpg"));
+    }
+    serveFeeds(bannerFeed(1), moreFeed(11, 6, 5));
+    auto* p = Promotion::instance();
+    p->callForLinks();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(text("gameName0"), "Bubble Pup Bath");
+    EXPECT_EQ(text("gameName1"), "old second name");
+    EXPECT_TRUE(flag("downloadBigBanner"));
+    EXPECT_EQ(downloads(), 2);
+
+    p->callforMoreApps();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(downloads(), 2 + 5);
+    for (int i = 0; i < 11; ++i) {
+        const std::string n = std::to_string(i);
+        SCOPED_TRACE(n);
+        EXPECT_EQ(text("moregameName" + n), "Game " + n);
+        EXPECT_EQ(text("moregamelinkget" + n), i < 6 ? "https://play.example.test/game" + n : "");
+        EXPECT_EQ(text("ImagePathmoregameName" + n + ".jpg"), i < 5 ? file("moregameName" + n + ".jpg") : "");
+    }
+    EXPECT_TRUE(flag("downloadmoreapps"));
+}
+
+TEST_F(PromotionTest, OnlyWebAddressesAreFetched) {
+    std::string more = "<apps>";
+    const std::string images[] = {url("/img/tile0.png"), "file:///etc/passwd", "ftp://127.0.0.1/x.png",
+                                  "javascript:alert(1)", "HTTP" + url("/img/tile4.png").substr(4)};
+    for (int i = 0; i < 5; ++i) more += "<name>G</name><link>L</link><image>" + images[i] + "</image>";
+    serveFeeds(bannerFeed(), more + "</apps>");
+    Promotion::instance()->callforMoreApps();
+    ASSERT_TRUE(settle());
+    auto fetched = events("download");
+    ASSERT_EQ(fetched.size(), 2u);
+    EXPECT_EQ(fetched[0]["url"], images[0]);
+    EXPECT_EQ(fetched[1]["url"], images[4]);
+    for (int i : {1, 2, 3}) EXPECT_EQ(text("ImagePathmoregameName" + std::to_string(i) + ".jpg"), "");
+    EXPECT_EQ(text("ImagePathmoregameName4.jpg"), file("moregameName4.jpg"));
+}
+
+TEST_F(PromotionTest, AFeedLackingAListStoresItsTextOnly) {
+    serveFeeds("<name>A</name><name>B</name><portrait>p</portrait><link>l</link>", moreFeed(11, 11, 0));
+    auto* p = Promotion::instance();
+    p->callForLinks();
+    p->callforMoreApps();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(text("rulesloadBiggerBannerResponce"), "<name>A</name><name>B</name><portrait>p</portrait><link>l</link>");
+    EXPECT_FALSE(store()->hasKey("gameName0"));
+    EXPECT_FALSE(store()->hasKey("moregameName0"));
+    EXPECT_EQ(downloads(), 0);
+}
+
+} // namespace
