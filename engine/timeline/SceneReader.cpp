@@ -573,8 +573,10 @@ Node* adoptStandIn(Node* parent, const std::string& name, Node* standIn) {
     } else {
         // One per name and type, so that a lookup made every frame does not pile them up.
         static std::vector<RefPtr<Node>> orphans;
-        for (auto& o : orphans)
-            if (o->getName() == name && typeid(*o) == typeid(*standIn)) return o.get();
+        for (auto& o : orphans) {
+            const Node& held = *o.get();
+            if (held.getName() == name && typeid(held) == typeid(*standIn)) return o.get();
+        }
         orphans.emplace_back(standIn);
     }
     return standIn;
