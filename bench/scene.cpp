@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/input/InputRouter.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/ScriptSession.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -15,6 +16,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/timeline/SceneReader.h"
 #include "game/activities/eating/GamePlaySceneEating.h"
+#include "game/activities/spa/GamePlaySceneSpa.h"
 #include "game/app/SceneFactory.h"
 
 using namespace tw;
@@ -27,7 +29,10 @@ size_t countNodes(Node* n) {
     return c;
 }
 
-void frameOf(benchmark::State& state, std::function<Scene*()> make, std::function<void()> prepare = nullptr) {
+// `prepare` runs once the screen has settled, before the timing; `frame` runs once per
+// iteration in place of a bare frame (input for it, then the frame).
+void frameOf(benchmark::State& state, std::function<Scene*()> make, std::function<void()> prepare = {},
+             std::function<void()> frame = {}) {
     setLogToStderr(false);
     Trace::instance().setKeepInMemory(false);
     auto* files = FileUtils::getInstance();
@@ -44,13 +49,50 @@ void frameOf(benchmark::State& state, std::function<Scene*()> make, std::functio
     if (prepare) prepare();
     state.counters["nodes"] = double(countNodes(d->getRunningScene()));
     state.counters["animated"] = double(ActionManager::instance().targetCount());
-    for (auto _ : state) d->mainLoop(1.0f / 30);
+    if (frame) {
+        for (auto _ : state) frame();
+    } else {
+        for (auto _ : state) d->mainLoop(1.0f / 30);
+    }
     d->reset();
 }
 
 void BM_MainMenuFrame(benchmark::State& s) { frameOf(s, scenes::mainMenu); }
 void BM_SelectionFrame(benchmark::State& s) { frameOf(s, scenes::selection); }
 void BM_SpaFrame(benchmark::State& s) { frameOf(s, scenes::spa); }
+// The spa while the shampoo is rubbed on the puppy: a move over the target every frame,
+// the drops and bubbles running, the foam and bar changing. The bar is put back before
+// it fills, so every frame is a working one.
+void BM_SpaRubbingFrame(benchmark::State& s) {
+    GamePlaySceneSpa* spa = nullptr;
+    int move = 0;
+    bool emitting = false;
+    frameOf(
+        s,
+        [&] {
+            Scene* scene = scenes::spa();
+            spa = static_cast<GamePlaySceneSpa*>(scene->getChildren().front());
+            return scene;
+        },
+        [&] {
+            // The child closes the big banner, the next poll lets touches in, the shampoo is picked.
+            UserDefault::getInstance()->setBoolForKey("BigBannerCross", true);
+            for (int i = 0; i < 90; ++i) Director::getInstance()->mainLoop(1.0f / 30);
+            InputRouter::instance().touchDown(1, ScriptSession::nodeCentre(spa->shelf[0]));
+            Director::getInstance()->mainLoop(1.0f / 30);
+        },
+        [&] {
+            auto& in = InputRouter::instance();
+            const Vec2 at = ScriptSession::nodeCentre(spa->bodyTarget);
+            in.touchMove(1, at + Vec2(float(move % 4) * 12 - 18, float(move % 2) * 10 - 5));
+            ++move;
+            if (spa->progressInner->getScaleX() > 0.9f) spa->progressInner->setScaleX(0);
+            Director::getInstance()->mainLoop(1.0f / 30);
+            emitting = spa->toolHeld[0] && spa->dropPart->isActive() && spa->bubble->isActive();
+        });
+    s.counters["emitting"] = double(emitting);
+}
+
 // The kitchen mid-meal: the milk poured and drunk, the shelf in with button 1 pulsing, the
 // puppies, the girl and the birds animating.
 void BM_EatingFrame(benchmark::State& s) {
@@ -78,6 +120,7 @@ void BM_EatingFrame(benchmark::State& s) {
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelectionFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpaFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpaRubbingFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EatingFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -50,6 +50,29 @@ PARTY = {
     "finishColorVarianceRed": 0.05, "finishColorVarianceGreen": 0.4, "finishColorVarianceBlue": 0.5,
 }
 
+def falling_drops(count, spread, speed, gravity, life, size, start, end):
+    """Drops shaken out of a tool in the hand: straight down, in the world (positionType 0,
+    free), so they fall where they left the tool however it moves. spread is (angle
+    variance, x and y variance of the source), size (start, variance, end, variance),
+    start and end colours (r, g, b, a)."""
+    return {
+        "maxParticles": count, "duration": -1.0, "positionType": 0,
+        "angle": 270.0, "angleVariance": spread[0],
+        "speed": speed[0], "speedVariance": speed[1],
+        "gravityy": gravity,
+        "particleLifespan": life[0], "particleLifespanVariance": life[1],
+        "startParticleSize": size[0], "startParticleSizeVariance": size[1],
+        "finishParticleSize": size[2], "finishParticleSizeVariance": size[3],
+        "sourcePositionVariancex": spread[1], "sourcePositionVariancey": spread[2],
+        "startColorRed": start[0], "startColorGreen": start[1], "startColorBlue": start[2],
+        "startColorAlpha": start[3],
+        "startColorVarianceRed": 0.1, "startColorVarianceGreen": 0.1,
+        "finishColorRed": end[0], "finishColorGreen": end[1], "finishColorBlue": end[2],
+        "finishColorAlpha": end[3],
+        "textureFileName": "drop.png",
+    }
+
+
 EFFECTS = {
     # A step is done: a short, wide fountain of stars that falls back down.
     "explosion11": dict(PARTY, **{
@@ -144,9 +167,45 @@ EFFECTS = {
         "rotationStartVariance": 180.0, "rotationEndVariance": 360.0,
         "textureFileName": "star.png",
     },
+    # Spa, shampoo in the hand: pink drops that fall from the nozzle and stay where they
+    # fell from, wherever the bottle goes next.
+    "dropPart": falling_drops(24, spread=(12, 4, 2), speed=(90, 30), gravity=-520, life=(0.8, 0.15),
+                              size=(20, 5, 14, 3), start=(0.86, 0.55, 1.0, 1.0), end=(1.0, 0.7, 1.0, 0.35)),
+    # Spa, the shower in the hand: a spray of water drops, left behind as it moves.
+    "showerParticles": falling_drops(70, spread=(16, 14, 4), speed=(300, 60), gravity=-420, life=(0.6, 0.12),
+                                     size=(16, 5, 10, 3), start=(0.55, 0.82, 1.0, 0.95),
+                                     end=(0.75, 0.92, 1.0, 0.2)),
+    # Spa: soap bubbles rising around the puppy while it is lathered or rubbed dry.
+    "bubble": {
+        "maxParticles": 36, "duration": -1.0,
+        "angle": 90.0, "angleVariance": 40.0,
+        "speed": 45.0, "speedVariance": 20.0,
+        "gravityy": 25.0,
+        "particleLifespan": 1.8, "particleLifespanVariance": 0.4,
+        "startParticleSize": 26.0, "startParticleSizeVariance": 12.0,
+        "finishParticleSize": 34.0, "finishParticleSizeVariance": 10.0,
+        "sourcePositionVariancex": 110.0, "sourcePositionVariancey": 50.0,
+        "startColorAlpha": 0.95,
+        "finishColorAlpha": 0.0,
+        "textureFileName": "bubble.png",
+    },
+    # Spa: toothpaste foam and a little shine at the puppy's teeth.
+    "toothPart": {
+        "maxParticles": 30, "duration": -1.0,
+        "angle": 90.0, "angleVariance": 90.0,
+        "speed": 55.0, "speedVariance": 25.0,
+        "gravityy": -30.0,
+        "particleLifespan": 0.8, "particleLifespanVariance": 0.2,
+        "startParticleSize": 16.0, "startParticleSizeVariance": 6.0,
+        "finishParticleSize": 6.0, "finishParticleSizeVariance": 2.0,
+        "sourcePositionVariancex": 28.0, "sourcePositionVariancey": 10.0,
+        "startColorRed": 0.95, "startColorGreen": 1.0, "startColorBlue": 1.0, "startColorAlpha": 1.0,
+        "finishColorRed": 0.8, "finishColorGreen": 0.95, "finishColorBlue": 1.0, "finishColorAlpha": 0.0,
+        "textureFileName": "bubble.png",
+    },
 }
 
-INTS = {"maxParticles", "emitterType", "blendFuncSource", "blendFuncDestination"}
+INTS = {"maxParticles", "emitterType", "positionType", "blendFuncSource", "blendFuncDestination"}
 
 
 def plist(values):

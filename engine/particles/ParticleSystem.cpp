@@ -24,6 +24,7 @@ struct ParticleConfig {
     int maxParticles = 0;
     float duration = -1;
     int emitterType = 0;  // 0 gravity, 1 radial
+    int positionType = 1; // ParticleSystemQuad::PositionType
     float angle = 0, angleVar = 0;
     float speed = 0, speedVar = 0;
     Vec2 gravity;
@@ -155,6 +156,8 @@ std::shared_ptr<const ParticleConfig> loadConfig(const std::string& file, std::s
     }
     c->duration = num({"duration"}, -1);
     c->emitterType = whole("emitterType", 0, 0, 1);
+    // 0 free (the parent's space), 1 relative, 2 grouped (the emitter's own space).
+    c->positionType = whole("positionType", 1, 0, 2);
     c->angle = num({"angle"}, 0);
     c->angleVar = num({"angleVariance"}, 0);
     c->speed = num({"speed"}, 0);
@@ -267,6 +270,7 @@ bool ParticleSystemQuad::initWithFile(const std::string& file) {
     if (!file.empty()) cfg_ = loadConfig(file, resolved);
     if (!cfg_) cfg_ = std::make_shared<ParticleConfig>();
     duration_ = cfg_->duration;
+    positionType_ = static_cast<PositionType>(cfg_->positionType);
     emissionRate_ = cfg_->life > 0 ? static_cast<float>(cfg_->maxParticles) / cfg_->life : 0;
     if (!cfg_->texture.empty()) {
         texture_ = TextureCache::getInstance()->addImage(cfg_->texture);
@@ -317,13 +321,25 @@ float ParticleSystemQuad::random11() {
     return static_cast<float>(static_cast<double>(z >> 11) * (2.0 / 9007199254740992.0) - 1.0);
 }
 
+Vec2 ParticleSystemQuad::emissionPoint() const {
+    switch (positionType_) {
+    case PositionType::Free:
+        return getParent() ? getParent()->convertToWorldSpace(getPosition()) : getPosition();
+    case PositionType::Grouped:
+        return Vec2();
+    case PositionType::Relative:
+        break;
+    }
+    return getPosition();
+}
+
 void ParticleSystemQuad::emitOne() {
     const ParticleConfig& c = *cfg_;
     Particle p;
     p.timeToLive = std::max(0.0f, c.life + c.lifeVar * random11());
     if (p.timeToLive <= 0) return;
     const float inv = 1.0f / p.timeToLive;
-    p.origin = getPosition() + Vec2(c.posVar.x * random11(), c.posVar.y * random11());
+    p.origin = emissionPoint() + Vec2(c.posVar.x * random11(), c.posVar.y * random11());
 
     Color4F s{c.startColor.r + c.startColorVar.r * random11(), c.startColor.g + c.startColorVar.g * random11(),
               c.startColor.b + c.startColorVar.b * random11(), c.startColor.a + c.startColorVar.a * random11()};
@@ -408,10 +424,20 @@ void ParticleSystemQuad::update(float dt) {
     if (autoRemove_ && !active_ && particles_.empty() && getParent()) removeFromParent();
 }
 
-void ParticleSystemQuad::draw(DrawList& list, const Affine& /*world*/, uint8_t opacity, float globalZ) {
+void ParticleSystemQuad::draw(DrawList& list, const Affine& world, uint8_t opacity, float globalZ) {
     if (particles_.empty() || opacity == 0) return;
-    // Particles are kept in the parent's space, so they draw through the parent's transform.
-    Affine parentWorld = getParent() ? getParent()->getNodeToWorldTransform() : Affine{};
+    // Particles draw through the transform of the space they are kept in.
+    Affine space;
+    switch (positionType_) {
+    case PositionType::Free:
+        break;
+    case PositionType::Relative:
+        if (getParent()) space = getParent()->getNodeToWorldTransform();
+        break;
+    case PositionType::Grouped:
+        space = world;
+        break;
+    }
     const Rect uv(0, 0, 1, 1);
     const bool additive = isAdditive();
     for (const Particle& p : particles_) {
@@ -426,7 +452,7 @@ void ParticleSystemQuad::draw(DrawList& list, const Affine& /*world*/, uint8_t o
                     static_cast<uint8_t>(std::lround(p.color.a * opacity))};
         if (col.a == 0) continue;
         float h = p.size / 2;
-        list.addQuad(texture_, parentWorld * local, Rect(-h, -h, p.size, p.size), uv, col, globalZ, additive);
+        list.addQuad(texture_, space * local, Rect(-h, -h, p.size, p.size), uv, col, globalZ, additive);
     }
 }
 

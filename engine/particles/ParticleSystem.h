@@ -14,14 +14,22 @@ class Texture;
 struct ParticleConfig;
 
 // An emitter read from a particle file (the XML property list that particle editors
-// write). Particles live in the parent's coordinates: once emitted they stay where they
-// are when the emitter moves, which is what a finger trail needs.
+// write). Where emitted particles live is the file's "positionType" (see PositionType):
+// by default in the parent's coordinates, so that they stay where they are when the
+// emitter moves, which is what a finger trail needs.
 //
 // The simulation steps with the node's actions (an internal action started on entering),
 // so it runs on the game clock and stops with it in the background. Random numbers come
 // from a generator seeded per emitter, so that runs repeat exactly.
 class ParticleSystemQuad : public Node {
 public:
+    // The values of "positionType" in particle files.
+    enum class PositionType {
+        Free = 0,      // in world space: left behind when the emitter or any of its parents moves
+        Relative = 1,  // in the parent's space: left behind when the emitter moves, carried with its parent
+        Grouped = 2,   // in the emitter's own space: carried along with it
+    };
+
     // Emits as soon as it runs. A missing or unreadable file is an asset problem and gives
     // an emitter that never emits.
     static ParticleSystemQuad* create(const std::string& plistFile);
@@ -49,9 +57,13 @@ public:
     Texture* getTexture() const { return texture_; }
     const std::string& getFile() const { return file_; }
     void setRandomSeed(uint64_t seed) { rng_ = seed; }
+    // As the file says (Relative when it says nothing). Changing it keeps the particles
+    // alive, in the space they were born in; restart for a clean change.
+    void setPositionType(PositionType type) { positionType_ = type; }
+    PositionType getPositionType() const { return positionType_; }
 
     struct Particle {
-        Vec2 origin;   // emission point, in the parent's coordinates
+        Vec2 origin;   // emission point, in the space of the position type
         Vec2 offset;   // position relative to origin
         Vec2 velocity; // gravity mode
         float radialAccel = 0, tangentialAccel = 0;
@@ -76,6 +88,7 @@ private:
     bool initWithFile(const std::string& file);
     void ensureStepping();
     void emitOne();
+    Vec2 emissionPoint() const;  // where a particle is born, in the space of the position type
     float random11();  // uniform in [-1, 1]
 
     std::shared_ptr<const ParticleConfig> cfg_;
@@ -86,6 +99,7 @@ private:
     bool active_ = true;
     bool autoRemove_ = false;
     float duration_ = -1;
+    PositionType positionType_ = PositionType::Relative;
     float elapsed_ = 0;
     float emissionRate_ = 0;
     float emitCounter_ = 0;

@@ -1,9 +1,29 @@
 #include "game/activities/spa/GamePlaySceneSpa.h"
 
+#include <algorithm>
+
+#include "engine/actions/Action.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/timeline/SceneReader.h"
+#include "engine/timeline/Timeline.h"
 #include "game/app/SceneFactory.h"
+#include "game/services/LevelUp.h"
 
 using namespace tw;
+using namespace spa;
+
+namespace {
+constexpr int kPopupZ = 20;
+constexpr int kDropperSlot = 5;
+
+bool meets(const Node* a, const Node* b) { return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox()); }
+
+void stop(ParticleSystemQuad* emitter) {
+    if (emitter) emitter->stopSystem();
+}
+} // namespace
 
 tw::Scene* scenes::spa() { return GamePlaySceneSpa::createScene(); }
 
@@ -14,8 +34,207 @@ Scene* GamePlaySceneSpa::createScene() {
 
 GamePlaySceneSpa* GamePlaySceneSpa::create(PhysicsWorld* world) { return createAndInit<GamePlaySceneSpa>(world); }
 
-GamePlaySceneSpa::GamePlaySceneSpa() : ActivityScene(activities::kSpa) {}
+GamePlaySceneSpa::GamePlaySceneSpa()
+    : ActivityScene(activities::kSpa), machine_(*this, guidedSteps(), kExpressionFolder) {}
 
 GamePlaySceneSpa::~GamePlaySceneSpa() = default;
 
 bool GamePlaySceneSpa::init(PhysicsWorld* world) { return initWithWorld(world); }
+
+// --- set-up ---
+
+void GamePlaySceneSpa::setUpActivity() {
+    // The counter's six tools, each by the step it belongs to.
+    for (const RubTool& tool : rubTools()) {
+        const auto slot = static_cast<size_t>(tool.slot);
+        shelf[slot] = findChild(sceneNode, tool.shelf);
+        if (!tool.inHand) continue;
+        Node*& copy = inHand.at(slot);  // only the first three tools have a copy
+        copy = findChild(sceneNode, tool.inHand);
+        if (copy) copy->setVisible(false);
+    }
+    for (const steps::Step& step : guidedSteps()) shelf[static_cast<size_t>(step.slot)] = findChild(sceneNode, step.touched);
+    bodyTarget = findChild(sceneNode, "dummy");
+    teethTarget = findChild(sceneNode, "teethDummy");
+    earTarget = findChild(sceneNode, "droper1");
+    stepBar = findChild(sceneNode, "bar");
+    if (stepBar) {
+        progressInner = findChild(stepBar, "inner");
+        stepBar->setVisible(false);
+        stepBar->setLocalZOrder(1);
+    }
+    if (dog) {
+        faceSoap = findPath(dog, "centreBone2/faceBone2/faceSoap");
+        faceDrop = findPath(dog, "centreBone2/faceBone2/faceDrop");
+    }
+    for (Node* n : {faceSoap, faceDrop})
+        if (n) n->setOpacity(0);
+    dropPart = inHand[0] ? findChild<ParticleSystemQuad>(inHand[0], "dropPart") : nullptr;
+    showerParticles = inHand[1] ? findChild<ParticleSystemQuad>(inHand[1], "showerParticles") : nullptr;
+    bubble = findChild<ParticleSystemQuad>(sceneNode, "bubble");
+    toothPart = findChild<ParticleSystemQuad>(sceneNode, "toothPart");
+    for (ParticleSystemQuad* e : {dropPart, showerParticles, bubble, toothPart}) stop(e);
+
+    auto emitterNamed = [this](const char* name) -> ParticleSystemQuad* {
+        for (ParticleSystemQuad* e : {dropPart, showerParticles, bubble, toothPart})
+            if (e && e->getName() == name) return e;
+        return nullptr;
+    };
+    for (const RubTool& tool : rubTools()) {
+        RubNodes nodes;
+        nodes.target = findChild(sceneNode, tool.target);
+        for (const char* name : tool.emitters) nodes.emitters.push_back(emitterNamed(name));
+        rubNodes_.push_back(nodes);
+    }
+
+    machine_.addTimeline(kMain, sceneTimeline);
+    machine_.setHook(kPopupHook, [this] { openPopup(); });
+    machine_.bind(sceneNode, cfg.sceneFile);
+}
+
+Node* GamePlaySceneSpa::dragged(const RubTool& tool) const {
+    return tool.inHand ? inHand[static_cast<size_t>(tool.slot)] : shelf[static_cast<size_t>(tool.slot)];
+}
+
+Node* GamePlaySceneSpa::face(Face f) const {
+    switch (f) {
+    case Face::Soap:
+        return faceSoap;
+    case Face::Drop:
+        return faceDrop;
+    case Face::Teeth:
+        return teethTarget;
+    }
+    return nullptr;
+}
+
+// --- touches ---
+
+bool GamePlaySceneSpa::activityTouchBegan(Vec2 p, Touch*) {
+    // Every step is tested on its own; a tool that is not offered just lets the spark be.
+    for (const RubTool& tool : rubTools()) {
+        Node* onShelf = shelf[static_cast<size_t>(tool.slot)];
+        if (toolEnabled[tool.slot] && onShelf && onShelf->isVisible() && hits(onShelf, p)) pickUp(tool);
+    }
+    machine_.touchBegan(p);
+    return true;
+}
+
+void GamePlaySceneSpa::activityTouchMoved(Vec2 p, Touch*) {
+    const auto& tools = rubTools();
+    for (size_t i = 0; i < tools.size(); ++i)
+        if (toolEnabled[tools[i].slot] && toolHeld[tools[i].slot]) rub(tools[i], i, p);
+    machine_.touchMoved(p);
+}
+
+void GamePlaySceneSpa::activityTouchEnded(Vec2, Touch*) {
+    const auto& tools = rubTools();
+    for (size_t i = 0; i < tools.size(); ++i)
+        if (toolHeld[tools[i].slot]) letGo(tools[i], i);
+    // The ear drops let go early also stop the bubbles (the machine glides the bottle home).
+    if (toolHeld[kDropperSlot]) stop(bubble);
+    machine_.touchEnded();
+}
+
+// --- the rubbing tools ---
+
+void GamePlaySceneSpa::pickUp(const RubTool& tool) {
+    // A scene file without the tool's copy or the bar (outside strict mode) has no tool.
+    if (!dragged(tool) || !progressInner) return;
+    stopAllEffect();
+    sceneTimeline->gotoFrameAndPause(tool.pickFrame);
+    playEffect(PromoKeys::kSelectionSound, false);
+    toolHeld[tool.slot] = true;
+    if (tool.hintAtTarget && teethTarget) handHint->setPosition(teethTarget->getPosition());
+    handHint->setVisible(true);
+    if (tool.inHand) {
+        shelf[static_cast<size_t>(tool.slot)]->setVisible(false);
+        dragged(tool)->setVisible(true);
+    }
+}
+
+void GamePlaySceneSpa::rub(const RubTool& tool, size_t index, Vec2 p) {
+    Node* moving = dragged(tool);
+    moving->setPosition(p);
+    tinySpark->stopSystem();
+    const RubNodes& nodes = rubNodes_[index];
+    if (!meets(moving, nodes.target)) return;
+
+    stepBar->setVisible(true);
+    handHint->setVisible(false);
+    // The tool's emitters start together, once: the first one tells whether they run.
+    if (!nodes.emitters.empty() && nodes.emitters.front() && !nodes.emitters.front()->isActive())
+        for (ParticleSystemQuad* e : nodes.emitters)
+            if (e) e->resetSystem();
+    if (!toolSoundOn) {
+        toolSoundOn = true;
+        playEffect(tool.sound, true);
+    }
+    const float progress = progressInner->getScaleX();
+    if (progress < 1.0f) {
+        for (const FaceStep& change : tool.perMove)
+            if (Node* n = face(change.face)) n->setOpacity(static_cast<uint8_t>(std::clamp(n->getOpacity() + change.delta, 0, 255)));
+        // Added in double and kept as a float: 250 moves from 0 reach 1.0000013, so the
+        // 251st move over the target is the one that finishes.
+        progressInner->setScaleX(static_cast<float>(static_cast<double>(progress) + kProgressPerMove));
+        stepBar->setVisible(true);
+        return;
+    }
+    finish(tool, index);
+}
+
+void GamePlaySceneSpa::finish(const RubTool& tool, size_t index) {
+    stopAllEffect();
+    stopEmitters(index);
+    progressInner->setScaleX(0);
+    stepBar->setVisible(false);
+    for (const FaceFinal& final : tool.finals)
+        if (Node* n = face(final.face)) n->setOpacity(final.opacity);
+    toolSoundOn = false;
+    playEffect(kCompletion, false);
+    bigBurst->resetSystem();
+    toolEnabled[tool.slot] = false;
+    toolHeld[tool.slot] = false;
+    Node* moving = dragged(tool);
+    moving->runAction(Sequence::create({MoveTo::create(kGlideHome, tool.rest), CallFunc::create([this, &tool, moving] {
+                                            backOnShelf(tool);
+                                            machine_.run(tool.done, moving);
+                                        })}));
+}
+
+void GamePlaySceneSpa::letGo(const RubTool& tool, size_t index) {
+    toolHeld[tool.slot] = false;
+    stopEmitters(index);
+    stopAllEffect();
+    disableSceneTouch();
+    handHint->setVisible(false);
+    Node* moving = dragged(tool);
+    moving->runAction(Sequence::create({MoveTo::create(kGlideHome, tool.rest), CallFunc::create([this, &tool] {
+                                            backOnShelf(tool);
+                                            sceneTimeline->play(tool.highlight, true);
+                                            enableSceneTouch();
+                                        })}));
+}
+
+// The copy in the hand goes, the tool is back on the counter.
+void GamePlaySceneSpa::backOnShelf(const RubTool& tool) {
+    if (!tool.inHand) return;
+    dragged(tool)->setVisible(false);
+    shelf[static_cast<size_t>(tool.slot)]->setVisible(true);
+}
+
+void GamePlaySceneSpa::stopEmitters(size_t index) {
+    for (ParticleSystemQuad* e : rubNodes_[index].emitters) stop(e);
+}
+
+// --- the end ---
+
+void GamePlaySceneSpa::openPopup() {
+    auto* popup = LevelUp::createLevelUp(nullptr, this, activities::kSpa.sceneNumber);
+    levelUp = popup;
+    addChild(popup, kPopupZ);
+    popup->showLevel();
+    nextBtn->setScale(0);
+    homeBtn->setScale(0);
+    hideSoundBtn();
+}

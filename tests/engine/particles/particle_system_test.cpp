@@ -2,7 +2,8 @@
 //
 // trail.plist: 60 particles a second that never move, each living 1 s, size 4, forever.
 // burst.plist: 0.2 s of additive particles living 0.5 s. radial.plist: circles in from a
-// radius of 50 to 10 over a 1 s life.
+// radius of 50 to 10 over a 1 s life. trail_free.plist and trail_grouped.plist are the
+// trail with "positionType" 0 and 2; badposition.plist says 7.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -136,6 +137,48 @@ TEST_F(ParticleTest, ParticlesStayWhereTheyWereEmittedWhenTheEmitterMoves) {
     ASSERT_NE(qs[0].texture, nullptr);
     EXPECT_FALSE(qs[0].texture->isPlaceholder());
     EXPECT_NE(qs[0].texture->getPath().find("particles/dot.png"), std::string::npos);
+}
+
+// A holder at (50, 0) carries the emitter at (100, 100); after one frame of emission the
+// holder moves up by 30 and the emitter right by 100 inside it, and one more frame is
+// emitted. Where are the first-born and the newest particles drawn?
+TEST_F(ParticleTest, PositionTypeDecidesWhatCarriesTheParticles) {
+    struct Case {
+        const char* file;
+        ParticleSystemQuad::PositionType type;
+        Vec2 firstDrawnAt, newestDrawnAt;
+    };
+    using PT = ParticleSystemQuad::PositionType;
+    const Case cases[] = {
+        // left where they were born in the world: falling drops from a tool in the hand
+        {"particles/trail_free.plist", PT::Free, {150, 100}, {250, 130}},
+        // left behind by the emitter, carried with the holder (no positionType in the file)
+        {"particles/trail.plist", PT::Relative, {150, 130}, {250, 130}},
+        // carried along with the emitter
+        {"particles/trail_grouped.plist", PT::Grouped, {250, 130}, {250, 130}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Node* holder = Node::create();
+        holder->setPosition(50, 0);
+        layer = stage(holder);
+        auto* ps = ParticleSystemQuad::create(c.file);
+        EXPECT_EQ(ps->getPositionType(), c.type);
+        ps->setPosition(100, 100);
+        holder->addChild(ps);
+        frames(1);
+        holder->setPosition(50, 30);
+        ps->setPosition(200, 100);
+        frames(1);
+        auto qs = quads();
+        ASSERT_EQ(qs.size(), 4u);
+        EXPECT_EQ(centre(qs[0]), c.firstDrawnAt);
+        EXPECT_EQ(centre(qs[3]), c.newestDrawnAt);
+        EXPECT_NEAR(qs[0].v[1].x - qs[0].v[0].x, 4, 1e-4) << "the size stays the file's";
+    }
+    expectProblem([] { ParticleSystemQuad::create("particles/badposition.plist"); }, "positionType \"7\" is not a whole number from 0 to 2");
+    assets::setStrict(false);
+    EXPECT_EQ(ParticleSystemQuad::create("particles/badposition.plist")->getPositionType(), PT::Relative);
 }
 
 TEST_F(ParticleTest, BurstRisesFadesAndDrawsAdditive) {
