@@ -96,9 +96,11 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 void ActionManager::update(float dt, uint64_t frame) {
     currentFrame_ = frame;
     updating_ = true;
-    // Walk a copy: callbacks add and remove targets and actions while we step.
-    std::vector<Entry*> entries = order_;
-    std::vector<RefPtr<Action>> batch;
+    // Walk a copy: callbacks add and remove targets and actions while we step. The copies
+    // live in members so that a steady frame reuses their storage instead of allocating.
+    std::vector<Entry*>& entries = stepEntries_;
+    std::vector<RefPtr<Action>>& batch = stepActions_;
+    entries.assign(order_.begin(), order_.end());
     for (Entry* e : entries) {
         if (std::find(deadEntries_.begin(), deadEntries_.end(), e) != deadEntries_.end()) continue;
         RefPtr<Node> target(e->target);
@@ -107,9 +109,14 @@ void ActionManager::update(float dt, uint64_t frame) {
         for (auto& a : batch) {
             if (!a->attached || a->addedFrame == frame) continue;
             a->step(dt);
-            if (a->attached && a->isDone()) removeAction(a.get());
+            if (a->attached && a->isDone()) {
+                ++completed_;
+                removeAction(a.get());
+            }
         }
     }
+    batch.clear();  // drops the references, keeps the storage
+    entries.clear();
     updating_ = false;
     for (Entry* e : deadEntries_) delete e;
     deadEntries_.clear();

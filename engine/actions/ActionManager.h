@@ -33,6 +33,9 @@ public:
     void update(float dt, uint64_t frame);
     void removeAll();
     size_t targetCount() const { return order_.size(); }
+    // Actions that have run to their end since the process started (a frame in which
+    // none did and nothing was traced is a steady frame: only animation moved).
+    uint64_t completedCount() const { return completed_; }
 
 private:
     struct Entry {
@@ -46,7 +49,10 @@ private:
     std::vector<Entry*> order_;
     uint64_t currentFrame_ = 0;
     bool updating_ = false;
+    uint64_t completed_ = 0;
     std::vector<Entry*> deadEntries_;
+    std::vector<Entry*> stepEntries_;          // update()'s copy of order_
+    std::vector<RefPtr<Action>> stepActions_;  // update()'s copy of one target's actions
 };
 
 } // namespace tw

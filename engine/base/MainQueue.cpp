@@ -18,6 +18,7 @@ void MainQueue::drain() {
         std::lock_guard<std::mutex> lk(mu_);
         batch.swap(items_);
     }
+    delivered_ += batch.size();
     for (auto& fn : batch) fn();
 }
 

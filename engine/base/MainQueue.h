@@ -16,10 +16,13 @@ public:
     void drain();
     size_t pending() const;
     void clear();
+    // Work run on the main thread since the process started (main thread only).
+    size_t delivered() const { return delivered_; }
 
 private:
     mutable std::mutex mu_;
     std::vector<std::function<void()>> items_;
+    size_t delivered_ = 0;
 };
 
 } // namespace tw

@@ -22,6 +22,8 @@ void Trace::close() {
 }
 
 void Trace::emit(const std::string& ev, nlohmann::json fields) {
+    ++emitted_;
+    if (!keep_ && !file_) return;
     nlohmann::json j = nlohmann::json::object();
     // Milliseconds are plenty and keep traces readable and stable.
     j["t"] = std::round(time_ * 1000.0) / 1000.0;

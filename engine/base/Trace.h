@@ -19,11 +19,15 @@ public:
     const std::vector<nlohmann::json>& events() const { return events_; }
     void clear() { events_.clear(); }
     void setKeepInMemory(bool on) { keep_ = on; }
+    // Events emitted since the process started, kept or not (a frame that emitted none
+    // did nothing worth tracing).
+    size_t emitted() const { return emitted_; }
 
 private:
     FILE* file_ = nullptr;
     double time_ = 0;
     bool keep_ = true;
+    size_t emitted_ = 0;
     std::vector<nlohmann::json> events_;
 };
 

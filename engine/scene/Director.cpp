@@ -122,6 +122,17 @@ void Director::buildDrawList(DrawList& list) {
     list.sortByGlobalZ();
 }
 
+void Director::stopAnimation() {
+    animating_ = false;
+    UserDefault::getInstance()->flushIfDirty();
+}
+
+void Director::drawCurrentFrame() {
+    if (!renderer_) return;
+    buildDrawList(drawList_);
+    renderer_->render(drawList_);
+}
+
 void Director::mainLoop(float dt) {
     if (!animating_) return;
     ++frame_;
@@ -141,8 +152,10 @@ void Director::mainLoop(float dt) {
         if (transitionElapsed_ >= transitionDuration_ - 1e-5) finishTransition();
     }
     if (renderer_) {
+        // The list is built every frame either way, so the scene graph goes through the
+        // same steps (children sorted on the same frame) whether or not pixels follow.
         buildDrawList(drawList_);
-        renderer_->render(drawList_);
+        if (drawEveryFrame_ || !afterDraw_.empty()) renderer_->render(drawList_);
     }
     if (!afterDraw_.empty()) {
         std::vector<std::function<void()>> after;

@@ -45,8 +45,10 @@ public:
     double getAnimationInterval() const { return interval_; }
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
-    // Background: the frame loop stops, and with it every clock of the game.
-    void stopAnimation() { animating_ = false; }
+    // Background: the frame loop stops, and with it every clock of the game. Settings
+    // written since the last frame reach the disk now: no frame end may come for a long
+    // time, and an app in the background may be killed without notice.
+    void stopAnimation();
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
     // Ends the game after the current frame.
@@ -61,6 +63,13 @@ public:
     EventDispatcher* getEventDispatcher() { return &dispatcher_; }
     void setRenderer(Renderer* r) { renderer_ = r; }
     Renderer* getRenderer() const { return renderer_; }
+    // Off: a frame builds its draw list but hands it to the renderer only when something
+    // will look at the pixels (a capture waiting for the frame); drawCurrentFrame() draws
+    // on demand. Headless sessions run so; a window draws every frame.
+    void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+    bool drawsEveryFrame() const { return drawEveryFrame_; }
+    // Draws the screen as the last frame left it (a script's screenshot between frames).
+    void drawCurrentFrame();
     // Input from the platform, delivered at the start of the next frame.
     void queueInput(std::function<void()> deliver) { input_.push_back(std::move(deliver)); }
     // Runs `fn` once, right after the next frame has been drawn (screen capture).
@@ -90,6 +99,7 @@ private:
     uint64_t frame_ = 0;
     double gameTime_ = 0;
     Renderer* renderer_ = nullptr;
+    bool drawEveryFrame_ = true;
     DrawList drawList_;
     std::vector<std::function<void()>> input_;
     std::vector<std::function<void()>> afterDraw_;

@@ -61,6 +61,11 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return found;
 }
 
+const std::string* FileUtils::resolvedPath(const std::string& name) const {
+    auto it = cache_.find(name);
+    return it == cache_.end() ? nullptr : &it->second;
+}
+
 std::string FileUtils::getStringFromFile(const std::string& name) const {
     std::string path = fullPathForFilename(name);
     if (path.empty()) return "";

@@ -21,6 +21,9 @@ public:
 
     // Full path of an existing file, or "" when it is nowhere.
     std::string fullPathForFilename(const std::string& name) const;
+    // The full path of a relative name resolved before, without a copy or a look at the
+    // disk; null when it has not been resolved since the search paths last changed.
+    const std::string* resolvedPath(const std::string& name) const;
     bool isFileExist(const std::string& path) const;
     std::string getStringFromFile(const std::string& name) const;
 

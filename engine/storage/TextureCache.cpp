@@ -1,9 +1,12 @@
 #include "engine/storage/TextureCache.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
-#include <vector>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/base/AssetCheck.h"
 #include "engine/storage/FileUtils.h"
@@ -15,33 +18,77 @@ TextureCache* TextureCache::getInstance() {
     return &c;
 }
 
-bool readImageSize(const std::string& path, int& w, int& h) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::vector<unsigned char> b(64 * 1024);
-    size_t n = std::fread(b.data(), 1, b.size(), f);
-    std::fclose(f);
-    b.resize(n);
-    if (n >= 24 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G') {
-        w = (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
-        h = (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
-        return w > 0 && h > 0;
+namespace {
+
+uint32_t bigEndian(const unsigned char* b, int n) {
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v = (v << 8) | b[i];
+    return v;
+}
+
+bool sizeOk(uint32_t w, uint32_t h) { return w > 0 && h > 0 && w <= INT32_MAX && h <= INT32_MAX; }
+
+// Reads exactly n bytes at off; false at the end of the file or on an error.
+bool readAt(int fd, off_t off, unsigned char* out, size_t n) {
+    size_t got = 0;
+    while (got < n) {
+        ssize_t r = ::pread(fd, out + got, n - got, off + static_cast<off_t>(got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        got += static_cast<size_t>(r);
     }
-    if (n >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
-        size_t i = 2;
-        while (i + 9 < n) {
-            if (b[i] != 0xFF) { ++i; continue; }
-            unsigned char m = b[i + 1];
-            size_t len = (b[i + 2] << 8) | b[i + 3];
-            if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) {
-                h = (b[i + 5] << 8) | b[i + 6];
-                w = (b[i + 7] << 8) | b[i + 8];
-                return w > 0 && h > 0;
-            }
-            i += 2 + len;
+    return true;
+}
+
+// Walks the JPEG's segments, reading only their headers, to the first frame header.
+bool jpegSize(int fd, int& w, int& h) {
+    off_t at = 2;
+    for (int segments = 0; segments < 1024; ++segments) {
+        unsigned char m[4];
+        if (!readAt(fd, at, m, 4)) return false;
+        if (m[0] != 0xFF) return false;
+        if (m[1] == 0xFF) {  // fill byte before a marker
+            ++at;
+            continue;
         }
+        const unsigned char marker = m[1];
+        const uint32_t len = bigEndian(m + 2, 2);
+        if (len < 2) return false;
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            unsigned char f[5];  // precision, height, width
+            if (len < 7 || !readAt(fd, at + 4, f, 5)) return false;
+            uint32_t height = bigEndian(f + 1, 2), width = bigEndian(f + 3, 2);
+            if (!sizeOk(width, height)) return false;
+            w = static_cast<int>(width);
+            h = static_cast<int>(height);
+            return true;
+        }
+        at += 2 + static_cast<off_t>(len);
     }
     return false;
+}
+
+} // namespace
+
+bool readImageSize(const std::string& path, int& w, int& h) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // A PNG states its size in the header chunk that follows the signature: 33 bytes.
+    unsigned char b[33];
+    bool ok = false;
+    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (readAt(fd, 0, b, 2) && b[0] == 0xFF && b[1] == 0xD8) {
+        ok = jpegSize(fd, w, h);
+    } else if (readAt(fd, 0, b, sizeof b) && std::memcmp(b, kPng, 8) == 0 && std::memcmp(b + 12, "IHDR", 4) == 0) {
+        uint32_t width = bigEndian(b + 16, 4), height = bigEndian(b + 20, 4);
+        ok = sizeOk(width, height);
+        if (ok) {
+            w = static_cast<int>(width);
+            h = static_cast<int>(height);
+        }
+    }
+    ::close(fd);
+    return ok;
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& name) const {
@@ -51,6 +98,10 @@ Texture* TextureCache::getTextureForKey(const std::string& name) const {
 }
 
 Texture* TextureCache::addImage(const std::string& name) {
+    // A timeline switching a sprite's image asks for the same few names every few
+    // frames: answer those without building a path string.
+    if (const std::string* known = FileUtils::getInstance()->resolvedPath(name))
+        if (auto it = textures_.find(*known); it != textures_.end()) return it->second;
     std::string path = FileUtils::getInstance()->fullPathForFilename(name);
     std::string key = path.empty() ? "missing:" + name : path;
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;

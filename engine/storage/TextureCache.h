@@ -48,7 +48,8 @@ private:
     std::unordered_map<std::string, Outside> outside_;
 };
 
-// Reads width and height from a PNG or JPEG file header.
+// Reads width and height from a PNG or JPEG file header: a PNG's first 33 bytes, a
+// JPEG's segment headers up to its frame header; nothing else of the file.
 bool readImageSize(const std::string& path, int& w, int& h);
 
 } // namespace tw

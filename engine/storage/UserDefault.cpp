@@ -154,8 +154,17 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 }
 
 template <class T>
-void UserDefault::set(const std::string& key, T v) {
-    values_[key] = Value(std::move(v));
+void UserDefault::set(const std::string& key, const T& v) {
+    // The game writes its flags far more often than it changes them: the value already
+    // held (of the same type) changes nothing, so nothing is copied and no flush follows.
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(key, v);
+    } else if (const T* held = std::get_if<T>(&it->second); held && *held == v) {
+        return;
+    } else {
+        it->second = v;
+    }
     dirty_ = true;
 }
 
@@ -171,7 +180,7 @@ void UserDefault::setIntegerForKey(const std::string& key, int v) {
 
 void UserDefault::setStringForKey(const std::string& key, const std::string& v) {
     Trace::instance().emit("setting", {{"key", key}, {"type", "string"}, {"value", v}});
-    set(key, v);
+    set<std::string>(key, v);
 }
 
 namespace {

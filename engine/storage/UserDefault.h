@@ -9,9 +9,10 @@ namespace tw {
 // The persistent settings store: bools, integers and strings by key.
 //
 // Writes stay in memory and are flushed at the end of a frame in which something
-// changed (and at exit). A flush writes a new file beside the old one, syncs it,
-// renames it over the old one and syncs the directory, so a crash leaves either the
-// old or the new state; just before the rename, the file being replaced becomes the
+// changed, when the frame loop stops (background) and at exit: at most once a frame.
+// Writing the value a key already holds changes nothing. A flush writes a new file
+// beside the old one, syncs it, renames it over the old one and syncs the directory, so
+// a crash leaves either the old or the new state; just before the rename, the file being replaced becomes the
 // backup ("settings.json.bak"). A file that cannot be read (damaged, too large, not a
 // regular file) is set aside and the store starts from the backup, else from defaults.
 // A folder that cannot be written is logged once and tried again with a back-off.
@@ -48,7 +49,7 @@ public:
 private:
     using Value = std::variant<bool, int, std::string>;
     template <class T>
-    void set(const std::string& key, T v);
+    void set(const std::string& key, const T& v);
 
     std::string path_;
     std::map<std::string, Value> values_;

@@ -46,6 +46,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         };
         if (a == "--headless") o.headless = true;
         else if (a == "--render") o.render = true;
+        else if (a == "--render-every-frame") o.render = o.renderEveryFrame = true;
         else if (a == "--strict-assets") o.strictAssets = true;
         else if (a == "--verbose") o.verbose = true;
         else if (a == "--script") { if (!value(o.scriptPath)) return false; }
@@ -87,7 +88,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
 
 const char* usageText() {
     return "usage: tailwaggers [--headless] [--script FILE] [--trace FILE.jsonl] [--data-dir DIR]\n"
-           "                   [--assets DIR] [--render] [--max-seconds N] [--strict-assets]\n"
+           "                   [--assets DIR] [--render] [--render-every-frame] [--max-seconds N]\n"
+           "                   [--strict-assets]\n"
            "                   [--promo-base URL] [--privacy-host HOST] [--parental-gate on|off]\n"
            "                   [--record FILE] [--pictures-dir DIR]\n"
            "                   [--verbose] [--help] [--version]\n";

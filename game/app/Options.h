@@ -5,6 +5,7 @@
 struct Options {
     bool headless = false;
     bool render = false;
+    bool renderEveryFrame = false;  // headless: rasterise every frame, not only the captured ones
     bool strictAssets = false;
     bool verbose = false;
     std::string scriptPath, tracePath, dataDir, assetsDir;

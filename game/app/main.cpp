@@ -173,6 +173,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (backend) Director::getInstance()->setRenderer(backend->renderer());
+    // Headless, only the frames something captures need pixels; the rest would cost the
+    // rasteriser nearly all of a session's time.
+    Director::getInstance()->setDrawEveryFrame(window || opt.renderEveryFrame);
     // A child at the window must not learn where the right answer sits; a scripted
     // session keeps the fixed order so that it replays the same.
     if (window && opt.scriptPath.empty()) ParentalGate::setSeed(std::random_device{}());
@@ -204,7 +207,12 @@ int main(int argc, char** argv) {
             hooks.enterForeground = enterForeground;
             if (window) hooks.pump = [&backend] { return backend->pumpEvents().quit; };
             hooks.screenshot = [](const std::string& path) {
-                Renderer* r = Director::getInstance()->getRenderer();
+                auto* d = Director::getInstance();
+                Renderer* r = d->getRenderer();
+                if (r && !d->drawsEveryFrame()) {
+                    r->keepNextFrame();  // read back as it is drawn: no second drawing to save it
+                    d->drawCurrentFrame();
+                }
                 return r && r->saveScreenshot(path);
             };
             ScriptSession session(std::move(script), hooks, opt.maxSeconds);

@@ -90,6 +90,7 @@ bool SdlBackend::init(const Config& cfg) {
         return false;
     }
     renderer_ = std::make_unique<SdlRenderer>(r);
+    renderer_->setWaitEachFrame(!cfg.window);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
     tw::log("sdl: %s video, %s renderer, %dx%d %s", SDL_GetCurrentVideoDriver(), info.name, cfg.width, cfg.height,
@@ -105,7 +106,10 @@ bool SdlBackend::init(const Config& cfg) {
             tw::log("sdl: no window icon (%s)", IMG_GetError());
         }
     }
-    TextureCache::getInstance()->setLoader(sdlImageLoader());
+    // A window draws nearly every picture it loads, at once. Offscreen only captured
+    // frames are drawn: sizes come from the file headers, as without any backend, and a
+    // picture is decoded when a frame first shows it.
+    TextureCache::getInstance()->setLoader(cfg.window ? sdlImageLoader() : TextureCache::Loader());
 
     auto audio = std::make_unique<SdlAudio>();
     if (audio->open()) {

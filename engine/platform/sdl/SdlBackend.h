@@ -23,7 +23,7 @@ namespace tw {
 // frame (and a recorded session replays the same moves).
 // Offscreen mode (Config::window false): SDL's offscreen video driver and the dummy
 // audio driver unless the caller chose others; frames are drawn and can be saved, but
-// links are only recorded.
+// links are only recorded. Pictures are decoded when first drawn, not when loaded.
 class SdlBackend : public Backend {
 public:
     SdlBackend() = default;

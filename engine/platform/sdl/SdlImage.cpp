@@ -19,6 +19,19 @@ SDL_Surface* loadImageSurface(const std::string& path) {
     return s;
 }
 
+bool surfaceOpaque(SDL_Surface* s) {
+    if (!s || !s->format) return false;
+    if (s->format->Amask == 0) return true;
+    if (s->format->BytesPerPixel != 4) return false;
+    const Uint32 mask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) return false;
+    }
+    return true;
+}
+
 bool writePngFast(SDL_Surface* rgb24, const std::string& path) {
     if (!rgb24 || rgb24->format->format != SDL_PIXELFORMAT_RGB24) return false;
     FILE* f = std::fopen(path.c_str(), "wb");

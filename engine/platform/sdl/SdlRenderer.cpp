@@ -16,12 +16,13 @@ namespace {
 
 // A texture's renderer-side copy, tied to the renderer that made it.
 struct SdlGpuTexture : Texture::BackendData {
-    SdlGpuTexture(SDL_Texture* t, const SdlRenderer* r, std::weak_ptr<SdlRenderer*> l)
-        : texture(t), renderer(r), life(std::move(l)) {}
+    SdlGpuTexture(SDL_Texture* t, bool o, const SdlRenderer* r, std::weak_ptr<SdlRenderer*> l)
+        : texture(t), opaque(o), renderer(r), life(std::move(l)) {}
     ~SdlGpuTexture() override {
         if (texture && !life.expired()) SDL_DestroyTexture(texture);
     }
     SDL_Texture* texture;  // null: the pixels could not be had; drawn as the checker
+    bool opaque;           // every pixel fully opaque (the checker is)
     const SdlRenderer* renderer;
     std::weak_ptr<SdlRenderer*> life;
 };
@@ -81,16 +82,20 @@ SDL_Texture* SdlRenderer::checkerTexture() {
 
 // A texture keeps one renderer copy: drawn by another renderer, it is remade there (one
 // renderer lives at a time in the game; tests open one after another).
-SDL_Texture* SdlRenderer::textureFor(Texture* t) {
-    if (!t || t->isPlaceholder()) return checkerTexture();
+SDL_Texture* SdlRenderer::textureFor(Texture* t) { return resolve(t).texture; }
+
+SdlRenderer::Resolved SdlRenderer::resolve(Texture* t) {
+    if (!t || t->isPlaceholder()) return {checkerTexture(), true};
     if (auto* g = dynamic_cast<SdlGpuTexture*>(t->gpu.get());
         g && g->renderer == this && !g->life.expired())
-        return g->texture ? g->texture : checkerTexture();
+        return g->texture ? Resolved{g->texture, g->opaque} : Resolved{checkerTexture(), true};
 
-    // Pixels are decoded when the texture is loaded; a texture loaded before a drawing
-    // backend was installed has only its size, so decode it now.
+    // A window's pictures are decoded when loaded; offscreen, or loaded before a drawing
+    // backend was installed, a texture has only the size its file's header gave, so decode
+    // it now: the picture that was measured, not a larger one put in its place since.
     auto* px = dynamic_cast<SdlSurfacePixels*>(t->pixels.get());
-    if (!px) {
+    int w = 0, h = 0;
+    if (!px && readImageSize(t->getPath(), w, h) && w == t->getPixelsWide() && h == t->getPixelsHigh()) {
         if (SDL_Surface* s = loadImageSurface(t->getPath())) {
             t->pixels = std::make_unique<SdlSurfacePixels>(s);
             px = static_cast<SdlSurfacePixels*>(t->pixels.get());
@@ -99,8 +104,19 @@ SDL_Texture* SdlRenderer::textureFor(Texture* t) {
     SDL_Texture* tex = px ? SDL_CreateTextureFromSurface(renderer_, px->surface) : nullptr;
     if (!tex) tw::log("renderer: cannot make a texture of \"%s\": %s", t->getPath().c_str(), SDL_GetError());
     else SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    t->gpu = std::make_unique<SdlGpuTexture>(tex, this, life_);
-    return tex ? tex : checkerTexture();
+    const bool opaque = tex && surfaceOpaque(px->surface);
+    t->gpu = std::make_unique<SdlGpuTexture>(tex, opaque, this, life_);
+    return tex ? Resolved{tex, opaque} : Resolved{checkerTexture(), true};
+}
+
+// Blending costs the rasteriser a read of every pixel it covers; an opaque picture at
+// full opacity looks the same without it. Backgrounds cover the whole canvas.
+SDL_BlendMode SdlRenderer::blendFor(const DrawQuad& q, bool opaqueTexture) {
+    if (q.additive) return SDL_BLENDMODE_ADD;
+    if (!opaqueTexture) return SDL_BLENDMODE_BLEND;
+    for (const DrawVertex& v : q.v)
+        if (v.color.a != 255) return SDL_BLENDMODE_BLEND;
+    return SDL_BLENDMODE_NONE;
 }
 
 namespace {
@@ -148,28 +164,32 @@ void SdlRenderer::buildBatches(const DrawList& list) {
     verts_.resize(quads.size() * 4);
     batches_.clear();
     const Texture* prevTex = nullptr;
-    bool prevAdditive = false, first = true;
+    SDL_BlendMode prevBlend = SDL_BLENDMODE_BLEND;
+    Resolved prev{};
+    bool first = true;
     size_t used = 0, maxQuads = 0;
     for (const DrawQuad& q : quads) {
         if (invisible(q, canvas)) continue;
+        // Flat colours have no texture and are opaque where their alpha is.
+        if (first || q.texture != prevTex) prev = q.texture ? resolve(q.texture) : Resolved{nullptr, true};
+        const SDL_BlendMode blend = blendFor(q, prev.opaque);
         if (software_) {
-            SDL_Texture* tex = q.texture ? textureFor(q.texture) : nullptr;
             Batch blit;
-            if (asBlit(q, tex, canvas.height, blit)) {
+            if (asBlit(q, prev.texture, canvas.height, blit)) {
                 blit.hold = RefPtr<Texture>(q.texture);
-                blit.texture = tex;
-                blit.blend = q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+                blit.texture = prev.texture;
+                blit.blend = blend;
                 batches_.push_back(std::move(blit));
+                prevTex = q.texture;
                 first = true;  // the next quad starts a run of its own
                 continue;
             }
         }
-        if (first || q.texture != prevTex || q.additive != prevAdditive) {
+        if (first || q.texture != prevTex || blend != prevBlend) {
             first = false;
             prevTex = q.texture;
-            prevAdditive = q.additive;
-            SDL_Texture* tex = q.texture ? textureFor(q.texture) : nullptr;
-            SDL_BlendMode blend = q.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+            prevBlend = blend;
+            SDL_Texture* tex = prev.texture;
             // Two placeholders share the checker, so they still make one run.
             if (batches_.empty() || batches_.back().blit || batches_.back().texture != tex ||
                 batches_.back().blend != blend) {
@@ -204,6 +224,11 @@ void SdlRenderer::buildBatches(const DrawList& list) {
             idx[3] = base; idx[4] = base + 2; idx[5] = base + 3;
         }
     }
+}
+
+int SdlRenderer::lastUnblendedDrawCalls() const {
+    return static_cast<int>(std::count_if(batches_.begin(), batches_.end(),
+                                          [](const Batch& b) { return b.blend == SDL_BLENDMODE_NONE; }));
 }
 
 void SdlRenderer::drawBatches() {
@@ -244,6 +269,12 @@ void SdlRenderer::render(const DrawList& list) {
     keepNext_ = false;
     SDL_RenderPresent(renderer_);
     haveFrame_ = true;
+    if (waitEachFrame_) {
+        // Reading one pixel back cannot finish before everything queued is drawn.
+        Uint32 px = 0;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &px, sizeof px);
+    }
 }
 
 // The back buffer is undefined after a present, so the last frame is either the copy

@@ -18,7 +18,8 @@ namespace tw {
 // fit), with y flipped: design points have their origin at the bottom left. Runs of
 // consecutive quads that share a texture and a blend mode go out as one
 // SDL_RenderGeometry call; quads that cannot show (fully transparent, or off the
-// canvas) are left out, so they split no run. On SDL's software renderer upright quads
+// canvas) are left out, so they split no run. Opaque pictures and colours at full
+// opacity are drawn without blending, which spares the rasteriser a read per pixel. On SDL's software renderer upright quads
 // of one colour are blitted instead: its blits are far faster than its triangles, and
 // its triangle path crashes on a large texture drawn over the whole output (SDL 2.26).
 // Renderer textures are created from a texture's decoded
@@ -45,9 +46,15 @@ public:
     Size outputSize() const;
     Vec2 designToOutput(Vec2 p) const;
 
+    // Waits after each present until the frame is rasterised. Offscreen nothing else
+    // paces the driver: Mesa queues frame after frame and its memory grows without end.
+    void setWaitEachFrame(bool on) { waitEachFrame_ = on; }
+
     SDL_Renderer* sdl() const { return renderer_; }
     // SDL_RenderGeometry calls of the last frame.
     int lastDrawCalls() const { return static_cast<int>(batches_.size()); }
+    // Of those, the ones drawn without blending (opaque pictures and colours).
+    int lastUnblendedDrawCalls() const;
     // The renderer texture of `t`, created on first use; the checker for a placeholder
     // or a texture whose pixels cannot be had.
     SDL_Texture* textureFor(Texture* t);
@@ -66,6 +73,12 @@ private:
         SDL_RendererFlip flip = SDL_FLIP_NONE;
         SDL_Color color{};
     };
+    struct Resolved {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+    };
+    Resolved resolve(Texture* t);
+    static SDL_BlendMode blendFor(const DrawQuad& q, bool opaqueTexture);
     bool asBlit(const DrawQuad& q, SDL_Texture* tex, float canvasH, Batch& out) const;
     void buildBatches(const DrawList& list);
     void drawBatches();
@@ -84,6 +97,7 @@ private:
     SDL_Surface* kept_ = nullptr;  // the last frame, read back before it was presented
     SDL_Surface* readBack();
     bool software_ = false;
+    bool waitEachFrame_ = false;
 };
 
 } // namespace tw

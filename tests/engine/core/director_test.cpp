@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "tests/support/GameTest.h"
 
 using namespace tw;
@@ -176,6 +177,47 @@ TEST_F(Frames, StoppedFrameLoopFreezesActions) {
     Director::getInstance()->startAnimation();
     advance(0.5);
     EXPECT_NEAR(n->getPositionX(), 30, 0.01);
+}
+
+// Headless runs draw only what something looks at: a frame with a capture waiting for it,
+// or a draw asked for between frames; the rest build their list and hand nothing over.
+TEST_F(Frames, WithoutDrawingEveryFrameOnlyCapturesAndRequestsDraw) {
+    struct Counting : Renderer {
+        void render(const DrawList& list) override {
+            ++frames;
+            quads = list.quads().size();
+        }
+        bool saveScreenshot(const std::string&) override { return true; }
+        int frames = 0;
+        size_t quads = 0;
+    } renderer;
+    auto* d = Director::getInstance();
+    struct Restore {
+        ~Restore() {
+            Director::getInstance()->setRenderer(nullptr);
+            Director::getInstance()->setDrawEveryFrame(true);
+        }
+    } restore;  // even when an expectation below fails
+    d->setRenderer(&renderer);
+    d->setDrawEveryFrame(false);
+    run(Scene::create());
+    d->getRunningScene()->addChild(Sprite::create(std::string(TW_TEST_FIXTURES) + "/scenes/img/box.png"));
+
+    frames(10);
+    EXPECT_EQ(renderer.frames, 0);
+    bool captured = false;
+    d->runAfterNextDraw([&] { captured = renderer.frames == 1; });
+    frames(1);
+    EXPECT_TRUE(captured) << "the frame was drawn before the capture ran";
+    frames(5);
+    EXPECT_EQ(renderer.frames, 1);
+    d->drawCurrentFrame();
+    EXPECT_EQ(renderer.frames, 2);
+    EXPECT_EQ(renderer.quads, 1u) << "the screen as it stands";
+
+    d->setDrawEveryFrame(true);
+    frames(3);
+    EXPECT_EQ(renderer.frames, 5);
 }
 
 TEST_F(Frames, NodeRemovingItsOwnParentFromItsActionCallback) {

@@ -1,6 +1,7 @@
 // The settings store survives restarts, crashes and broken files.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,9 +12,11 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
+#include "engine/scene/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "tests/support/GameTest.h"
 
@@ -49,6 +52,56 @@ TEST_F(Settings, RoundTripAcrossRestart) {
     EXPECT_EQ(s->getStringForKey("text"), "caf\xc3\xa9 <name>Alpha</name>");
     EXPECT_TRUE(s->getBoolForKey("absent", true));
     EXPECT_EQ(s->getStringForKey("absent", "NULL"), "NULL");
+}
+
+// Writing what a key already holds is traced like every write but changes nothing: the
+// store stays clean and the next frame leaves the file alone. A new type is a change.
+TEST_F(Settings, WritingTheHeldValueChangesNothing) {
+    auto* s = UserDefault::getInstance();
+    const std::string bytes("caf\xc3", 4);  // not UTF-8: kept as hex in the file
+    s->setBoolForKey("soundState", true);
+    s->setIntegerForKey("HandPointerPosition", 2);
+    s->setStringForKey("feed", bytes);
+    s->setIntegerForKey("asInt", 1);
+    frames(1);
+    ASSERT_FALSE(s->isDirty());
+    const std::string file = dataDir() + "settings.json";
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    clearTrace();
+
+    s->setBoolForKey("soundState", true);
+    s->setIntegerForKey("HandPointerPosition", 2);
+    s->setStringForKey("feed", bytes);
+    EXPECT_FALSE(s->isDirty());
+    EXPECT_EQ(events("setting").size(), 3u);
+    frames(1);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was rewritten";
+
+    s->setBoolForKey("asInt", true);  // same truth, another type: stored as a bool from now on
+    EXPECT_TRUE(s->isDirty());
+    s->setIntegerForKey("HandPointerPosition", 3);
+    frames(1);
+    s->open(file);
+    EXPECT_EQ(s->getIntegerForKey("HandPointerPosition"), 3);
+    EXPECT_EQ(s->getStringForKey("feed"), bytes);
+    EXPECT_TRUE(s->getBoolForKey("asInt"));
+}
+
+// Going to the background ends the frames that would flush: what was written since the
+// last frame is on disk as the loop stops.
+TEST_F(Settings, AWriteJustBeforeTheBackgroundIsOnDisk) {
+    auto* s = UserDefault::getInstance();
+    frames(1);
+    s->setBoolForKey("soundState", false);
+    Director::getInstance()->stopAnimation();
+    EXPECT_FALSE(s->isDirty());
+    std::ifstream in(dataDir() + "settings.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"soundState\": false"), std::string::npos) << text;
+    Director::getInstance()->startAnimation();
 }
 
 TEST_F(Settings, UnreadableFileIsSetAsideAndDefaultsComeBack) {

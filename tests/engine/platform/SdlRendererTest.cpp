@@ -126,6 +126,46 @@ TEST_P(SdlRendererTest, BlendsByOpacityTintAndAdditiveMode) {
     }
 }
 
+// Opaque pictures and colours at full opacity skip blending; what is see-through, faded
+// or additive still blends, and every case looks as it would with blending.
+TEST_P(SdlRendererTest, OnlyWhatCanBeSeenThroughIsBlended) {
+    Texture* solid = twoTone();
+    // A picture with a transparent left half over a green right half.
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Rect left{0, 0, 20, 40}, right{20, 0, 20, 40};
+    SDL_FillRect(pixels, &left, SDL_MapRGBA(pixels->format, 0, 0, 0, 0));
+    SDL_FillRect(pixels, &right, SDL_MapRGBA(pixels->format, 0, 200, 0, 255));
+    RefPtr<Texture> see(Texture::create("see-through", 40, 40));
+    see->pixels = std::make_unique<SdlSurfacePixels>(pixels);
+    struct Case {
+        const char* what;
+        Texture* tex;
+        Color4B colour;
+        bool additive;
+        int unblended;      // draw calls without blending, the white ground's included
+        Rgb left, right;    // output pixels (300, 200) and (340, 200), in the quad's top half
+    } cases[] = {
+        {"opaque picture", solid, {255, 255, 255, 255}, false, 2, kRed, kRed},
+        {"opaque picture, faded", solid, {255, 255, 255, 128}, false, 1, {237, 142, 142}, {237, 142, 142}},
+        {"opaque picture, additive", solid, {255, 255, 255, 255}, true, 1, {255, 255, 255}, {255, 255, 255}},
+        {"see-through picture", see.get(), {255, 255, 255, 255}, false, 1, {255, 255, 255}, {0, 200, 0}},
+        {"opaque colour: one run with the ground", nullptr, {0, 0, 200, 255}, false, 1, {0, 0, 200}, {0, 0, 200}},
+        {"half-transparent colour", nullptr, {0, 0, 0, 128}, false, 1, {127, 127, 127}, {127, 127, 127}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawList list;
+        list.addQuad(nullptr, Affine{}, Rect(0, 0, 960, 640), Rect(0, 0, 1, 1), Color4B{255, 255, 255, 255}, -1);
+        list.addQuad(c.tex, Affine{}, Rect(260, 360, 100, 100), Rect(0, 0, 1, 1), c.colour, 0, c.additive);
+        renderer().render(list);
+        if (!renderDriver()) {  // the software renderer blits each upright quad on its own
+            EXPECT_EQ(renderer().lastUnblendedDrawCalls(), c.unblended);
+        }
+        EXPECT_TRUE(colourNear(at(300, 200), c.left));
+        EXPECT_TRUE(colourNear(at(340, 200), c.right));
+    }
+}
+
 TEST_P(SdlRendererTest, MissingImageShowsAMagentaAndGreyChecker) {
     assets::setStrict(false);
     Texture* missing = TextureCache::getInstance()->addImage("no-such-picture.png");
@@ -234,6 +274,16 @@ TEST_P(SdlRendererTest, DecodesATextureThatWasLoadedBeforeTheBackend) {
     renderer().render(list);
     EXPECT_TRUE(colourNear(at(140, 470), kRed));
     EXPECT_NE(early->pixels, nullptr);
+
+    // Swapped for a larger picture after it was measured: not decoded, drawn as missing.
+    twtest::writeTwoTonePng(dir / "swapped.png", 40, 40, kRed, kBlue);
+    RefPtr<Texture> swapped(Texture::create(dir / "swapped.png", 40, 40));
+    twtest::writeTwoTonePng(dir / "swapped.png", 400, 400, kRed, kBlue);
+    DrawList other;
+    sprite(other, swapped.get(), Rect(100, 100, 80, 80));
+    renderer().render(other);
+    EXPECT_EQ(swapped->pixels, nullptr);
+    EXPECT_FALSE(colourNear(at(140, 470), kRed));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SdlRendererTest, ::testing::Values(nullptr, "software"),

@@ -1,0 +1,42 @@
+#pragma once
+// The game's screens as the benchmarks run them: headless (no drawing), on the real
+// assets, past their intro, overlays and banners, as a child sees them when idle.
+// A new screen is one more row of kScreens.
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "game/app/SceneFactory.h"
+
+namespace benchscreens {
+
+struct Screen {
+    const char* name;
+    tw::Scene* (*make)();
+};
+
+inline constexpr Screen kScreens[] = {
+    {"MainMenu", scenes::mainMenu},   {"Selection", scenes::selection}, {"Spa", scenes::spa},
+    {"Eating", scenes::eating},       {"Treatment", scenes::treatment}, {"DressUp", scenes::dressUp},
+};
+
+// Runs `make`'s scene as the first scene and lets ten seconds of it pass.
+inline void openIdle(tw::Scene* (*make)()) {
+    using namespace tw;
+    setLogToStderr(false);
+    Trace::instance().setKeepInMemory(false);
+    auto* files = FileUtils::getInstance();
+    files->setDefaultResourceRootPath(TW_SOURCE_ASSETS);
+    files->setSearchPaths({"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"});
+    UserDefault::getInstance()->open("");
+    UserDefault::getInstance()->setBoolForKey("cookiesShow", true);
+    auto* d = Director::getInstance();
+    d->reset();
+    d->setRenderer(nullptr);
+    d->runWithScene(make());
+    for (int i = 0; i < 300; ++i) d->mainLoop(1.0f / 30);
+}
+
+} // namespace benchscreens
