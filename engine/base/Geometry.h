@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tw {
 
@@ -59,7 +60,12 @@ struct Affine {
     }
     Affine inverse() const {
         float det = a * d - b * c;
-        if (det == 0) return {};
+        // A collapsed transform (a node at scale 0) has no inverse: every point maps to NaN,
+        // which no rectangle contains, so nothing inside a collapsed node can be hit.
+        if (det == 0) {
+            constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+            return {nan, nan, nan, nan, nan, nan};
+        }
         float id = 1.0f / det;
         return {d * id, -b * id, -c * id, a * id, (c * ty - d * tx) * id, (b * tx - a * ty) * id};
     }

@@ -29,13 +29,22 @@ void EventDispatcher::add(EventListener* l) {
     else listeners_.emplace_back(l);
 }
 
+bool EventDispatcher::isPending(const EventListener* l) const {
+    return std::any_of(pending_.begin(), pending_.end(), [l](const RefPtr<EventListener>& p) { return p.get() == l; });
+}
+
 void EventDispatcher::flushPending() {
     if (depth_ > 0) return;
+    // A listener removed and added again during one dispatch is in both lists: it keeps
+    // the place of its new addition, once.
     listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
-                                    [](const RefPtr<EventListener>& l) { return !l->registered; }),
+                                    [this](const RefPtr<EventListener>& l) { return !l->registered || isPending(l.get()); }),
                      listeners_.end());
-    for (auto& l : pending_)
-        if (l->registered) listeners_.push_back(l);
+    for (auto& l : pending_) {
+        bool listed = std::any_of(listeners_.begin(), listeners_.end(),
+                                  [&](const RefPtr<EventListener>& o) { return o.get() == l.get(); });
+        if (l->registered && !listed) listeners_.push_back(l);
+    }
     pending_.clear();
 }
 
@@ -70,6 +79,8 @@ size_t EventDispatcher::listenerCount() const {
 
 bool EventDispatcher::hears(EventListener* l) const {
     if (!l->registered || !l->isEnabled()) return false;
+    // Added (again) during this dispatch: it hears from the next event on.
+    if (!pending_.empty() && isPending(l)) return false;
     if (l->fixedPriority == 0) return l->node && l->node->isRunning();
     return true;
 }

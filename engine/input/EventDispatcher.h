@@ -17,7 +17,9 @@ class Node;
 // swallowed reach the multi-touch listeners.
 //
 // Adding a listener while dispatching takes effect after the dispatch; removing one
-// takes effect at once (it hears nothing more, not even later in the same event).
+// takes effect at once (it hears nothing more, not even later in the same event). A
+// listener removed and added again during one dispatch is registered once, from the next
+// event on.
 class EventDispatcher {
 public:
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
@@ -42,6 +44,7 @@ public:
 private:
     void add(EventListener* l);
     void flushPending();
+    bool isPending(const EventListener* l) const;
     bool hears(EventListener* l) const;
 
     std::vector<RefPtr<EventListener>> listeners_;

@@ -23,6 +23,14 @@ void GLView::setDesignResolutionSize(float w, float h, ResolutionPolicy policy) 
 }
 
 // Only exact fit is used by the game: x and y stretch independently.
+Rect canvasArea(const Size& frame, const Size& design) {
+    if (frame.width <= 0 || frame.height <= 0 || design.width <= 0 || design.height <= 0)
+        return Rect(0, 0, frame.width, frame.height);
+    const float k = std::min(frame.width / design.width, frame.height / design.height);
+    const float w = design.width * k, h = design.height * k;
+    return Rect((frame.width - w) / 2, (frame.height - h) / 2, w, h);
+}
+
 Vec2 GLView::viewToDesign(const Vec2& px) const {
     float sx = frame_.width > 0 ? design_.width / frame_.width : 1;
     float sy = frame_.height > 0 ? design_.height / frame_.height : 1;

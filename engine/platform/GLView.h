@@ -42,4 +42,9 @@ private:
     ResolutionPolicy policy_ = ResolutionPolicy::EXACT_FIT;
 };
 
+// The largest area of `frame` with the shape of `design`, centred in it. The desktop window
+// shows the canvas there, with bars on a window of another shape, so round buttons stay
+// round; inside the area the canvas is stretched as its policy says.
+Rect canvasArea(const Size& frame, const Size& design);
+
 } // namespace tw

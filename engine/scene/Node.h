@@ -79,6 +79,11 @@ public:
     bool isVisible() const { return visible_; }
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZ_; }
+    // Draw order (and so touch priority): global z-order first, then tree order by local
+    // z-order, then order of addition. A node whose global z-order is 0 inherits its
+    // parent's; one that sets its own uses it, higher or lower than the parent's, and hands
+    // it down. So a subtree that must show above a sibling subtree with a global z-order of
+    // its own needs one too: a high local z-order alone does not lift it.
     void setGlobalZOrder(float z) { globalZ_ = z; }
     float getGlobalZOrder() const { return globalZ_; }
     void setName(const std::string& n) { name_ = n; }

@@ -21,7 +21,11 @@ FileUtils* FileUtils::getInstance() {
 }
 
 void FileUtils::setDefaultResourceRootPath(const std::string& root) {
-    root_ = withSlash(root);
+    // Made absolute once, here: every path handed out is then absolute, and a path already
+    // resolved is never looked up below the root a second time.
+    std::error_code ec;
+    fs::path abs = root.empty() ? fs::path() : fs::absolute(root, ec).lexically_normal();
+    root_ = withSlash(ec ? root : abs.string());
     cache_.clear();
 }
 

@@ -45,10 +45,10 @@ constexpr double kMaxFrame = 1e6;  // over four hours at 60 frames a second
 constexpr double kMaxFps = 1000;
 constexpr int kMaxDepth = 64;
 
-bool readSceneText(const std::string& file, const std::string& path, std::string& text) {
+bool readSceneText(const std::string& context, const std::string& file, const std::string& path, std::string& text) {
     BoundedRead r = readBoundedFile(path, kMaxSceneFileBytes);
     if (!r.ok()) {
-        assets::problem("scene file " + q(file) + " cannot be read: " + r.why);
+        assets::problem(context + "scene file " + q(file) + " cannot be read (" + path + "): " + r.why);
         return false;
     }
     text = std::move(r.data);
@@ -77,8 +77,14 @@ std::shared_ptr<ParsedFile> load(const std::string& file, const std::string& con
     if (resolved) *resolved = path;
     auto& c = cache();
     if (auto it = c.find(path); it != c.end()) return it->second;
+    // Read from the path just resolved: resolving it a second time would look for it below
+    // the asset root again.
     std::string text;
-    if (!readSceneText(file, path, text)) return nullptr;
+    if (!readSceneText(context, file, path, text)) return nullptr;
+    if (text.empty()) {
+        assets::problem(context + "scene file " + q(file) + " is empty (" + path + ")");
+        return nullptr;
+    }
     auto pf = std::make_shared<ParsedFile>();
     try {
         pf->doc = json::parse(text);

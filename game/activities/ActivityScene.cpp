@@ -228,15 +228,19 @@ bool ActivityScene::onTouchBegan(Touch* touch, Event*) {
         tinySpark->resetSystem();
     };
     if (cfg.sparkFirst) spark();
-    // More-apps, home and next are tested one after the other on the same point.
-    if (hits(moreAppBtn, p)) openMoreApps();
-    if (hits(homeBtn, p)) {
-        leave(cfg.home);
-        if (cfg.home.endsTouch) return false;
+    // One touch presses one button at most, the first of more-apps, home and next that it
+    // hits (their pictures may touch), and nothing of the activity beneath it.
+    if (hits(moreAppBtn, p)) {
+        openMoreApps();
+        if (!cfg.sparkFirst) spark();
+        return true;
     }
-    if (hits(nextBtn, p)) {
-        leave(cfg.next);
-        if (cfg.next.endsTouch) return false;
+    for (const auto& [button, exit] : {std::pair{homeBtn, &cfg.home}, std::pair{nextBtn, &cfg.next}}) {
+        if (!hits(button, p)) continue;
+        leave(*exit);
+        if (exit->endsTouch) return false;
+        if (!cfg.sparkFirst) spark();
+        return true;
     }
     if (!cfg.sparkFirst) spark();
     return activityTouchBegan(p, touch);

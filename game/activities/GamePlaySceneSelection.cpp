@@ -106,7 +106,11 @@ bool GamePlaySceneSelection::onTouchBegan(Touch* touch, Event*) {
     tinySpark->setPosition(p);
     tinySpark->resetSystem();
 
-    if (hits(moreAppBtn, p)) openMoreApps();
+    // One touch presses one button at most: more-apps, home, then the choices.
+    if (hits(moreAppBtn, p)) {
+        openMoreApps();
+        return true;
+    }
 
     // Home leaves the gate as it is: the main menu does not use it.
     if (hits(homeBtn, p)) {

@@ -92,7 +92,8 @@ const char* usageText() {
            "                   [--strict-assets]\n"
            "                   [--promo-base URL] [--privacy-host HOST] [--parental-gate on|off]\n"
            "                   [--record FILE] [--pictures-dir DIR]\n"
-           "                   [--verbose] [--help] [--version]\n";
+           "                   [--verbose] [--help] [--version]\n"
+           "  --verbose  the game's diagnostic lines on the terminal too (they always go to the trace)\n";
 }
 
 std::string sessionShapingOptions(const Options& opt) {

@@ -61,6 +61,10 @@ void enterForeground() {
     currentApp()->applicationWillEnterForeground();
 }
 
+// Exit status when a window was asked for and none could be opened (scripts/run then plays
+// the headless demo).
+constexpr int kNoWindow = 4;
+
 int usage(const char* msg) {
     std::fprintf(stderr, "%s\n%s", msg, usageText());
     return 2;
@@ -133,7 +137,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    setLogToStderr(!opt.headless || opt.verbose);
+    // The game's diagnostic lines ("is touch :: 1" and the like) are for the trace; the
+    // terminal shows them only when asked.
+    setLogToStderr(opt.verbose);
     setLogSink([](const std::string& line) { Trace::instance().emit("log", {{"text", line}}); });
     if (!opt.tracePath.empty() && !Trace::instance().open(opt.tracePath))
         return usage(("cannot write trace " + opt.tracePath).c_str());
@@ -169,8 +175,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<Backend> backend;
     if (window || opt.render) backend = makeBackend(window);
     if (window && !backend) {
-        std::fprintf(stderr, "tailwaggers: no window could be opened\n");
-        return 1;
+        std::fprintf(stderr, "tailwaggers: no window could be opened on DISPLAY=%s\n", std::getenv("DISPLAY"));
+        return kNoWindow;
     }
     if (backend) Director::getInstance()->setRenderer(backend->renderer());
     // Headless, only the frames something captures need pixels; the rest would cost the

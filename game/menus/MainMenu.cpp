@@ -15,6 +15,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
+#include "engine/ui/Menu.h"
 #include "game/app/SceneFactory.h"
 #include "game/menus/pvAppsPolicy.h"
 #include "game/promotion/GamePlay.h"
@@ -30,7 +31,13 @@ constexpr float kPollInterval = 2.0f;
 
 UserDefault* store() { return UserDefault::getInstance(); }
 
-bool hit(Node* node, const Vec2& p) { return node && node->getBoundingBox().containsPoint(p); }
+// A button answers only where the child can see it: it and every node above it are shown.
+bool shown(const Node* node) {
+    for (; node; node = node->getParent())
+        if (!node->isVisible()) return false;
+    return true;
+}
+bool hit(Node* node, const Vec2& p) { return node && shown(node) && node->getBoundingBox().containsPoint(p); }
 
 // Runs `fn` on `node` after `delay` seconds; stops with the node's actions.
 void after(Node* node, float delay, std::function<void()> fn) {
@@ -149,6 +156,9 @@ bool MainMenu::init() {
 void MainMenu::onEnter() {
     playbackGroundMusic("bg.mp3");
     addSoundButton(488, 50, this);
+    // The cookie banner lies over the sound button's place: taps there are the banner's
+    // until it has been dealt with, and the button comes back with the other buttons.
+    if (cookiesBgActive) hideSoundBtn();
 
     touchTrail->setPosition(480, 320);
     addChild(touchTrail, 6);
@@ -204,7 +214,10 @@ void MainMenu::openPrivacyNotice() {
     notice->showpolicyBg();
 }
 
-void MainMenu::enableMenuButtons() { privacyEnabled = moreFunEnabled = playEnabled = true; }
+void MainMenu::enableMenuButtons() {
+    privacyEnabled = moreFunEnabled = playEnabled = true;
+    showSoundBtn();
+}
 
 bool MainMenu::onTouchBegan(Touch* touch, Event*) {
     tw::log(" __ %d  __ e = %d", store()->getBoolForKey("touchState", true) ? 1 : 0, isBusy ? 1 : 0);
@@ -214,12 +227,28 @@ bool MainMenu::onTouchBegan(Touch* touch, Event*) {
     touchTrail->setPosition(p);
     touchTrail->resetSystem();
 
+    // One touch acts on one button at most: the first of the tests below that it hits.
+    // While the rate-us card is up it takes every touch and only its answers act.
+    if (rateUsShown) {
+        if (rateYesEnabled && hit(rateYesButton, p)) {
+            Application::getInstance()->openURL(kStoreLink);
+            closeRateUs();
+            rateYesEnabled = false;
+        } else if (rateNoEnabled && hit(rateNoButton, p)) {
+            closeRateUs();
+            rateNoEnabled = false;
+        }
+        return true;
+    }
+
     if (cookiesOkActive && hit(cookiesOkBtn, p)) {
         cookiesBg->setVisible(false);
         cookiesOkBtn->setVisible(false);
         store()->setBoolForKey("cookiesShow", true);
-        cookiesOkActive = false;
+        // The banner is gone with its button: it answers nothing more.
+        cookiesOkActive = cookiesBgActive = false;
         after(this, 1.0f, [this] { enableMenuButtons(); });
+        return true;
     }
 
     // The banner itself leads to the full notice.
@@ -236,6 +265,7 @@ bool MainMenu::onTouchBegan(Touch* touch, Event*) {
         openPrivacyNotice();
         privacyEnabled = false;
         privacyload();
+        return true;
     }
 
     if (privacyEnabled && hit(privacyButton, p)) {
@@ -248,6 +278,7 @@ bool MainMenu::onTouchBegan(Touch* touch, Event*) {
         openPrivacyNotice();
         privacyEnabled = false;
         privacyload();
+        return true;
     }
 
     if (moreFunEnabled && hit(moreFunButton, p)) {
@@ -259,6 +290,7 @@ bool MainMenu::onTouchBegan(Touch* touch, Event*) {
         moreApps->setName("moreAppsLayer");
         addChild(moreApps, 31);
         morefunload();
+        return true;
     }
 
     if (playEnabled && hit(playButton, p)) {
@@ -288,10 +320,13 @@ bool MainMenu::onTouchBegan(Touch* touch, Event*) {
         playEffect("welcome.mp3", false);
         titleTimeline->play("touchani", false);
         after(titleNode, 2.0f, [this] { titleTapReady = true; });
+        return true;
     }
 
     if (hit(rateUsButton, p)) {
         rateUsTimeline->play("rateusShow", false);
+        rateUsShown = true;
+        if (soundMenu) soundMenu->setEnabled(false);  // on the screen, but not the card's
         isBusy = true;
         after(this, 0.5f, [this] {
             rateNoEnabled = true;
@@ -299,23 +334,15 @@ bool MainMenu::onTouchBegan(Touch* touch, Event*) {
             rateYesEnabled = true;
         });
     }
-
-    if (rateYesEnabled && hit(rateYesButton, p)) {
-        Application::getInstance()->openURL(kStoreLink);
-        rateUsTimeline->play("rateusout", false);
-        isBusy = true;
-        after(this, 0.5f, [this] { isBusy = false; });
-        rateYesEnabled = false;
-    }
-
-    if (rateNoEnabled && hit(rateNoButton, p)) {
-        rateUsTimeline->play("rateusout", false);
-        isBusy = true;
-        after(this, 0.5f, [this] { isBusy = false; });
-        rateNoEnabled = false;
-    }
-
     return true;
+}
+
+void MainMenu::closeRateUs() {
+    rateUsTimeline->play("rateusout", false);
+    rateUsShown = false;
+    if (soundMenu && soundMenu->isVisible()) soundMenu->setEnabled(true);
+    isBusy = true;
+    after(this, 0.5f, [this] { isBusy = false; });
 }
 
 void MainMenu::onTouchMoved(Touch* touch, Event*) { touchTrail->setPosition(convertToNodeSpace(touch->getLocation())); }

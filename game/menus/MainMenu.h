@@ -63,6 +63,7 @@ public:
     tw::Node* privacyButton = nullptr;
     bool privacyEnabled = false;
     bool rateNoEnabled = false;
+    bool rateUsShown = false;           // the rate-us card is up: it takes every touch
     tw::ParticleSystemQuad* touchTrail = nullptr;
     tw::ParticleSystemQuad* playBurst = nullptr;
     tw::ParticleSystemQuad* menuBurst = nullptr;
@@ -70,6 +71,7 @@ public:
 private:
     void openPrivacyNotice();
     void enableMenuButtons();
+    void closeRateUs();
 };
 
 // The store page the rate-us "yes" opens.

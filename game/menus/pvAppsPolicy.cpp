@@ -63,6 +63,9 @@ void pvAppsPolicy::showpolicyBg() {
 
     crossButton = Sprite::create("privecypolicy/cross.png");
     crossButton->setName("crossButton");
+    // Anchored right of centre so that the whole target lies on the screen at this place
+    // next to the right edge (the picture draws the cross where the anchor puts it).
+    crossButton->setAnchorPoint(Vec2(0.6f, 0.5f));
     crossButton->setPosition(926.2f, 45.63f);
     crossButton->setScale(0.72f);
     addChild(crossButton, 8);

@@ -46,6 +46,17 @@ void BigBannerPromotion::createAllListener() {
     listener->onTouchesMoved = remember;
     listener->onTouchesEnded = remember;
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+
+    // While it is up the banner covers the screen: it takes every touch itself, so nothing
+    // hidden beneath it (the scene's sound button) answers. Closed, touches go on as before.
+    auto* cover = EventListenerTouchOneByOne::create();
+    cover->setSwallowTouches(true);
+    cover->onTouchBegan = [this](Touch* t, Event*) {
+        if (!covering) return false;
+        onTouchesBegan({t});
+        return true;
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(cover, this);
 }
 
 void BigBannerPromotion::initGame() {
@@ -57,14 +68,14 @@ void BigBannerPromotion::initGame() {
     rootNode->setName("rootNode");
     rootNode->setPosition(480, 320);
     rootNode->setAnchorPoint(Vec2(0.5f, 0.5f));
-    rootNode->setGlobalZOrder(3);
+    rootNode->setGlobalZOrder(kPictureGlobalZ);
     addChild(rootNode, 0);
 
     timeline = SceneReader::runTimelinePaused(rootNode, "promotion/BigBannerland.csb");
     timeline->play("ShowAdd", false);
 
     crossButton = findChild(rootNode, "cross");
-    crossButton->setPositionY(crossButton->getPositionY() - 90);
+    if (crossButton) crossButton->setPositionY(crossButton->getPositionY() - 90);
     bannerImage = findChild<Sprite>(rootNode, "white");
 
     bannerReady = store()->getBoolForKey("downloadBigBanner", false);
@@ -78,8 +89,12 @@ void BigBannerPromotion::onTouchesBegan(const std::vector<Touch*>& touches) {
 
     if (crossButton && crossButton->isVisible() && crossButton->getBoundingBox().containsPoint(touchPoint)) {
         store()->setBoolForKey("BigBannerCross", true);
-        runAction(Sequence::create({DelayTime::create(0.5f),
-                                    CallFunc::create([] { store()->setBoolForKey("touchState", true); })}));
+        covering = false;
+        // Not under an exit dialog opened meanwhile: its own close hands touches back.
+        runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([] {
+                                        if (!store()->getBoolForKey("exitVisible", false))
+                                            store()->setBoolForKey("touchState", true);
+                                    })}));
         timeline->play("Empty", false);
         Root::getInstance()->loadAds(1);
         Root::getInstance()->showAds(1);

@@ -27,6 +27,9 @@ public:
     tw::Node* rootNode = nullptr;       // root of "promotion/BigBannerland.csb"
     tw::Timeline* timeline = nullptr;
     tw::Vec2 touchPoint;
+    bool covering = true;               // up and taking every touch, until the cross is hit
+
+    static constexpr float kPictureGlobalZ = 3;  // the loading overlay draws above it
 
 private:
     void onTouchesBegan(const std::vector<tw::Touch*>& touches);

@@ -15,8 +15,13 @@ using namespace tw;
 namespace {
 UserDefault* store() { return UserDefault::getInstance(); }
 
+// The delayed steps of a close, which opening the dialog again cancels.
+constexpr int kCloseStepTag = 0x6578;
+
 void after(Node* node, float delay, std::function<void()> fn) {
-    node->runAction(Sequence::create({DelayTime::create(delay), CallFunc::create(std::move(fn))}));
+    auto* step = Sequence::create({DelayTime::create(delay), CallFunc::create(std::move(fn))});
+    step->setTag(kCloseStepTag);
+    node->runAction(step);
 }
 } // namespace
 
@@ -59,7 +64,8 @@ void exitMenu::loadDefault() {
     shadeNode->setName("shadeNode");
     shadeNode->setPosition(480, 320);
     shadeNode->setAnchorPoint(Vec2(0.5f, 0.5f));
-    shadeNode->setGlobalZOrder(2);
+    // Shade and dialog take the global z-order the scene gives this layer (above the big
+    // banner and the loading overlay): an open dialog the child cannot see would take taps.
     addChild(shadeNode, 0);
     shadeNode->setVisible(false);
 
@@ -67,7 +73,6 @@ void exitMenu::loadDefault() {
     dialogNode->setName("dialogNode");
     dialogNode->setPosition(480, 320);
     dialogNode->setAnchorPoint(Vec2(0.5f, 0.5f));
-    dialogNode->setGlobalZOrder(2);
     addChild(dialogNode, 0);
 
     timeline = SceneReader::runTimelinePaused(dialogNode, "exitMenu.csb");
@@ -78,6 +83,8 @@ void exitMenu::loadDefault() {
 }
 
 void exitMenu::openDialog() {
+    // A close just before (back, back, back) must not hand touches back under this opening.
+    while (getActionByTag(kCloseStepTag)) stopActionByTag(kCloseStepTag);
     dialogShown = true;
     store()->setBoolForKey("touchState", false);
     timeline->play("exitIn", false);
@@ -106,14 +113,17 @@ void exitMenu::onKeyReleased(KeyCode code, Event*) {
 }
 
 bool exitMenu::onTouchBegan(Touch* touch, Event*) {
-    // Buttons are tested by place alone: the closed pose keeps them off the canvas.
+    // A closed dialog is not there for the child: the scene beneath has the touch.
+    if (!dialogShown) return false;
     const Vec2 p = textNode ? textNode->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
-    if (noButton && noButton->getBoundingBox().containsPoint(p)) closeDialog(false);
-    if (yesButton && yesButton->getBoundingBox().containsPoint(p)) {
+    if (noButton && noButton->getBoundingBox().containsPoint(p)) {
+        closeDialog(false);
+    } else if (yesButton && yesButton->getBoundingBox().containsPoint(p)) {
         store()->setBoolForKey("exitVisible", false);
         Director::getInstance()->end();
         Application::terminateProcess(0);
     }
-    // Never claimed: the scene beneath decides, through the gate or its own state.
-    return false;
+    // The open dialog takes every touch (the listener swallows): nothing beneath it acts,
+    // whether or not that screen honours the gate.
+    return true;
 }

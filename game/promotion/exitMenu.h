@@ -8,8 +8,9 @@ class Menu;
 class Timeline;
 } // namespace tw
 
-// The leave-the-game dialog the back key toggles. It never claims a touch: while it is open
-// it keeps the scene-touch gate shut, and the scene beneath decides what a touch does.
+// The leave-the-game dialog the back key toggles. While it is open it is drawn above every
+// overlay of the scene, takes every touch (only "yes" and "no" act) and keeps the
+// scene-touch gate shut; closed, it takes none.
 class exitMenu : public tw::Layer {
 public:
     static exitMenu* createExitMenu(tw::Menu* menu, tw::Layer* layer);

@@ -8,9 +8,17 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/ProgressTimer.h"
+#include "game/promotion/BigBannerPromotion.h"
 #include "game/promotion/Root.h"
 
 using namespace tw;
+
+namespace {
+// The overlay is added after the big banner with a higher local z-order: it must also be
+// drawn above the banner's picture, which has a global z-order of its own.
+constexpr float kOverlayGlobalZ = BigBannerPromotion::kPictureGlobalZ + 1;
+constexpr int kDefaultUseCase = 2;
+} // namespace
 
 loadAd::loadAd()
     : layer(nullptr), menu(nullptr), background(nullptr), strip(nullptr), barPosition(0, 0), progressBar(nullptr) {}
@@ -31,7 +39,9 @@ void loadAd::showImage() {
     background->setName("background");
     background->setAnchorPoint(Vec2(0, 0));
     background->setPosition(0, 0);
+    background->setGlobalZOrder(kOverlayGlobalZ);
     layer->addChild(background, 33);
+
     store->setBoolForKey("BigBannerload", false);
     if (menu) menu->setEnabled(false);
     Root::getInstance()->loadAds(2);
@@ -54,11 +64,13 @@ void loadAd::showImage() {
 
     auto showInterstitial = CallFunc::create([] { Root::getInstance()->showAds(2); });
 
-    int useCase = store->getIntegerForKey("useCase", 2);
+    int useCase = store->getIntegerForKey("useCase", kDefaultUseCase);
     store->setIntegerForKey("load", 1);
     int fill = store->getIntegerForKey("load", 5);
     int show = store->getIntegerForKey("show", 1);
-    if (useCase != 1 && useCase != 2) return;
+    // Only 1 and 2 are known, and both run the timed flow. Any other value would leave the
+    // overlay up for good over a scene that then takes no touch: run the default case.
+    if (useCase != 1 && useCase != 2) tw::log("useCase %d unknown: running case %d", useCase, kDefaultUseCase);
 
     Sprite* overlay = background;
     Menu* guarded = menu;

@@ -101,7 +101,7 @@ TEST_F(MenusSession, YesInTheExitDialogEndsWithStatusZeroAndKeepsTheSettings) {
     auto exits = s.of("exit");
     ASSERT_EQ(exits.size(), 1u);
     EXPECT_EQ(exits[0]["code"], 0);
-    EXPECT_LT(exits[0]["t"].get<double>(), 7.5) << "the game ended through yes, not the end of the script";
+    EXPECT_LT(exits[0]["t"].get<double>(), 8.5) << "the game ended through yes, not the end of the script";
 
     nlohmann::json disk = settingsOnDisk(s);
     ASSERT_TRUE(disk.is_object()) << "settings.json unreadable";

@@ -11,8 +11,9 @@ using twtest::runSession;
 namespace {
 
 TEST(Session, TapOnANodeShowsItsEffectAndTheSettingsWrites) {
-    // Into the main menu, then the sound button: the switch is written and the music goes silent.
-    auto r = runSession("wait 4.5\ntap-node soundItem\nwait 0.5\nquit\n");
+    // Into the main menu, OK on the cookie banner (which covers the sound button until it is
+    // dealt with), then the sound button: the switch is written and the music goes silent.
+    auto r = runSession("wait 4.5\ntap-node cookiesOkBtn\nwait 1.1\ntap-node soundItem\nwait 0.5\nquit\n");
     ASSERT_EQ(r.status, 0) << r.stderrText;
     EXPECT_EQ(r.scenes().front(), "Splash");
     bool soundOff = false, silent = false;
@@ -29,6 +30,19 @@ TEST(Session, TapOnANodeShowsItsEffectAndTheSettingsWrites) {
     std::ifstream settings(r.dataDir + "settings.json");
     std::string text((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\"soundState\": false"), std::string::npos) << text;
+}
+
+// A DISPLAY that leads to no X server: SDL would fall back to a driver that shows nothing
+// and the game would play unseen for ever. It says so in one line and ends with status 4,
+// which scripts/run answers with the headless demo.
+TEST(Session, NoWindowOnADisplayWithoutAServerEndsWithStatusFour) {
+    twtest::SessionOptions opt;
+    opt.headless = false;
+    opt.env = {{"DISPLAY", ":65000"}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
+    auto r = runSession("wait 1\nquit\n", opt);
+    EXPECT_EQ(r.status, 4) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("tailwaggers: no window could be opened on DISPLAY=:65000\n"), std::string::npos)
+        << r.stderrText;
 }
 
 TEST(Session, ScriptErrorsNameTheLineAndExitWithTwo) {

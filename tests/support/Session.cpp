@@ -94,15 +94,18 @@ SessionResult runSession(const std::string& script, const SessionOptions& opt) {
         FILE* err = std::fopen(errPath.c_str(), "w");
         if (err) dup2(fileno(err), 2);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
+        for (auto& [name, value] : opt.env) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         execv(argv[0], argv.data());
         _exit(127);
     }
-    // A session of a few minutes of game time runs in seconds; give up after two minutes.
+    // A session of a few minutes of game time runs in seconds, but one that renders can take
+    // minutes on a loaded machine. The bound only ends a hung session (with its stderr), well
+    // before ctest's own time-out of ten minutes.
     int status = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(8);
     while (true) {
         pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) break;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/TempDir.h"
@@ -32,6 +33,7 @@ struct SessionOptions {
     bool strictAssets = true;              // false: the game's own lenient asset handling
     std::string workDir;                   // where relative screenshot paths land
     std::string assetsDir;                 // empty: the source tree's assets
+    std::vector<std::pair<std::string, std::string>> env;  // set for the binary only
 };
 
 // A copy of the source tree's assets in which each `files` entry (a path below the asset

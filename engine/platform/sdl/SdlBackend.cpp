@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/SdlAudio.h"
@@ -63,6 +64,16 @@ bool SdlBackend::init(const Config& cfg) {
         return false;
     }
     sdlUp_ = true;
+    // With a DISPLAY that leads to no X server SDL falls back to a driver that shows
+    // nothing: the game would run unseen for ever. That is no window.
+    if (cfg.window) {
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "offscreen" || driver == "dummy" || driver.empty()) {
+            tw::log("sdl: no display to open a window on (video driver \"%s\")", driver.c_str());
+            shutdown();
+            return false;
+        }
+    }
 
     requestSurfaceAttributes();
     Uint32 flags = cfg.window ? (SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI) : SDL_WINDOW_HIDDEN;
@@ -155,19 +166,23 @@ Size SdlBackend::windowSize() const {
 }
 
 // The view keeps the frame size its own conversions use in step with the window.
+// Its frame is the window's area that shows the canvas (see canvasArea).
 void SdlBackend::syncView() const {
     if (GLView* view = Director::getInstance()->getOpenGLView()) {
-        Size s = windowSize();
+        Size s = canvasArea(windowSize(), view->getDesignResolutionSize()).size;
         if (view->getFrameSize() != s) view->setFrameSize(s.width, s.height);
     }
 }
 
 Vec2 SdlBackend::windowToDesign(Vec2 px) const {
     syncView();
+    Size d = Director::getInstance()->getVisibleSize();
+    if (GLView* view = Director::getInstance()->getOpenGLView()) d = view->getDesignResolutionSize();
+    Rect a = canvasArea(windowSize(), d);
+    px = px - a.origin;
     if (GLView* view = Director::getInstance()->getOpenGLView()) return view->viewToDesign(px);
-    Size w = windowSize(), d = Director::getInstance()->getVisibleSize();
-    if (w.width <= 0 || w.height <= 0) return px;
-    return {px.x * d.width / w.width, d.height - px.y * d.height / w.height};
+    if (a.size.width <= 0 || a.size.height <= 0) return px;
+    return {px.x * d.width / a.size.width, d.height - px.y * d.height / a.size.height};
 }
 
 bool SdlBackend::isFullscreen() const {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/platform/GLView.h"
 #include "engine/platform/sdl/SdlImage.h"
 #include "engine/scene/Director.h"
 
@@ -56,9 +57,10 @@ Size SdlRenderer::outputSize() const {
 }
 
 Vec2 SdlRenderer::designToOutput(Vec2 p) const {
-    Size d = designSize(), o = outputSize();
+    Size d = designSize();
     if (d.width <= 0 || d.height <= 0) return p;
-    return {p.x * o.width / d.width, (d.height - p.y) * o.height / d.height};
+    Rect a = canvasArea(outputSize(), d);
+    return {a.origin.x + p.x * a.size.width / d.width, a.origin.y + (d.height - p.y) * a.size.height / d.height};
 }
 
 SDL_Texture* SdlRenderer::checkerTexture() {
@@ -236,8 +238,13 @@ void SdlRenderer::drawBatches() {
     SDL_RenderClear(renderer_);
     Size d = designSize(), o = outputSize();
     if (d.width <= 0 || d.height <= 0) return;
-    // The stretch is the renderer's scale, so a replay after a resize still fills the output.
-    SDL_RenderSetScale(renderer_, o.width / d.width, o.height / d.height);
+    // The canvas keeps its shape (bars around it on an output of another shape); the stretch
+    // is the renderer's scale over that area, so a replay after a resize still fits.
+    Rect a = canvasArea(o, d);
+    SDL_Rect area{static_cast<int>(std::lround(a.origin.x)), static_cast<int>(std::lround(a.origin.y)),
+                  static_cast<int>(std::lround(a.size.width)), static_cast<int>(std::lround(a.size.height))};
+    SDL_RenderSetViewport(renderer_, &area);
+    SDL_RenderSetScale(renderer_, float(area.w) / d.width, float(area.h) / d.height);
     for (const Batch& b : batches_) {
         if (b.texture) SDL_SetTextureBlendMode(b.texture, b.blend);
         else SDL_SetRenderDrawBlendMode(renderer_, b.blend);
@@ -258,6 +265,7 @@ void SdlRenderer::drawBatches() {
                            indices_.data(), b.quads * 6);
     }
     SDL_RenderSetScale(renderer_, 1, 1);
+    SDL_RenderSetViewport(renderer_, nullptr);
 }
 
 void SdlRenderer::render(const DrawList& list) {

@@ -114,6 +114,34 @@ TEST_F(Dispatch, ListenersChangedDuringDispatch) {
     EXPECT_EQ(log, (std::vector<std::string>{"late", "first"}));
 }
 
+// The main menu re-adds its listener when it is entered again, which may happen inside a
+// dispatch: the listener must not end up registered twice.
+TEST_F(Dispatch, ListenerRemovedAndAddedAgainDuringADispatchIsThereOnce) {
+    Node* a = child(2);
+    Node* b = child(1);
+    auto* menu = single("menu", false, false);
+    auto* first = EventListenerTouchOneByOne::create();
+    bool once = false;
+    first->onTouchBegan = [&](Touch*, Event*) {
+        log.push_back("first");
+        if (!once) {
+            once = true;
+            d()->removeEventListener(menu);
+            d()->addEventListenerWithSceneGraphPriority(menu, b);
+        }
+        return false;
+    };
+    d()->addEventListenerWithSceneGraphPriority(first, a);
+    d()->addEventListenerWithSceneGraphPriority(menu, b);
+    const size_t before = d()->listenerCount();
+    tap({1, 1});
+    EXPECT_EQ(log, (std::vector<std::string>{"first"})) << "re-added: heard from the next touch on";
+    EXPECT_EQ(d()->listenerCount(), before);
+    log.clear();
+    tap({1, 1});
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "menu"}));
+}
+
 TEST_F(Dispatch, NodeListenersHearOnlyWhileRunning) {
     Node* detached = Node::create();
     detached->retain();

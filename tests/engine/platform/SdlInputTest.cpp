@@ -2,7 +2,10 @@
 // mouse and fingers as touches, the back keys, and window and focus events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/input/EventListener.h"
@@ -120,7 +123,9 @@ protected:
 
 // Exact fit stretches x and y independently, so the same fractions of any window are
 // the same design points, and a design point is drawn at those fractions of the output.
-TEST_F(SdlInputTest, WindowPointsAndDrawingFollowTheStretchAtAnyWindowShape) {
+// The canvas keeps its 3:2 shape in any window: the largest such area, centred, with bars
+// on the other sides; inside it points and drawing follow the stretch.
+TEST_F(SdlInputTest, WindowPointsAndDrawingFollowTheCanvasAreaAtAnyWindowShape) {
     struct Case {
         int w, h;
         bool withView;  // the game's view, when it has one, does the conversion
@@ -130,6 +135,11 @@ TEST_F(SdlInputTest, WindowPointsAndDrawingFollowTheStretchAtAnyWindowShape) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.withView ? " with view" : "") +
                      (c.resized ? " resized" : ""));
+        // Where a design point shows in this window: scale k, bars of ox or oy.
+        const float k = std::min(c.w / 960.0f, c.h / 640.0f);
+        const float ox = (c.w - 960 * k) / 2, oy = (c.h - 640 * k) / 2;
+        auto shown = [&](Vec2 d) { return Vec2(ox + d.x * k, oy + (640 - d.y) * k); };
+
         Director::getInstance()->setOpenGLView(c.withView ? GLView::create("thisGame") : nullptr);
         if (c.resized) {
             SDL_SetWindowSize(backend.window(), c.w, c.h);
@@ -146,22 +156,31 @@ TEST_F(SdlInputTest, WindowPointsAndDrawingFollowTheStretchAtAnyWindowShape) {
         ASSERT_EQ(backend.windowSize(), Size(float(c.w), float(c.h)));
         ASSERT_EQ(renderer().outputSize(), Size(float(c.w), float(c.h)));
         if (c.withView) {
-            EXPECT_EQ(Director::getInstance()->getOpenGLView()->getFrameSize(), backend.windowSize());
+            Size frame = Director::getInstance()->getOpenGLView()->getFrameSize();
+            EXPECT_NEAR(frame.width, 960 * k, 0.01);
+            EXPECT_NEAR(frame.height, 640 * k, 0.01);
         }
         touches.clear();
 
-        push(mouseButton(SDL_MOUSEBUTTONDOWN, c.w / 4, c.h / 4));
-        push(mouseMotion(c.w / 2, c.h / 2));
-        push(mouseButton(SDL_MOUSEBUTTONUP, c.w * 3 / 4, c.h * 9 / 10));
+        const Vec2 a = shown({240, 480}), b = shown({480, 320}), e = shown({720, 64});
+        push(mouseButton(SDL_MOUSEBUTTONDOWN, int(std::lround(a.x)), int(std::lround(a.y))));
+        push(mouseMotion(int(std::lround(b.x)), int(std::lround(b.y))));
+        push(mouseButton(SDL_MOUSEBUTTONUP, int(std::lround(e.x)), int(std::lround(e.y))));
         pumpAndStep();
         ASSERT_EQ(touches.size(), 3u);
-        expectAt(touches[0], "began", 0, {240, 480});
-        expectAt(touches[1], "moved", 0, {480, 320});
-        expectAt(touches[2], "ended", 0, {720, 64});
+        // Mouse positions are whole pixels: within one pixel's worth of design points.
+        const float slack = 0.51f / k;
+        for (auto [t, phase, want] : {std::tuple{touches[0], "began", Vec2(240, 480)},
+                                      std::tuple{touches[1], "moved", Vec2(480, 320)},
+                                      std::tuple{touches[2], "ended", Vec2(720, 64)}}) {
+            EXPECT_EQ(t.phase, phase);
+            EXPECT_NEAR(t.at.x, want.x, slack) << phase;
+            EXPECT_NEAR(t.at.y, want.y, slack) << phase;
+        }
 
         Vec2 back = renderer().designToOutput({720, 64});
-        EXPECT_NEAR(back.x, c.w * 3 / 4, 0.01);
-        EXPECT_NEAR(back.y, c.h * 9 / 10, 0.01);
+        EXPECT_NEAR(back.x, e.x, 0.01);
+        EXPECT_NEAR(back.y, e.y, 0.01);
         // The offscreen driver's GL surface keeps the size it was made with, so pixels are
         // only checked on a window opened at its size (a real window's surface follows it).
         if (c.resized) continue;
@@ -169,7 +188,7 @@ TEST_F(SdlInputTest, WindowPointsAndDrawingFollowTheStretchAtAnyWindowShape) {
         list.addQuad(nullptr, Affine{}, Rect(710, 54, 20, 20), Rect(0, 0, 1, 1), Color4B{0, 220, 90, 255}, 0);
         renderer().render(list);
         SDL_Surface* frame = lastFrame();
-        EXPECT_TRUE(colourNear(pixelAt(frame, c.w * 3 / 4, c.h * 9 / 10), Rgb{0, 220, 90}));
+        EXPECT_TRUE(colourNear(pixelAt(frame, int(e.x), int(e.y)), Rgb{0, 220, 90}));
         Vec2 outside = renderer().designToOutput({736, 64});  // just right of the quad
         EXPECT_TRUE(colourNear(pixelAt(frame, int(outside.x), int(outside.y)), Rgb{0, 0, 0}));
         Vec2 below = renderer().designToOutput({720, 48});  // just below it

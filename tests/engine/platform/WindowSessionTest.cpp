@@ -222,7 +222,7 @@ TEST_F(WindowSession, ScriptedRunInARealWindowShowsItsSprites) {
 
 // The offscreen driver cannot resize its drawing surface; a real window can, and the
 // stretch must follow it for input and drawing alike.
-TEST_F(WindowSession, AResizedWindowKeepsTheCanvasStretchedOverIt) {
+TEST_F(WindowSession, AResizedWindowKeepsTheCanvasShapeWithBars) {
     // This process's own backend, in a window on our server.
     std::string oldDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     std::string oldDriver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
@@ -237,7 +237,14 @@ TEST_F(WindowSession, AResizedWindowKeepsTheCanvasStretchedOverIt) {
     ASSERT_TRUE(up);
     EXPECT_EQ(backend.windowSize(), tw::Size(960, 640));
 
-    for (auto [w, h] : {std::pair{1280, 600}, std::pair{500, 700}}) {
+    // The canvas keeps its 3:2 shape, centred, with black bars on a window of another shape;
+    // the design point (720, 64) lands at `spot` in the window, and `bar` is outside it.
+    struct Shape {
+        int w, h;
+        tw::Vec2 spot, bar;
+    };
+    for (const Shape& c : {Shape{1280, 600, {865, 540}, {100, 300}}, Shape{500, 700, {375, 483.33f}, {250, 60}}}) {
+        const int w = c.w, h = c.h;
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         SDL_SetWindowSize(backend.window(), w, h);
         // The X server answers in its own time.
@@ -246,11 +253,13 @@ TEST_F(WindowSession, AResizedWindowKeepsTheCanvasStretchedOverIt) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ASSERT_EQ(backend.windowSize(), tw::Size(float(w), float(h)));
-        tw::Vec2 p = backend.windowToDesign({w * 0.75f, h * 0.9f});
-        EXPECT_NEAR(p.x, 720, 0.01);
-        EXPECT_NEAR(p.y, 64, 0.01);
+        tw::Vec2 p = backend.windowToDesign(c.spot);
+        EXPECT_NEAR(p.x, 720, 0.05);
+        EXPECT_NEAR(p.y, 64, 0.05);
 
         tw::DrawList list;
+        list.addQuad(nullptr, tw::Affine{}, tw::Rect(0, 0, 960, 640), tw::Rect(0, 0, 1, 1),
+                     tw::Color4B{40, 40, 200, 255}, 0);
         list.addQuad(nullptr, tw::Affine{}, tw::Rect(710, 54, 20, 20), tw::Rect(0, 0, 1, 1),
                      tw::Color4B{0, 220, 90, 255}, 0);
         backend.sdlRenderer()->render(list);
@@ -258,8 +267,9 @@ TEST_F(WindowSession, AResizedWindowKeepsTheCanvasStretchedOverIt) {
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(frame->w, w);
         EXPECT_EQ(frame->h, h);
-        EXPECT_TRUE(colourNear(pixelAt(frame, w * 3 / 4, h * 9 / 10), Rgb{0, 220, 90}));
-        EXPECT_TRUE(colourNear(pixelAt(frame, w * 3 / 4, h * 9 / 10 + h / 30), Rgb{0, 0, 0})) << "below the quad";
+        EXPECT_TRUE(colourNear(pixelAt(frame, int(c.spot.x), int(c.spot.y)), Rgb{0, 220, 90}));
+        EXPECT_TRUE(colourNear(pixelAt(frame, int(c.spot.x), int(c.spot.y) + 20), Rgb{40, 40, 200})) << "below the quad";
+        EXPECT_TRUE(colourNear(pixelAt(frame, int(c.bar.x), int(c.bar.y)), Rgb{0, 0, 0})) << "a bar";
         SDL_FreeSurface(frame);
     }
     backend.shutdown();

@@ -1,6 +1,7 @@
 // Scene files: node fields, nested files, lookups and how faults are reported.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -136,7 +137,7 @@ TEST_F(SceneReaderTest, OversizedFilesAreNotRead) {
     const std::string dir = dataDir();
     tw::FileUtils::getInstance()->setSearchPaths({dir});
     { std::ofstream(dir + "big.csb") << "{\"root\": {\"name\": \"" << std::string(5 << 20, 'x') << "\"}}"; }
-    expectProblem([] { SceneReader::createNode("big.csb"); }, "scene file \"big.csb\" cannot be read: 5242902 bytes, more than the 4194304 allowed");
+    expectProblem([] { SceneReader::createNode("big.csb"); }, "5242902 bytes, more than the 4194304 allowed");
     assets::setStrict(false);
     Node* root = SceneReader::createNode("big.csb");
     EXPECT_EQ(root->getName(), "");
@@ -224,9 +225,25 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"missingnested.csb",
                             "scene file \"missingnested.csb\", node \"root/hole\": missing scene file \"nowhere.csb\""},
                       Fault{"cycleA.csb", "scene file \"cycleA.csb\" includes itself"},
+                      Fault{"empty.csb", "scene file \"empty.csb\" is empty"},
                       Fault{"badtrack.csb",
                             "timeline \"badtrack.csb\": position track names node \"here/gone\", which is not "
                             "under \"root\""}));
+
+// A relative asset root (--assets assets) is made absolute once: every resolved path is
+// absolute and loads, whatever the working directory is later.
+TEST_F(SceneReaderTest, RelativeAssetRootLoadsTheSameFiles) {
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(TW_TEST_FIXTURES);
+    FileUtils::getInstance()->setDefaultResourceRootPath("scenes");
+    std::filesystem::current_path(cwd);
+    SceneReader::purgeCache();
+
+    const std::string path = FileUtils::getInstance()->fullPathForFilename("outer.csb");
+    EXPECT_EQ(path, std::string(TW_TEST_FIXTURES) + "/scenes/outer.csb");
+    Node* root = SceneReader::createNode("outer.csb");
+    EXPECT_NE(findChild(root, "holder"), nullptr);
+}
 
 TEST_F(SceneReaderTest, CycleEndsInAnEmptyNodeOutsideStrictMode) {
     assets::setStrict(false);

@@ -11,6 +11,7 @@
 #include "engine/platform/ScriptSession.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "game/activities/ActivityScene.h"
 #include "game/app/SceneFactory.h"
@@ -233,6 +234,21 @@ TEST_P(ActivityFrame, HomeAndNextLeaveAndHearNothingMore) {
         advance(0.5 + kFrame);
         EXPECT_EQ(lastScene(), way.leadsTo);
     }
+}
+
+// Buttons whose pictures overlap (home over next): the first in the
+// prologue's order is the only one pressed, and the activity beneath hears nothing.
+TEST_P(ActivityFrame, OneTouchPressesOneButton) {
+    const Row& row = GetParam();
+    ActivityScene* layer = enterAndCloseBanner();
+    layer->nextBtn->setScale(1);  // dress-up's is made at scale 0
+    layer->nextBtn->setPosition(layer->homeBtn->getPosition() + Vec2(10, 10));
+    clearTrace();
+    tap(layer->homeBtn->getPosition() + Vec2(5, 5));
+    advance(0.5 + kFrame);
+    EXPECT_EQ(lastScene(), row.homeLeadsTo);
+    EXPECT_EQ(count("effect", "file", kSelection), 1);
+    EXPECT_EQ(count("setting", "key", "HandPointerPosition"), cfg().home.handPointer >= 0 ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Activities, ActivityFrame, ::testing::ValuesIn(kRows),

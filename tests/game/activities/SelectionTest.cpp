@@ -12,6 +12,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/activities/GamePlaySceneSelection.h"
 #include "game/app/SceneFactory.h"
+#include "game/promotion/BigBannerPromotion.h"
 #include "tests/support/GameTest.h"
 
 using namespace tw;
@@ -31,6 +32,10 @@ protected:
         EXPECT_NE(layer, nullptr);
         UserDefault::getInstance()->setBoolForKey("BigBannerCross", true);
         layer->promoOpen = false;
+        // ... and its picture gone, as once its cross was touched.
+        auto* banner = dynamic_cast<BigBannerPromotion*>(node("bigBanner"));
+        EXPECT_NE(banner, nullptr);
+        if (banner) banner->covering = false;
         return layer;
     }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/HostBridge.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
@@ -94,13 +95,21 @@ TEST_F(Ads, ShowZeroMovesTheInterstitialToOneSecondAndLoadAlwaysHoldsOne) {
     EXPECT_NEAR(hostCall("showAd", 2), t0 + 1.0, twtest::kFrame + 1e-6);
 }
 
-TEST_F(Ads, UnknownUseCaseLeavesTheOverlayUp) {
-    UserDefault::getInstance()->setIntegerForKey("useCase", 3);
-    AdLayer* l = start();
-    advance(5);
-    EXPECT_NE(l->getChildByName("background"), nullptr);
-    EXPECT_TRUE(flag("isOnLoading"));
-    EXPECT_LT(hostCall("showAd", 2), 0);
+// An unknown value would leave the overlay up for good: it runs the default case instead.
+TEST_F(Ads, UnknownUseCaseRunsTheDefaultFlow) {
+    for (int useCase : {0, 3, -1}) {
+        SCOPED_TRACE(useCase);
+        UserDefault::getInstance()->setIntegerForKey("useCase", useCase);
+        double t0 = now();
+        AdLayer* l = start();
+        advance(2.2 + twtest::kFrame);
+        EXPECT_EQ(l->getChildByName("background"), nullptr);
+        EXPECT_FALSE(flag("isOnLoading"));
+        EXPECT_TRUE(flag("BigBannerload"));
+        EXPECT_NEAR(hostCall("showAd", 2), t0 + 2.0, twtest::kFrame + 1e-6);
+        EXPECT_EQ(count("log", "text", "useCase " + std::to_string(useCase) + " unknown: running case 2"), 1);
+        Director::getInstance()->reset();
+    }
 }
 
 TEST_F(Ads, DeviceIdentifierAskedOnceAndDefaultWithoutIt) {

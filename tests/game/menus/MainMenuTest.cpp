@@ -268,13 +268,27 @@ INSTANTIATE_TEST_SUITE_P(Answers, MainMenuRateUsTest,
                          ::testing::Values(AnswerCase{"yes", true}, AnswerCase{"no", false}),
                          [](const auto& info) { return std::string(info.param.button); });
 
-TEST_F(MainMenuTest, RateUsAgainReplaysThePopupAndKeepsTheAnswers) {
+// The card takes every touch while it is up: the heart beside it, the play button and the
+// gift under or beside it, its stars and its blank middle do nothing; only an answer acts.
+TEST_F(MainMenuTest, RateUsCardTakesEveryTouchUntilItIsAnswered) {
     open(true);
     tap(centre("rateusbtn"));
     advance(1.0);
-    tap(centre("rateusbtn"));
-    EXPECT_EQ(count("timeline", "anim", "rateusShow"), 2);
+    clearTrace();
+    for (Vec2 p : {centre("rateusbtn"), centre("playBtn"), centre("moreFun"), centre("soundItem"), Vec2(480, 320)})
+        tap(p);
+    advance(2.0);
+    EXPECT_EQ(count("timeline", "anim", "rateusShow"), 0);
+    EXPECT_EQ(count("timeline", "anim", "outGoing"), 0);
+    EXPECT_EQ(count("setting", "key", "MoreAppClick"), 0);
+    EXPECT_EQ(count("setting", "key", "soundState"), 0);
     EXPECT_TRUE(menu->rateYesEnabled && menu->rateNoEnabled);
+
+    tapNode("rateUsNode/no");
+    EXPECT_EQ(count("timeline", "anim", "rateusout"), 1);
+    advance(0.5 + kFrame);
+    tap(centre("playBtn"));
+    EXPECT_EQ(count("timeline", "anim", "outGoing"), 1);
 }
 
 // With the popup up, a finger on an answer must not also land on a menu button.

@@ -138,10 +138,20 @@ TEST_F(ExitMenuTest, NoKeepsExitVisibleForATenthOfASecond) {
     EXPECT_TRUE(stored("touchState"));
 }
 
-TEST_F(ExitMenuTest, TapsStillReachTheMainMenuWhileTheDialogIsOpen) {
+// The open dialog takes every touch, also over the main menu, which ignores the gate.
+TEST_F(ExitMenuTest, NoTapReachesTheMainMenuWhileTheDialogIsOpen) {
     open(Host::MainMenu);
     key(6);
     advance(1.0);
+    for (const char* button : {"rateusbtn", "moreFun", "playBtn", "soundItem"}) tap(centre(button));
+    advance(2.0);
+    EXPECT_EQ(count("timeline", "anim", "rateusShow"), 0);
+    EXPECT_EQ(count("setting", "key", "MoreAppClick"), 0);
+    EXPECT_EQ(count("timeline", "anim", "outGoing"), 0);
+    EXPECT_EQ(count("setting", "key", "soundState"), 0);
+    // Closed again, the menu answers.
+    tapNode("dialogNode/text/no");
+    advance(2.0);
     tap(centre("rateusbtn"));
     EXPECT_EQ(count("timeline", "anim", "rateusShow"), 1);
 }
@@ -157,15 +167,15 @@ TEST_F(ExitMenuTest, AnswersOverTheMainMenuLieClearOfItsButtons) {
                 << answer << " lies over " << button;
 }
 
-TEST_F(ExitMenuTest, AnActivityHearsEveryTapButTheGateRefusesThemWhileOpen) {
+TEST_F(ExitMenuTest, AnActivityHearsNoTapWhileTheDialogIsOpen) {
     open(Host::Activity);
     tap(Vec2(100, 600));
     EXPECT_EQ(activity->accepted, 1);
     key(6);
     advance(1.0);
     tap(Vec2(100, 600));
-    EXPECT_EQ(activity->heard, 2);
-    EXPECT_EQ(activity->accepted, 1);
+    EXPECT_EQ(activity->heard, 1);
+    EXPECT_FALSE(stored("touchState"));
 }
 
 TEST_F(ExitMenuTest, YesEndsTheGameWithStatusZero) {
