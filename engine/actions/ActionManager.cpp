@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Misuse.h"
 #include "engine/scene/Node.h"
 
 namespace tw {
@@ -18,7 +19,11 @@ ActionManager::Entry* ActionManager::find(const Node* target) const {
 }
 
 void ActionManager::addAction(Action* action, Node* target) {
-    if (!action || !target) return;
+    if (!checkMainThread("ActionManager::addAction")) return;
+    if (!action || !target) {
+        misuse("ActionManager::addAction", "%s", action ? "an action run on no node" : "a null action run");
+        return;
+    }
     Entry* e = find(target);
     if (!e) {
         e = new Entry{target, {}};
@@ -93,9 +98,40 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     return e ? e->actions.size() : 0;
 }
 
+// Ends update() however it ends (an action's step may throw): drops the walk's
+// references, keeping the storage for the next frame, frees the targets removed meanwhile
+// and those whose actions all finished.
+class ActionManager::Updating {
+public:
+    explicit Updating(ActionManager& m) : m_(m) { m_.updating_ = true; }
+    ~Updating() {
+        m_.stepActions_.clear();
+        m_.stepEntries_.clear();
+        m_.updating_ = false;
+        for (Entry* e : m_.deadEntries_) delete e;
+        m_.deadEntries_.clear();
+        auto& order = m_.order_;
+        for (size_t i = 0; i < order.size();) {
+            Entry* e = order[i];
+            if (e->actions.empty()) {
+                m_.entries_.erase(e->target);
+                order.erase(order.begin() + static_cast<long>(i));
+                delete e;
+            } else {
+                ++i;
+            }
+        }
+    }
+    Updating(const Updating&) = delete;
+    Updating& operator=(const Updating&) = delete;
+
+private:
+    ActionManager& m_;
+};
+
 void ActionManager::update(float dt, uint64_t frame) {
     currentFrame_ = frame;
-    updating_ = true;
+    Updating updating(*this);
     // Walk a copy: callbacks add and remove targets and actions while we step. The copies
     // live in members so that a steady frame reuses their storage instead of allocating.
     std::vector<Entry*>& entries = stepEntries_;
@@ -113,22 +149,6 @@ void ActionManager::update(float dt, uint64_t frame) {
                 ++completed_;
                 removeAction(a.get());
             }
-        }
-    }
-    batch.clear();  // drops the references, keeps the storage
-    entries.clear();
-    updating_ = false;
-    for (Entry* e : deadEntries_) delete e;
-    deadEntries_.clear();
-    // Drop entries whose actions all finished.
-    for (size_t i = 0; i < order_.size();) {
-        Entry* e = order_[i];
-        if (e->actions.empty()) {
-            entries_.erase(e->target);
-            order_.erase(order_.begin() + static_cast<long>(i));
-            delete e;
-        } else {
-            ++i;
         }
     }
 }

@@ -13,6 +13,8 @@ class Node;
 
 // Runs every node's actions once per frame. An action belongs to its node: it steps only
 // while the node is running, stops with stopAllActions() and dies with the node.
+// A null action, or one added off the main thread, is refused and reported (see
+// engine/base/Misuse.h); an action whose step throws leaves the manager usable.
 class ActionManager {
 public:
     static ActionManager& instance();
@@ -38,6 +40,7 @@ public:
     uint64_t completedCount() const { return completed_; }
 
 private:
+    class Updating;
     struct Entry {
         Node* target;
         std::vector<RefPtr<Action>> actions;

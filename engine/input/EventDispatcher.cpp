@@ -1,23 +1,65 @@
 #include "engine/input/EventDispatcher.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_map>
 
+#include "engine/base/Misuse.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
 namespace tw {
 
+namespace {
+
+// Reports a listener that is registered already; true when it is.
+bool reportRegistered(const char* where, const EventListener* l, const Node* node) {
+    if (!l->registered) return false;
+    if (node && l->node && l->node != node)
+        misuse(where, "a listener on %s added to a second node, %s", describe(l->node).c_str(),
+               describe(node).c_str());
+    else if (l->node)
+        misuse(where, "a listener on %s added again", describe(l->node).c_str());
+    else
+        misuse(where, "a listener of fixed priority %d added again", l->fixedPriority);
+    return true;
+}
+
+} // namespace
+
+// Holds the dispatch mark for one dispatch, and lets the listeners added meanwhile in
+// when it ends, however it ends (a handler may throw).
+class EventDispatcher::Dispatching {
+public:
+    explicit Dispatching(EventDispatcher& d) : d_(d) { ++d_.depth_; }
+    ~Dispatching() {
+        --d_.depth_;
+        d_.flushPending();
+    }
+    Dispatching(const Dispatching&) = delete;
+    Dispatching& operator=(const Dispatching&) = delete;
+
+private:
+    EventDispatcher& d_;
+};
+
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* l, Node* node) {
-    if (!l || !node || l->registered) return;
+    constexpr const char* where = "EventDispatcher::addEventListenerWithSceneGraphPriority";
+    if (!l || !node || !checkMainThread(where) || reportRegistered(where, l, node)) return;
     l->node = node;
     l->fixedPriority = 0;
     add(l);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* l, int priority) {
-    if (!l || l->registered || priority == 0) return;
+    constexpr const char* where = "EventDispatcher::addEventListenerWithFixedPriority";
+    if (!l || !checkMainThread(where) || reportRegistered(where, l, nullptr)) return;
+    if (priority == 0) {
+        // 0 is the place of listeners tied to nodes.
+        misuse(where, "a fixed priority of 0 (use a node's listener, or a priority above or below 0)");
+        return;
+    }
     l->node = nullptr;
     l->fixedPriority = priority;
     add(l);
@@ -49,7 +91,7 @@ void EventDispatcher::flushPending() {
 }
 
 void EventDispatcher::removeEventListener(EventListener* l) {
-    if (!l || !l->registered) return;
+    if (!l || !l->registered || !checkMainThread("EventDispatcher::removeEventListener")) return;
     l->registered = false;
     if (depth_ == 0) flushPending();
 }
@@ -125,7 +167,7 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
 
 void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches) {
     if (!enabled_ || touches.empty()) return;
-    ++depth_;
+    Dispatching dispatching(*this);
     // Hold every listener (and its node) for the whole dispatch: a handler may remove
     // them, replace the scene, or remove its own node.
     auto single = orderedListeners(EventListener::Type::TouchOneByOne);
@@ -175,13 +217,11 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<Touch*
             if (fn) fn(rest, &event);
         }
     }
-    --depth_;
-    flushPending();
 }
 
 void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
     if (!enabled_) return;
-    ++depth_;
+    Dispatching dispatching(*this);
     auto list = orderedListeners(EventListener::Type::Keyboard);
     std::vector<RefPtr<Ref>> keep;
     for (auto* l : list) { keep.emplace_back(l); if (l->node) keep.emplace_back(l->node); }
@@ -193,13 +233,11 @@ void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
         if (fn) fn(code, &event);
         if (event.isStopped()) break;
     }
-    --depth_;
-    flushPending();
 }
 
 void EventDispatcher::dispatchWheel(Vec2 at, float dy) {
     if (!enabled_) return;
-    ++depth_;
+    Dispatching dispatching(*this);
     auto list = orderedListeners(EventListener::Type::MouseWheel);
     std::vector<RefPtr<Ref>> keep;
     for (auto* l : list) { keep.emplace_back(l); if (l->node) keep.emplace_back(l->node); }
@@ -210,13 +248,11 @@ void EventDispatcher::dispatchWheel(Vec2 at, float dy) {
         if (l->onScroll) l->onScroll(at, dy, &event);
         if (event.isStopped()) break;
     }
-    --depth_;
-    flushPending();
 }
 
 void EventDispatcher::dispatchAcceleration(const Acceleration& acc) {
     if (!enabled_) return;
-    ++depth_;
+    Dispatching dispatching(*this);
     auto list = orderedListeners(EventListener::Type::Acceleration);
     std::vector<RefPtr<Ref>> keep(list.begin(), list.end());
     Event event(Event::Type::Acceleration);
@@ -225,8 +261,6 @@ void EventDispatcher::dispatchAcceleration(const Acceleration& acc) {
         auto* l = static_cast<EventListenerAcceleration*>(base);
         if (hears(l) && l->onAcceleration) l->onAcceleration(&a, &event);
     }
-    --depth_;
-    flushPending();
 }
 
 } // namespace tw

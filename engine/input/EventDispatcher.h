@@ -20,6 +20,10 @@ class Node;
 // takes effect at once (it hears nothing more, not even later in the same event). A
 // listener removed and added again during one dispatch is registered once, from the next
 // event on.
+//
+// Mistakes are refused and reported (see engine/base/Misuse.h): a fixed priority of 0, a
+// listener added while it is registered (again, or to a second node), a call from a
+// thread other than the main one. A handler that throws leaves the dispatcher usable.
 class EventDispatcher {
 public:
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
@@ -42,6 +46,7 @@ public:
     std::vector<EventListener*> orderedListeners(EventListener::Type type);
 
 private:
+    class Dispatching;
     void add(EventListener* l);
     void flushPending();
     bool isPending(const EventListener* l) const;

@@ -10,6 +10,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/MainQueue.h"
+#include "engine/base/Misuse.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Trace.h"
 #include "engine/platform/GLView.h"
@@ -23,7 +24,8 @@ Director* Director::getInstance() {
     return d;
 }
 
-Director::Director() = default;
+// The thread that makes the Director is the main one.
+Director::Director() { onMainThread(); }
 
 void Director::setOpenGLView(GLView* view) {
     if (view) view->retain();

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Misuse.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/DrawList.h"
@@ -15,6 +16,10 @@ namespace tw {
 
 namespace {
 unsigned g_arrival = 0;
+} // namespace
+
+std::string describe(const Node* n) {
+    return n->getName().empty() ? std::string("an unnamed node") : "'" + n->getName() + "'";
 }
 
 Node::Node() = default;
@@ -37,19 +42,44 @@ Node::~Node() {
 void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
 
 void Node::addChild(Node* child, int localZ, const std::string& name) {
-    if (!child) return;
+    if (!canAdopt(child)) return;
     child->setName(name);
-    addChild(child, localZ);
+    adopt(child, localZ);
 }
 
 void Node::addChild(Node* child, int localZ, int tag) {
-    if (!child) return;
+    if (!canAdopt(child)) return;
     child->setTag(tag);
-    addChild(child, localZ);
+    adopt(child, localZ);
 }
 
 void Node::addChild(Node* child, int localZ) {
-    if (!child || child->parent_ || child == this) return;
+    if (canAdopt(child)) adopt(child, localZ);
+}
+
+bool Node::canAdopt(Node* child) {
+    if (!child || !checkMainThread("Node::addChild")) return false;
+    if (child == this) {
+        misuse("Node::addChild", "%s added to itself", describe(this).c_str());
+        return false;
+    }
+    if (child->parent_) {
+        misuse("Node::addChild", "%s already has a parent, %s, when added to %s", describe(child).c_str(),
+               describe(child->parent_).c_str(), describe(this).c_str());
+        return false;
+    }
+    // A root added below itself would make a loop.
+    for (const Node* p = parent_; p; p = p->parent_) {
+        if (p == child) {
+            misuse("Node::addChild", "%s added to %s, a node below it", describe(child).c_str(),
+                   describe(this).c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+void Node::adopt(Node* child, int localZ) {
     insertChild(child, localZ);
     if (running_) {
         child->onEnter();
@@ -67,7 +97,7 @@ void Node::insertChild(Node* child, int localZ) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child) return;
+    if (!child || !checkMainThread("Node::removeChild")) return;
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
     if (running_) {
@@ -193,7 +223,12 @@ void Node::cleanup() {
 }
 
 Action* Node::runAction(Action* action) {
-    if (action) ActionManager::instance().addAction(action, this);
+    if (!checkMainThread("Node::runAction")) return action;
+    if (!action) {
+        misuse("Node::runAction", "a null action run on %s", describe(this).c_str());
+        return nullptr;
+    }
+    ActionManager::instance().addAction(action, this);
     return action;
 }
 

@@ -149,6 +149,9 @@ protected:
     Color3B color_{255, 255, 255};
 
 private:
+    // False (and reported when it is a mistake) for a child this node cannot take.
+    bool canAdopt(Node* child);
+    void adopt(Node* child, int localZ);
     void insertChild(Node* child, int localZ);
 
     Node* parent_ = nullptr;
@@ -175,5 +178,8 @@ private:
     mutable Affine transform_;
     PhysicsBody* physicsBody_ = nullptr;
 };
+
+// How diagnostics name a node: 'its name' in quotes, or "an unnamed node".
+std::string describe(const Node* n);
 
 } // namespace tw

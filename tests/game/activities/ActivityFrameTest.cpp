@@ -23,34 +23,53 @@ using twtest::kFrame;
 
 namespace {
 
+// What each activity is expected to do in the shared frame, written out here rather than
+// read from the activity table, so that a wrong row in the table fails.
 struct Row {
     const char* name;
     Scene* (*make)();
-    const ActivityConfig* cfg;
+    const char* sceneFile;
+    const char* startSound;     // nullptr: none
+    bool pulsesSelector;        // the intro pulses "select1" and enables step 0
+    const char* hookA;          // played once on the scene file
+    const char* hookB;          // then looped
+    bool hookBOpensStep0;
+    bool bannerClosedIntro;     // closing the banner replays the intro with the start banner sound
+    const char* girlFile;       // the idle loop's girl, nullptr: no idle loop
+    const char* dogFile;        // the idle loop's puppy, nullptr: none
     const char* homeLeadsTo;
+    bool homeClosesGate;
+    int homeHandPointer;        // "HandPointerPosition" written by home, -1: not written
     const char* nextLeadsTo;
+    bool nextClosesGate;
     // Times of hook A and hook B on the scene file when the banner is closed at once
     // (the poll that sees it runs at 2 s), the intro's included.
-    std::vector<double> hookA, hookB;
+    std::vector<double> hookA_, hookB_;
 };
 
 const Row kRows[] = {
-    {"Spa", scenes::spa, &activities::kSpa, "GamePlaySceneSelection", "GamePlaySceneEating", {3, 5}, {5, 7}},
-    {"Eating", scenes::eating, &activities::kEating, "GamePlaySceneSelection", "GamePlaySceneTreatment", {5}, {7}},
-    {"Treatment", scenes::treatment, &activities::kTreatment, "MainMenu", "GamePlaySceneDressUp", {5}, {7}},
-    {"DressUp", scenes::dressUp, &activities::kDressUp, "GamePlaySceneSelection", "GamePlaySceneDressUp", {0.5}, {2.5}},
+    {"Spa", scenes::spa, "Level1.csb", "sounds/tool/startSP.mp3", false, "btnIn", "shampo", true,
+     true, "girl.csb", "dog1.csb", "GamePlaySceneSelection", true, -1, "GamePlaySceneEating", true, {3, 5}, {5, 7}},
+    {"Eating", scenes::eating, "Level2.csb", "sounds/startEat.mp3", true, "btnIn", "shampo",
+     true, true, "Level2_Girl.csb", nullptr, "GamePlaySceneSelection", true, -1, "GamePlaySceneTreatment", true,
+     {5}, {7}},
+    {"Treatment", scenes::treatment, "Level3.csb", "sounds/startSP.mp3", true, "btnIn",
+     "shampo", true, true, "Level2_Girl.csb", nullptr, "MainMenu", true, -1, "GamePlaySceneDressUp", true, {5}, {7}},
+    {"DressUp", scenes::dressUp, "DressUp.csb", nullptr, false, "gridIn", "blink", false, false,
+     nullptr, nullptr, "GamePlaySceneSelection", false, 6, "GamePlaySceneDressUp", false, {0.5}, {2.5}},
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 constexpr const char* kSelection = "sounds/selection.mp3";
+constexpr const char* kStartBanner = "sounds/Makeupstart.mp3";
 const Vec2 kEmptySpot(480, 600);
 
 bool setting(const std::string& key) { return UserDefault::getInstance()->getBoolForKey(key.c_str(), false); }
 
 class ActivityFrame : public twtest::GameTest, public ::testing::WithParamInterface<Row> {
 protected:
-    const ActivityConfig& cfg() const { return *GetParam().cfg; }
+    const Row& row() const { return GetParam(); }
 
     ActivityScene* enter() {
         run(GetParam().make());
@@ -150,20 +169,19 @@ TEST_P(ActivityFrame, BannerClosedRunsTheHooks) {
     ActivityScene* layer = enter();
     tapNode("cross");
     advance(8.0);
-    const Row& row = GetParam();
-    expectTimes(plays(cfg().sceneFile, cfg().hookA), row.hookA, cfg().hookA);
-    expectTimes(plays(cfg().sceneFile, cfg().hookB), row.hookB, cfg().hookB);
+    expectTimes(plays(row().sceneFile, row().hookA), row().hookA_, row().hookA);
+    expectTimes(plays(row().sceneFile, row().hookB), row().hookB_, row().hookB);
     std::vector<double> startBanner;
-    if (cfg().bannerClosedIntro) startBanner = {2.0};
-    expectTimes(effectTimes(activities::kStartBanner), startBanner, activities::kStartBanner);
+    if (row().bannerClosedIntro) startBanner = {2.0};
+    expectTimes(effectTimes(kStartBanner), startBanner, kStartBanner);
     EXPECT_FALSE(layer->promoOpen);
-    EXPECT_EQ(layer->toolEnabled[0], cfg().hookBOpensStep0);
+    EXPECT_EQ(layer->toolEnabled[0], row().hookBOpensStep0);
 }
 
 TEST_P(ActivityFrame, IntroAndIdleLoop) {
     ActivityScene* layer = enter();
-    if (cfg().startSound) expectTimes(effectTimes(cfg().startSound), {0}, cfg().startSound);
-    if (cfg().intro == ActivityConfig::Intro::PulseSelector) {
+    if (row().startSound) expectTimes(effectTimes(row().startSound), {0}, row().startSound);
+    if (row().pulsesSelector) {
         advance(1.0 - 2 * kFrame);
         EXPECT_FALSE(layer->toolEnabled[0]);
         advance(3 * kFrame);
@@ -171,14 +189,14 @@ TEST_P(ActivityFrame, IntroAndIdleLoop) {
         EXPECT_GT(layer->sceneNode->getChildByName("select1")->getNumberOfRunningActions(), 0u) << "select1 pulses";
     }
     advance(8.2 - now());
-    if (!cfg().idleLoop) {
+    if (!row().girlFile) {
         EXPECT_EQ(layer->girlTimeline, nullptr);
         return;
     }
     // One pass lasts 7.933 s: breathing at 0.1 s, the girl's ani1 3.333 s later.
-    expectTimes(plays(cfg().girlFile, "breathing"), {0.1, 8.033}, "breathing");
-    expectTimes(plays(cfg().girlFile, "ani1"), {3.433}, "girl ani1");
-    if (cfg().dogFile) expectTimes(plays(cfg().dogFile, "ani1"), {0.1, 8.033}, "dog ani1");
+    expectTimes(plays(row().girlFile, "breathing"), {0.1, 8.033}, "breathing");
+    expectTimes(plays(row().girlFile, "ani1"), {3.433}, "girl ani1");
+    if (row().dogFile) expectTimes(plays(row().dogFile, "ani1"), {0.1, 8.033}, "dog ani1");
     EXPECT_TRUE(layer->promoOpen) << "the banner was never closed";
 }
 
@@ -213,13 +231,14 @@ TEST_P(ActivityFrame, MoreAppsKeepsTouchesOutUntilItsScreenHasClosed) {
 }
 
 TEST_P(ActivityFrame, HomeAndNextLeaveAndHearNothingMore) {
-    const Row& row = GetParam();
     struct Way {
         const char* button;
-        const ActivityExit& exit;
+        bool closesGate;
+        int handPointer;
         const char* leadsTo;
     };
-    for (const Way& way : {Way{"homeBtn", cfg().home, row.homeLeadsTo}, Way{"nextBtn", cfg().next, row.nextLeadsTo}}) {
+    for (const Way& way : {Way{"homeBtn", row().homeClosesGate, row().homeHandPointer, row().homeLeadsTo},
+                           Way{"nextBtn", row().nextClosesGate, -1, row().nextLeadsTo}}) {
         SCOPED_TRACE(way.button);
         ActivityScene* layer = enterAndCloseBanner();
         RefPtr<EventListener> listener(layer->touchListener);
@@ -227,9 +246,9 @@ TEST_P(ActivityFrame, HomeAndNextLeaveAndHearNothingMore) {
         tapNode(way.button);
         EXPECT_FALSE(listener->registered) << "the old scene hears no further touch";
         EXPECT_TRUE(played(kSelection));
-        EXPECT_EQ(wroteGate(false), way.exit.closesGate);
-        if (way.exit.handPointer >= 0) {
-            EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("HandPointerPosition", -1), way.exit.handPointer);
+        EXPECT_EQ(wroteGate(false), way.closesGate);
+        if (way.handPointer >= 0) {
+            EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("HandPointerPosition", -1), way.handPointer);
         }
         advance(0.5 + kFrame);
         EXPECT_EQ(lastScene(), way.leadsTo);
@@ -239,16 +258,15 @@ TEST_P(ActivityFrame, HomeAndNextLeaveAndHearNothingMore) {
 // Buttons whose pictures overlap (home over next): the first in the
 // prologue's order is the only one pressed, and the activity beneath hears nothing.
 TEST_P(ActivityFrame, OneTouchPressesOneButton) {
-    const Row& row = GetParam();
     ActivityScene* layer = enterAndCloseBanner();
     layer->nextBtn->setScale(1);  // dress-up's is made at scale 0
     layer->nextBtn->setPosition(layer->homeBtn->getPosition() + Vec2(10, 10));
     clearTrace();
     tap(layer->homeBtn->getPosition() + Vec2(5, 5));
     advance(0.5 + kFrame);
-    EXPECT_EQ(lastScene(), row.homeLeadsTo);
+    EXPECT_EQ(lastScene(), row().homeLeadsTo);
     EXPECT_EQ(count("effect", "file", kSelection), 1);
-    EXPECT_EQ(count("setting", "key", "HandPointerPosition"), cfg().home.handPointer >= 0 ? 1 : 0);
+    EXPECT_EQ(count("setting", "key", "HandPointerPosition"), row().homeHandPointer >= 0 ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Activities, ActivityFrame, ::testing::ValuesIn(kRows),
