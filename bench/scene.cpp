@@ -1,5 +1,5 @@
 // One headless frame (logic only, no drawing) of each of the game's screens idling, and of
-// the kitchen mid-meal and the spa while a tool is rubbed.
+// the kitchen mid-meal, the doctor's mid-check-up and the spa while a tool is rubbed.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -13,6 +13,8 @@
 #include "engine/timeline/SceneReader.h"
 #include "game/activities/eating/GamePlaySceneEating.h"
 #include "game/activities/spa/GamePlaySceneSpa.h"
+#include "game/activities/treatment/GamePlaySceneTreatment.h"
+#include "game/activities/treatment/TreatmentSteps.h"
 
 using namespace tw;
 
@@ -101,5 +103,19 @@ void BM_EatingFrame(benchmark::State& s) {
     measureFrames(s);
 }
 BENCHMARK(BM_EatingFrame)->Unit(benchmark::kMicrosecond);
+
+// The doctor's mid-check-up: the injection given, the bone board up with its first piece
+// blinking, the puppies and the girl in their idle loops.
+void BM_TreatmentFrame(benchmark::State& s) {
+    benchscreens::openIdle(scenes::treatment);
+    auto* d = Director::getInstance();
+    auto* room = dynamic_cast<GamePlaySceneTreatment*>(d->getRunningScene()->getChildren().front());
+    for (const steps::Step& step : treatment::table())
+        if (step.set == steps::Set::Tool && step.slot == 9) room->machine.run(step.script, room);
+    for (int i = 0; i < 250; ++i) d->mainLoop(1.0f / 30);
+    if (!room->boneEnabled[0]) s.SkipWithError("the bone board did not open");
+    measureFrames(s);
+}
+BENCHMARK(BM_TreatmentFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace

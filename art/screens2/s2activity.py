@@ -51,4 +51,5 @@ def frame_parts(sel1, sel2, hidden_y, select_icon):
 
 
 def girl():
-    return file("girl", "girl.csb", position=(150, 95))
+    """The girl of the activity rooms, whose timeline file is the kitchen's girl."""
+    return file("girl", "Level2_Girl.csb", position=(150, 95))

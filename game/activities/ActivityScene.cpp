@@ -15,6 +15,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
+#include "game/services/LevelUp.h"
 
 using namespace tw;
 using namespace activities;
@@ -275,4 +276,15 @@ void ActivityScene::leave(const ActivityExit& exit) {
         runWithInterScene(target);
     else
         runScene(target);
+}
+
+void ActivityScene::showLevelComplete() {
+    playEffect("sounds/star-particles-2.mp3", false);
+    playEffect("sounds/congratulation.mp3", false);
+    LevelUp* popup = LevelUp::createLevelUp(nullptr, this, cfg.sceneNumber);
+    addChild(popup, 20);
+    popup->showLevel();
+    nextBtn->setScale(0);
+    homeBtn->setScale(0);
+    hideSoundBtn();
 }

@@ -140,6 +140,9 @@ protected:
     void idleAction1();
     void idleAction2();
     void leave(const ActivityExit& exit);
+    // The activity is over: the two cheers, the level-complete popup for this scene's
+    // number at z-order 20, next and home shrunk to nothing, the sound button hidden.
+    void showLevelComplete();
 
     static tw::Scene* wrap(ActivityScene* layer, tw::Scene* scene);
 

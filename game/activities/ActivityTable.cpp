@@ -107,7 +107,7 @@ const ActivityConfig kTreatment = {
     .bannerClosedIntro = true,
     .idleLoop = true,
     .girlNode = "girl",
-    .girlFile = "girl.csb",
+    .girlFile = "Level2_Girl.csb",
     .dogNode = nullptr,
     .dogFile = nullptr,
 };

@@ -3,21 +3,13 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
 #include "game/activities/eating/EatingSteps.h"
 #include "game/app/SceneFactory.h"
-#include "game/services/LevelUp.h"
 
 using namespace tw;
 
 tw::Scene* scenes::eating() { return GamePlaySceneEating::createScene(); }
-
-namespace {
-constexpr int kPopupZ = 20;
-constexpr const char* kStars = "sounds/star-particles-2.mp3";
-constexpr const char* kCongratulation = "sounds/congratulation.mp3";
-} // namespace
 
 Scene* GamePlaySceneEating::createScene() {
     Scene* scene = Scene::createWithPhysics();
@@ -27,7 +19,7 @@ Scene* GamePlaySceneEating::createScene() {
 GamePlaySceneEating* GamePlaySceneEating::create(PhysicsWorld* world) { return createAndInit<GamePlaySceneEating>(world); }
 
 GamePlaySceneEating::GamePlaySceneEating()
-    : ActivityScene(activities::kEating), machine(*this, eating::table(), eating::kVoiceFolder) {}
+    : GuidedActivity(activities::kEating, eating::table(), eating::kVoiceFolder) {}
 
 GamePlaySceneEating::~GamePlaySceneEating() = default;
 
@@ -36,10 +28,6 @@ bool GamePlaySceneEating::init(PhysicsWorld* world) { return initWithWorld(world
 void GamePlaySceneEating::setUpActivity() {
     machine.setRoot(sceneNode, cfg.sceneFile);
     // Each character and panel runs its own file's timeline, posed at its first frame.
-    auto pose = [this](const char* path, const char* file) -> Timeline* {
-        Node* n = machine.require(path);
-        return n ? SceneReader::runTimelinePaused(n, file) : nullptr;
-    };
     dogsTimeline = pose("dogs", "Level2Dogs.csb");
     dog1Timeline = pose("dogs/dog1", "Level2_Dog1.csb");
     dog2Timeline = pose("dogs/dog2", "Level2_Dog2.csb");
@@ -66,30 +54,9 @@ void GamePlaySceneEating::setUpActivity() {
     machine.bind(sceneNode, cfg.sceneFile);
 }
 
-bool GamePlaySceneEating::activityTouchBegan(Vec2 p, Touch*) {
-    machine.touchBegan(p);
-    return true;
-}
-
-void GamePlaySceneEating::activityTouchMoved(Vec2 p, Touch*) { machine.touchMoved(p); }
-
-void GamePlaySceneEating::activityTouchEnded(Vec2, Touch*) { machine.touchEnded(); }
-
 void GamePlaySceneEating::mealEnd() {
     if (!secondMeal)
         machine.runNow(eating::firstMealEnd());
     else
-        completion();
-}
-
-// Both puppies have eaten: the popup, and nothing of the kitchen is offered again.
-void GamePlaySceneEating::completion() {
-    playEffect(kStars, false);
-    playEffect(kCongratulation, false);
-    LevelUp* popup = LevelUp::createLevelUp(nullptr, this, cfg.sceneNumber);
-    addChild(popup, kPopupZ);
-    popup->showLevel();
-    nextBtn->setScale(0);
-    homeBtn->setScale(0);
-    hideSoundBtn();
+        showLevelComplete();
 }

@@ -1,9 +1,8 @@
 #pragma once
-#include "game/activities/ActivityScene.h"
-#include "game/activities/steps/StepMachine.h"
+#include "game/activities/steps/GuidedActivity.h"
 
 // The kitchen: two puppies fed one after the other through a chain of guided steps.
-class GamePlaySceneEating : public ActivityScene {
+class GamePlaySceneEating : public GuidedActivity {
 public:
     static tw::Scene* createScene();
     static GamePlaySceneEating* create(tw::PhysicsWorld* world);
@@ -13,7 +12,6 @@ public:
     using ActivityScene::init;  // the plain init() stays callable beside this one
     virtual bool init(tw::PhysicsWorld* world);
 
-    steps::StepMachine machine;
     bool secondMeal = false;
     tw::Timeline* dogsTimeline = nullptr;
     tw::Timeline* dog1Timeline = nullptr;
@@ -24,11 +22,7 @@ public:
 
 protected:
     void setUpActivity() override;
-    bool activityTouchBegan(tw::Vec2 p, tw::Touch* touch) override;
-    void activityTouchMoved(tw::Vec2 p, tw::Touch* touch) override;
-    void activityTouchEnded(tw::Vec2 p, tw::Touch* touch) override;
 
 private:
     void mealEnd();
-    void completion();
 };
