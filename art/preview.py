@@ -5,11 +5,12 @@
     python3 art/preview.py mainMenu.csb --anim BirdAni --frame 90 \
         --nested playBtn=inComing:end --nested title=ani:20 -o /tmp/menu.png
     python3 art/preview.py mainDog1.csb --anim ani1 --strip 0,30,60,90 -o /tmp/dog.png
+    python3 art/preview.py exitMenu.csb --anim exitIn --frame end --bg /tmp/menu.png --boxes -o /tmp/exit.png
 
 The scene file is found through the game's search folders. --frame is relative to the
 animation's start ("end" = its last frame). --nested NAME=ANIM:FRAME applies the timeline
 of a nested file node (a path from the root, e.g. "playBtn") at that frame. Particle
-emitters are drawn as dashed circles. Colour tints are ignored.
+emitters are drawn as dashed circles (--markers); --boxes outlines what a finger hits. Colour tints are ignored.
 """
 
 import argparse
@@ -40,7 +41,7 @@ def image_size(path):
     return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
 
 
-def draw(n, out, markers):
+def draw(n, out, markers, boxes=False):
     kind = n.get("type", "node")
     if not n.get("visible", True):
         return
@@ -64,7 +65,7 @@ def draw(n, out, markers):
     kids = sorted(n.get("children", []), key=lambda c: c.get("z", 0))
     for c in kids:
         if c.get("z", 0) < 0:
-            draw(c, out, markers)
+            draw(c, out, markers, boxes)
     if kind == "sprite":
         w, h = size
         fx = -1 if n.get("flipX") else 1
@@ -77,9 +78,13 @@ def draw(n, out, markers):
             out.append(f'<rect width="{w}" height="{h}" fill="#ff00ff"/>')
     if kind == "particle" and markers:
         out.append('<circle r="18" fill="none" stroke="#ff00ff" stroke-width="3" stroke-dasharray="6 4"/>')
+    if boxes and n.get("name") and size[0] > 0:
+        # The node's bounding box: what a finger hits.
+        out.append(f'<rect width="{size[0]}" height="{size[1]}" fill="none" stroke="#00c000" '
+                   f'stroke-width="2" stroke-dasharray="6 4"/>')
     for c in kids:
         if c.get("z", 0) >= 0:
-            draw(c, out, markers)
+            draw(c, out, markers, boxes)
     out.append("</g>")
 
 
@@ -95,10 +100,15 @@ def render(doc, args, anim, frame):
             sys.exit(f"preview: no node {path}")
         apply(n, n.get("_timeline"), a, f)
     w, h = args.size
-    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}">',
-           f'<rect width="{w}" height="{h}" fill="{args.bg}"/>',
-           f'<g transform="matrix(1 0 0 -1 {args.offset[0]} {h - args.offset[1]})">']
-    draw(root, out, args.markers)
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}">']
+    if os.path.isfile(args.bg):
+        # A picture of the screen beneath (a popup over its menu, say).
+        data = base64.b64encode(open(args.bg, "rb").read()).decode()
+        out.append(f'<image width="{w}" height="{h}" href="data:image/png;base64,{data}"/>')
+    else:
+        out.append(f'<rect width="{w}" height="{h}" fill="{args.bg}"/>')
+    out.append(f'<g transform="matrix(1 0 0 -1 {args.offset[0]} {h - args.offset[1]})">')
+    draw(root, out, args.markers, args.boxes)
     out.append("</g></svg>")
     return "\n".join(out)
 
@@ -112,8 +122,9 @@ def main():
     p.add_argument("--nested", action="append", default=[])
     p.add_argument("--size", type=int, nargs=2, default=[960, 640])
     p.add_argument("--offset", type=float, nargs=2, default=[0, 0], help="where the root's origin goes")
-    p.add_argument("--bg", default="#ffffff")
-    p.add_argument("--markers", action="store_true")
+    p.add_argument("--bg", default="#ffffff", help="a colour, or a PNG of the screen beneath")
+    p.add_argument("--markers", action="store_true", help="mark particle emitters")
+    p.add_argument("--boxes", action="store_true", help="outline every named node's box (hit areas)")
     p.add_argument("-o", "--out", required=True)
     args = p.parse_args()
     doc = load(args.scene)

@@ -6,7 +6,7 @@ c = 0..3 are puppy 1's (the golden puppy) dresses, caps, belts and ribbons, c = 
 same for puppy 2 (the dalmatian); n = 1..6. Every item is drawn in the puppy's own canvas
 coordinates (220 x 240, y down, art/README.md), so it fits the puppy it belongs to; each
 worn image is a crop of that canvas around its slot (CROP below, which the scene script
-art/scenes/s2_dressup.py uses to place the slots), and each thumbnail draws the same
+art/scenes/dressup.py uses to place the slots), and each thumbnail draws the same
 shapes scaled onto an 80 x 80 tile (every touch target at least 80 x 80).
 
 The SVGs are committed like every other drawing; run this after changing it, then

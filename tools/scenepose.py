@@ -1,5 +1,5 @@
 """Poses a scene file the way the game would at a given frame, for art tools that
-draw or check scene files without the game (art/preview.py, art/screens2/).
+draw or check scene files without the game (art/preview.py, art/scenekit/).
 
     doc = load("exitMenu.csb"); root = expand(doc["root"]); apply(root, doc["timeline"], 48)
 """

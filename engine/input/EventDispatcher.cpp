@@ -219,35 +219,36 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<Touch*
     }
 }
 
-void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
+// Keys and the wheel: every listener of the type in dispatch order, each held for the
+// dispatch, until one stops the event.
+template <class Listener, class Call>
+void EventDispatcher::dispatchUntilStopped(EventListener::Type type, Event::Type eventType, Call call) {
     if (!enabled_) return;
     Dispatching dispatching(*this);
-    auto list = orderedListeners(EventListener::Type::Keyboard);
+    auto list = orderedListeners(type);
     std::vector<RefPtr<Ref>> keep;
     for (auto* l : list) { keep.emplace_back(l); if (l->node) keep.emplace_back(l->node); }
-    Event event(Event::Type::Keyboard);
+    Event event(eventType);
     for (EventListener* base : list) {
-        auto* l = static_cast<EventListenerKeyboard*>(base);
-        if (!hears(l)) continue;
-        auto& fn = pressed ? l->onKeyPressed : l->onKeyReleased;
-        if (fn) fn(code, &event);
+        if (!hears(base)) continue;
+        call(static_cast<Listener*>(base), &event);
         if (event.isStopped()) break;
     }
 }
 
+void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
+    dispatchUntilStopped<EventListenerKeyboard>(EventListener::Type::Keyboard, Event::Type::Keyboard,
+                                                [&](EventListenerKeyboard* l, Event* e) {
+                                                    auto& fn = pressed ? l->onKeyPressed : l->onKeyReleased;
+                                                    if (fn) fn(code, e);
+                                                });
+}
+
 void EventDispatcher::dispatchWheel(Vec2 at, float dy) {
-    if (!enabled_) return;
-    Dispatching dispatching(*this);
-    auto list = orderedListeners(EventListener::Type::MouseWheel);
-    std::vector<RefPtr<Ref>> keep;
-    for (auto* l : list) { keep.emplace_back(l); if (l->node) keep.emplace_back(l->node); }
-    Event event(Event::Type::Mouse);
-    for (EventListener* base : list) {
-        auto* l = static_cast<EventListenerMouseWheel*>(base);
-        if (!hears(l)) continue;
-        if (l->onScroll) l->onScroll(at, dy, &event);
-        if (event.isStopped()) break;
-    }
+    dispatchUntilStopped<EventListenerMouseWheel>(EventListener::Type::MouseWheel, Event::Type::Mouse,
+                                                  [&](EventListenerMouseWheel* l, Event* e) {
+                                                      if (l->onScroll) l->onScroll(at, dy, e);
+                                                  });
 }
 
 void EventDispatcher::dispatchAcceleration(const Acceleration& acc) {

@@ -51,6 +51,8 @@ private:
     void flushPending();
     bool isPending(const EventListener* l) const;
     bool hears(EventListener* l) const;
+    template <class Listener, class Call>
+    void dispatchUntilStopped(EventListener::Type type, Event::Type eventType, Call call);
 
     std::vector<RefPtr<EventListener>> listeners_;
     std::vector<RefPtr<EventListener>> pending_;

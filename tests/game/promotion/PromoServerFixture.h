@@ -14,6 +14,7 @@
 #include "game/promotion/Promotion.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/NetWait.h"
 
 namespace twtest {
 
@@ -56,10 +57,11 @@ protected:
     }
     std::string url(const std::string& path) const { return server.url(path); }
 
-    // Plays frames, in real time, until `done` or ten seconds have passed.
+    // Plays frames, in real time, until `done`; the deadline only keeps a broken test from
+    // hanging (a loaded machine under the sanitizers took over ten seconds here).
     template <class Done>
     bool playUntil(Done done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto end = std::chrono::steady_clock::now() + twtest::kNetDeadline;
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
             frames(1);

@@ -28,10 +28,10 @@ them; their images are the wardrobe's crops (art/wardrobe.py), placed where they
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screens2"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenekit"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-import s2lib  # noqa: E402
-import s2activity as act  # noqa: E402
+import screenlib  # noqa: E402
+import activitylib as act  # noqa: E402
 import wardrobe  # noqa: E402
 from scenelib import Timeline, file, node, sprite, write  # noqa: E402
 
@@ -53,14 +53,14 @@ HAND_TIP = (-35, 36)   # the fingertip of "hand-XS.png" from its centre
 def slot_position(kind):
     """Centre of a worn image's crop in the rig's coordinates (y up); caps in the face bone's."""
     x, y, w, h = wardrobe.CROP[kind]
-    cx, cy = x + w / 2, s2lib.PUP_H - (y + h / 2)
+    cx, cy = x + w / 2, screenlib.PUP_H - (y + h / 2)
     if kind == "cap":
-        return cx - s2lib.PUP_NECK[0], cy - s2lib.PUP_NECK[1]
+        return cx - screenlib.PUP_NECK[0], cy - screenlib.PUP_NECK[1]
     return cx, cy
 
 
 def dress_dog(number, breed, bone, face_bone, first_category, phase, blink):
-    rig = s2lib.rigs.puppy(breed, bone)
+    rig = screenlib.rigs.puppy(breed, bone)
     rig["anchor"] = [0, 0]
     slot = lambda kind: sprite(kind, f"DressUp/item_{first_category + wardrobe.KINDS.index(kind)}/1.png",
                                position=slot_position(kind), visible=False)
@@ -69,11 +69,11 @@ def dress_dog(number, breed, bone, face_bone, first_category, phase, blink):
     # dress, belt and ribbon over the body and under the head, which hides the ribbon's
     # top under the chin; the cap turns with the head
     kids += [slot("dress"), slot("belt"), slot("ribbon"), head,
-             node(face_bone, position=s2lib.PUP_NECK, children=[slot("cap")])]
-    root = node(f"dog{number}", [rig], size=(s2lib.PUP_W, s2lib.PUP_H), anchor=(0, 0))
+             node(face_bone, position=screenlib.PUP_NECK, children=[slot("cap")])]
+    root = node(f"dog{number}", [rig], size=(screenlib.PUP_W, screenlib.PUP_H), anchor=(0, 0))
     tl = Timeline()
     tl.anim("ani1", 0, 120)
-    s2lib.rigs.puppy_idle(tl, 0, 120, prefix=bone + "/", phase=phase, blink_at=blink)
+    screenlib.rigs.puppy_idle(tl, 0, 120, prefix=bone + "/", phase=phase, blink_at=blink)
     # the cap tilts with the head
     for f, key in sorted(tl.tracks[(bone + "/head", "rotation")].items()):
         tl.key(f"{bone}/{face_bone}", "rotation", f, key["value"], key["ease"])
@@ -118,7 +118,7 @@ for c in range(8):
     hands.append(sprite(f"handP{c}", "hand-XS.png", position=(wx - HAND_TIP[0], wy - HAND_TIP[1]),
                         visible=False))
 
-root = s2lib.screen_root([
+root = screenlib.screen_root([
     sprite("bg", IMG + "bg.png", position=(480, 320)),
     dogs_node(),
     # the stage puppy's box: an item dropped so that it touches this is put on

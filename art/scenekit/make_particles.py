@@ -3,7 +3,7 @@
 
 Each effect is a small dict of the values that differ from BASE; the plist is the
 usual particle-editor property list (colours as 0..1 floats, no embedded texture).
-Run it again after changing a value: python3 art/screens2/make_particles.py
+Run it again after changing a value: python3 art/scenekit/make_particles.py
 """
 import os
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Rough look at a particle file: simulates a gravity emitter and draws snapshots.
 
-python3 art/screens2/particle_preview.py art/particles/explosion11.plist out.png [t1 t2 ...]
+python3 art/scenekit/particle_preview.py art/particles/explosion11.plist out.png [t1 t2 ...]
 Only a preview for judging size, colour and spread; the engine does the real thing.
 """
 import base64, math, os, random, subprocess, sys

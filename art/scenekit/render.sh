@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders SVG sources to their PNGs the way the asset build does
 # (art/svg/<path>.svg -> assets/<path>.png at the drawing's own size).
-#   art/screens2/render.sh [SUBFOLDER ...]   e.g. misc/exitMenu promotion/Adloading
+#   art/scenekit/render.sh [SUBFOLDER ...]   e.g. misc/exitMenu promotion/Adloading
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$ROOT/art/svg"

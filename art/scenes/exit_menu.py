@@ -11,8 +11,8 @@ without regard to visibility, so whenever the dialog is closed (frame 0 and the 
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screens2"))
-import s2lib  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenekit"))
+import screenlib  # noqa: E402
 from scenelib import Timeline, node, sprite, write  # noqa: E402
 
 W, H = 560, 440
@@ -21,8 +21,8 @@ AWAY = (480, -400)      # closed: the whole card (and yes/no) is below the scree
 ABOVE = (480, 1000)     # where the drop starts
 
 PUP_S = 0.8
-pup = s2lib.puppy("golden", "puppy", position=(165 - 110 * PUP_S, 168), scale=PUP_S,
-                  face_extra=[s2lib.head_part("sad", "misc/exitMenu/sadFaceGolden.png")])
+pup = screenlib.puppy("golden", "puppy", position=(165 - 110 * PUP_S, 168), scale=PUP_S,
+                  face_extra=[screenlib.head_part("sad", "misc/exitMenu/sadFaceGolden.png")])
 card = node("text", [
     sprite("panel", "misc/exitMenu/panel.png", position=(W / 2, H / 2)),
     pup,
@@ -32,7 +32,7 @@ card = node("text", [
     sprite("no", "misc/popup/no.png", position=(450, 92)),
 ], size=(W, H), anchor=(0.5, 0.5), position=AWAY)
 
-root = s2lib.screen_root([card])
+root = screenlib.screen_root([card])
 
 tl = Timeline()
 IN, OUT = (0, 48), (49, 72)
@@ -49,5 +49,5 @@ tl.keys("text/bubble", "scale", (0, 0), (36, 0, "backOut"), (46, 1))
 write("scenes/exitMenu.csb", root, tl)
 
 # Dimming layer: full-screen black at 60 %.
-shade = s2lib.screen_root([sprite("black", "misc/popup/dim.png", position=(480, 320), opacity=153)])
+shade = screenlib.screen_root([sprite("black", "misc/popup/dim.png", position=(480, 320), opacity=153)])
 write("Armatures/black.csb", shade)

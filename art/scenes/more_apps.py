@@ -17,15 +17,15 @@ instead of being hidden: that way every animation may start from any page.
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screens2"))
-import s2lib  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenekit"))
+import screenlib  # noqa: E402
 from scenelib import Timeline, sprite, write  # noqa: E402
 
 TILES = 11
 PAGE_ONE = [(190 + 185 * (i % 4), 390 - 200 * (i // 4)) for i in range(8)]
 PAGE_TWO = [(295 + 185 * i, 370) for i in range(3)]
 PUP_SCALE = 0.55
-PUP_AT = (480 - s2lib.PUP_W * PUP_SCALE / 2, 86)  # bottom-left corner, under the middle tile
+PUP_AT = (480 - screenlib.PUP_W * PUP_SCALE / 2, 86)  # bottom-left corner, under the middle tile
 HOME = PAGE_ONE + PAGE_TWO
 AWAY = 960  # a page that is not shown sits one canvas width to the side
 SOON = ["tileBlue", "tilePink", "tileGreen", "tileYellow"]
@@ -46,14 +46,14 @@ def right(p):
 tiles = [sprite(f"exitAd_{i}", f"misc/moreApps/{SOON[i % len(SOON)]}.png",
                 position=HOME[i] if i < 8 else right(HOME[i]))
          for i in range(TILES)]
-root = s2lib.screen_root([
+root = screenlib.screen_root([
     sprite("shade", "misc/popup/dim.png", position=(480, 320), opacity=150),
     sprite("panel", "misc/moreApps/panel.png", position=(480, 320)),
     sprite("dot1", "misc/moreApps/dot.png", position=DOTS[0]),
     sprite("dot2", "misc/moreApps/dot.png", position=DOTS[1]),
     sprite("dotOn", "misc/moreApps/dotOn.png", position=DOTS[0]),
     *tiles,
-    s2lib.puppy("golden", "pagePup", position=right(PUP_AT), scale=PUP_SCALE),
+    screenlib.puppy("golden", "pagePup", position=right(PUP_AT), scale=PUP_SCALE),
     sprite("nextbtn", "misc/next.png", position=NEXT_AT),
     sprite("backbtn", "misc/next.png", position=left(BACK_AT), flipX=True),
     sprite("crossbtn", "misc/popup/close.png", position=CROSS_AT),

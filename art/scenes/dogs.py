@@ -10,25 +10,25 @@ that turns exactly like the head, drawn over it.
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screens2"))
-import s2lib  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenekit"))
+import screenlib  # noqa: E402
 from scenelib import Timeline, node, write  # noqa: E402
 
 DOGS = {"dog1": ("beagle", 0, 70), "dog2": ("dalmatian", 1, 40), "dog3": ("husky", 0, 95)}
 LENGTH = 120
 
 for name, (breed, phase, blink) in DOGS.items():
-    rig = s2lib.rigs.puppy(breed, "centreBone2")
+    rig = screenlib.rigs.puppy(breed, "centreBone2")
     rig["anchor"] = [0, 0]
-    face = node("faceBone2", position=s2lib.PUP_NECK, children=[
-        s2lib.head_part("faceSoap", "misc/puppyFx/faceSoap.png", opacity=0),
-        s2lib.head_part("faceDrop", "misc/puppyFx/faceDrop.png", opacity=0),
+    face = node("faceBone2", position=screenlib.PUP_NECK, children=[
+        screenlib.head_part("faceSoap", "misc/puppyFx/faceSoap.png", opacity=0),
+        screenlib.head_part("faceDrop", "misc/puppyFx/faceDrop.png", opacity=0),
     ])
     rig["children"].append(face)
-    root = node(name, [rig], size=(s2lib.PUP_W, s2lib.PUP_H), anchor=(0, 0))
+    root = node(name, [rig], size=(screenlib.PUP_W, screenlib.PUP_H), anchor=(0, 0))
     tl = Timeline()
     tl.anim("ani1", 0, LENGTH)
-    s2lib.rigs.puppy_idle(tl, 0, LENGTH, prefix="centreBone2/", phase=phase, blink_at=blink)
+    screenlib.rigs.puppy_idle(tl, 0, LENGTH, prefix="centreBone2/", phase=phase, blink_at=blink)
     # the foam and drops tilt with the head
     head = next(k for k in tl.tracks if k == ("centreBone2/head", "rotation"))
     for f, key in sorted(tl.tracks[head].items()):

@@ -12,8 +12,8 @@ The file's own pose is the hidden one: the popup is brought in by its animations
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screens2"))
-import s2lib  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenekit"))
+import screenlib  # noqa: E402
 from scenelib import Timeline, node, particle, sprite, write  # noqa: E402
 
 CARD_AT = (480, 350)
@@ -31,7 +31,7 @@ popup = node("popup", [
     sprite("Text", "misc/levelUp/text.png", position=c(480, 548), scale=0),
 ], size=(CARD_W, CARD_H), anchor=(0.5, 0.5), position=CARD_AT, scale=0)
 
-root = s2lib.screen_root([
+root = screenlib.screen_root([
     sprite("dim", "misc/popup/dim.png", position=(480, 320), opacity=0),
     particle("heart0", "particles/hearts.plist", auto_start=False, position=(300, 60)),
     particle("heart1", "particles/hearts.plist", auto_start=False, position=(660, 60)),

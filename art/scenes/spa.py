@@ -36,8 +36,8 @@ whichever loop the game starts, only one tool is asking to be picked.
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screens2"))
-import s2lib  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenekit"))
+import screenlib  # noqa: E402
 from scenelib import Timeline, file, node, particle, sprite, write  # noqa: E402
 
 IMG = "misc/spa/"
@@ -61,7 +61,7 @@ def glow(name, at):
     return sprite(name + "Glow", GLOW, position=at, opacity=0, scale=0.85)
 
 
-root = s2lib.screen_root([
+root = screenlib.screen_root([
     sprite("bg", IMG + "bg.png", position=(480, 320)),
     file("girl", "girl.csb", position=(150, 105)),
     sprite("tubBack", IMG + "tubBack.png", position=(630, 280)),

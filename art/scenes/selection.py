@@ -14,8 +14,8 @@ therefore cover the same frames with the same keys, so the two never disagree:
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screens2"))
-import s2lib  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenekit"))
+import screenlib  # noqa: E402
 from scenelib import Timeline, file, sprite, write  # noqa: E402
 
 CHOICES = [("spa", 135), ("eating", 365), ("treatment", 595), ("dressUp", 825)]
@@ -43,7 +43,7 @@ children += [
     file("dog3", "dog3.csb", position=(555 - 88, 14), scale=0.8),
     sprite("apppromotionbtn", "misc/popup/moreApps.png", position=(895, 574)),
 ]
-root = s2lib.screen_root(children)
+root = screenlib.screen_root(children)
 
 tl = Timeline()
 tl.anim("ButtonAni", 0, LOOP)

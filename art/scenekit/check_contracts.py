@@ -2,7 +2,7 @@
 """Checks that the scene files of the selection, popups, overlays and activity frames hold
 the nodes and animations the game looks up, and that buttons which the game tests
 without regard to visibility are out of reach while their popup is closed.
-python3 art/screens2/check_contracts.py   (after tools/build-assets)
+python3 art/scenekit/check_contracts.py   (after tools/build-assets)
 """
 import json
 import os
@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import preview  # noqa: E402
-import s2lib  # noqa: E402
+import screenlib  # noqa: E402
 
 CONTRACTS = {
     "exitMenu.csb": (["text", "text/yes", "text/no"], ["exitIn", "exitOut"]),
@@ -66,7 +66,7 @@ def box_in_canvas(root, path):
         cur = next(c for c in cur["children"] if c.get("name") == part)
         chain.append(cur)
     for n in chain:
-        size = n.get("size") or (list(s2lib.png_size(n["image"])) if n.get("type") == "sprite" else [0, 0])
+        size = n.get("size") or (list(screenlib.png_size(n["image"])) if n.get("type") == "sprite" else [0, 0])
         anchor = n.get("anchor", [0.5, 0.5] if n.get("type") in ("sprite", "particle") else [0, 0])
         s = n.get("scale", 1)
         s = s if isinstance(s, list) else [s, s]

@@ -10,8 +10,8 @@ again; "flyer/swoop" bobs up and down and the wings flap. One seamless loop of 1
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screens2"))
-import s2lib  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenekit"))
+import screenlib  # noqa: E402
 from scenelib import Timeline, node, sprite, write  # noqa: E402
 
 W, H = 90, 70
@@ -22,7 +22,7 @@ FLAP = 20
 
 
 def bird(name):
-    wing_anchor = s2lib.pivot_anchor(10, 10, 50, 40)
+    wing_anchor = screenlib.pivot_anchor(10, 10, 50, 40)
     swoop = node("swoop", [
         sprite("wingBack", "misc/birds/wing.png", position=(36, 44), anchor=wing_anchor,
                rotation=-20, opacity=170),

@@ -10,8 +10,8 @@ below the screen; nothing of the popup shows on those frames.
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screens2"))
-import s2lib  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenekit"))
+import screenlib  # noqa: E402
 from scenelib import Timeline, node, sprite, write  # noqa: E402
 
 CARD_AT = (480, 320)
@@ -24,7 +24,7 @@ STARS_X = (444, 516, 588, 660, 732)
 STAR_Y = 380
 
 PUP_AT = (290 - 110, 130)       # bottom-left corner of the puppy
-pup = s2lib.puppy("dalmatian", "puppy", position=PUP_AT)
+pup = screenlib.puppy("dalmatian", "puppy", position=PUP_AT)
 card = node("panel", [
     sprite("card", "misc/rateus/panel.png", position=(330, 230)),
     # the puppy and the stars in card coordinates (card origin = its bottom-left corner)
@@ -33,7 +33,7 @@ card = node("panel", [
       for i, x in enumerate(STARS_X)],
 ], size=(660, 460), anchor=(0.5, 0.5), position=CARD_AT, scale=0, opacity=0)
 
-root = s2lib.screen_root([
+root = screenlib.screen_root([
     card,
     sprite("yes", "misc/popup/yes.png", position=(YES_AT[0], OFF), scale=0),
     sprite("no", "misc/popup/no.png", position=(NO_AT[0], OFF), scale=0),

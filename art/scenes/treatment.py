@@ -42,9 +42,9 @@ drop target), "boneFull" (hidden), pieces "bone1".."bone5" at their places on th
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screens2"))
-import s2lib  # noqa: E402
-import s2activity as act  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenekit"))
+import screenlib  # noqa: E402
+import activitylib as act  # noqa: E402
 from scenelib import Timeline, file, node, sprite, write  # noqa: E402
 
 IMG = "misc/treatment/"
@@ -95,19 +95,19 @@ LEG = (92, 49)                   # the left front leg on the puppy canvas (y up)
 
 
 def dog_file(fname, rig_name, breed, phase):
-    rig = s2lib.rigs.puppy(breed, rig_name)
+    rig = screenlib.rigs.puppy(breed, rig_name)
     rig["children"].append(sprite("bandage", IMG + "legBandage.png", position=LEG, visible=False))
-    root = node("root", [rig], size=(s2lib.PUP_W, s2lib.PUP_H), anchor=(0, 0))
+    root = node("root", [rig], size=(screenlib.PUP_W, screenlib.PUP_H), anchor=(0, 0))
     tl = Timeline()
     tl.anim("ani1", 0, 120)
-    s2lib.rigs.puppy_idle(tl, 0, 120, prefix=rig_name + "/", phase=phase)
+    screenlib.rigs.puppy_idle(tl, 0, 120, prefix=rig_name + "/", phase=phase)
     write("scenes/" + fname, root, tl)
 
 
 dog_file("Level3_Dog1.csb", "centreBone2", "beagle", 0)
 dog_file("Level3_Dog2.csb", "centreBone", "husky", 1)
 
-dogs_root = s2lib.screen_root([
+dogs_root = screenlib.screen_root([
     file("dog1", "Level3_Dog1.csb", position=TABLE_SPOT),
     file("dog2", "Level3_Dog2.csb", position=OUTSIDE),
 ])
@@ -138,7 +138,7 @@ FULL_AT = 566
 
 pieces = [sprite("bone%d" % n, IMG + ("boneShaft.png" if n == 3 else "boneLobe.png"), position=HOMES[n])
           for n in (3, 1, 2, 4, 5)]
-work_root = s2lib.screen_root([
+work_root = screenlib.screen_root([
     sprite("panel", IMG + "panel.png", position=(465, 360)),
     sprite("boneShadow", IMG + "boneShadow.png", position=SLOTS[3]),
     *pieces,
@@ -186,7 +186,7 @@ injection = glow_at_centre(instrument("injection", "injection.png", HOME["inject
 ]), 160, 52)
 bandage = glow_at_centre(instrument("bandage", "bandage.png", HOME["bandage"], (0.5, 0.5)), 110, 84)
 
-root = s2lib.screen_root([
+root = screenlib.screen_root([
     sprite("bg", IMG + "bg.png", position=(480, 320)),
     act.girl(),
     sprite("table", IMG + "table.png", position=(505, 85)),

@@ -23,12 +23,12 @@ puppy's mouth and a heart ("yum") pops up over its head.
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "screens2"))
-import s2lib  # noqa: E402
-import s2activity as act  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenekit"))
+import screenlib  # noqa: E402
+import activitylib as act  # noqa: E402
 from scenelib import Timeline, file, node, particle, sprite, write  # noqa: E402
 
-rigs = s2lib.rigs
+rigs = screenlib.rigs
 IMG = "misc/eating/"
 HAND = "hand-XS.png"
 GLOW = "misc/popup/glow.png"
@@ -105,7 +105,7 @@ def puppy_file(name, breed, phase, blink):
     rigs.puppy_idle(tl, 0, 120, phase=phase, blink_at=blink)
     s, e = 121, 301
     tl.anim("milk", s, e)
-    neck = s2lib.PUP_NECK
+    neck = screenlib.PUP_NECK
     keys = [(s, neck, "sineInOut")]
     for i in range(6):
         keys.append((s + 15 + i * 30, (neck[0], neck[1] - 14), "sineInOut"))
@@ -154,7 +154,7 @@ def birds_file():
     flapping; "fly" is one seamless 12 s loop."""
     W, H = 90, 70
     loop = 720
-    wing_anchor = s2lib.pivot_anchor(10, 10, 50, 40)
+    wing_anchor = screenlib.pivot_anchor(10, 10, 50, 40)
 
     def bird(name, y, flip):
         swoop = node("swoop", [
@@ -349,7 +349,7 @@ def kitchen():
     grid = node("grid", [sprite("shelf", IMG + "shelf.png", position=(60, 215))] +
                 [sprite(b, IMG + b + ".png", position=(60, y)) for b, y in BUTTONS.items()],
                 size=(120, 430), position=GRID_OUT)
-    root = s2lib.screen_root([
+    root = screenlib.screen_root([
         sprite("bg", "misc/eating/bg.png", position=(480, 320)),
         file("birds", "birdFly_2.csb", position=(0, 490)),
         file("girl", "Level2_Girl.csb", position=(20, 95)),

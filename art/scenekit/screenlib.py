@@ -1,6 +1,6 @@
-"""Shared pieces for the scene scripts art/scenes/s2_*.py, on top of tools/scenelib.py.
+"""Shared pieces for the scene scripts art/scenes/*.py, on top of tools/scenelib.py.
 
-A generator does:   import s2lib; from scenelib import node, sprite, particle, file, Timeline, write
+A generator does:   import screenlib; from scenelib import node, sprite, particle, file, Timeline, write
 """
 import os
 import struct
