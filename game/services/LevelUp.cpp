@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kPopupFile = "levelUpMenu_0.csb";
 
 ParticleSystemQuad* emitter(Node* parent, const char* name) {
-    return dynamic_cast<ParticleSystemQuad*>(findChild(parent, name));
+    return findChild<ParticleSystemQuad>(parent, name);
 }
 
 void removeAllListeners() { Director::getInstance()->getEventDispatcher()->removeAllEventListeners(); }
@@ -63,7 +63,7 @@ bool LevelUp::init(Menu* menu, Layer* layer, int number) {
     nextButton = findChild(popupNode, "next_btn");
     replayButton = findChild(popupNode, "replay");
     captureButton = findChild(popupNode, "capture");
-    textSprite = dynamic_cast<Sprite*>(findChild(findChild(popupNode, "popup"), "Text"));
+    textSprite = findChild<Sprite>(findChild(popupNode, "popup"), "Text");
     heart0 = emitter(popupNode, "heart0");
     heart1 = emitter(popupNode, "heart1");
     star = emitter(popupNode, "star");

@@ -79,6 +79,8 @@ void StepMachine::bind(Node* root, const std::string& file) {
                 Timeline* tl = timeline(op.name);
                 if (!tl) {
                     assets::problem("no timeline " + q(op.name) + " for the steps of " + q(file_));
+                } else if (tl->isStandIn()) {
+                    // Its file could not be read, which was reported once.
                 } else if (op.code == Op::Code::Frame) {
                     if (op.value < 0 || op.value > float(tl->getDuration()))
                         assets::problem("timeline " + q(tl->getFile()) + " has no frame " +
