@@ -9,6 +9,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/SceneFactory.h"
+#include "game/services/SettingsKeys.h"
 
 namespace benchscreens {
 
@@ -31,7 +32,7 @@ inline void openIdle(tw::Scene* (*make)()) {
     files->setDefaultResourceRootPath(TW_SOURCE_ASSETS);
     files->setSearchPaths({"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"});
     UserDefault::getInstance()->open("");
-    UserDefault::getInstance()->setBoolForKey("cookiesShow", true);
+    UserDefault::getInstance()->setBoolForKey(keys::kCookiesShow, true);
     auto* d = Director::getInstance();
     d->reset();
     d->setRenderer(nullptr);

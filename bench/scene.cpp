@@ -15,6 +15,7 @@
 #include "game/activities/spa/GamePlaySceneSpa.h"
 #include "game/activities/treatment/GamePlaySceneTreatment.h"
 #include "game/activities/treatment/TreatmentSteps.h"
+#include "game/services/SettingsKeys.h"
 
 using namespace tw;
 
@@ -59,7 +60,7 @@ void BM_SpaRubbingFrame(benchmark::State& s) {
     auto* d = Director::getInstance();
     auto* spa = static_cast<GamePlaySceneSpa*>(d->getRunningScene()->getChildren().front());
     // The child closes the big banner, the next poll lets touches in, the shampoo is picked.
-    UserDefault::getInstance()->setBoolForKey("BigBannerCross", true);
+    UserDefault::getInstance()->setBoolForKey(keys::kBigBannerCross, true);
     for (int i = 0; i < 90; ++i) d->mainLoop(1.0f / 30);
     InputRouter::instance().touchDown(1, ScriptSession::nodeCentre(spa->shelf[0]));
     d->mainLoop(1.0f / 30);
@@ -88,7 +89,7 @@ void BM_EatingFrame(benchmark::State& s) {
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) d->mainLoop(1.0f / 30);
     };
-    UserDefault::getInstance()->setBoolForKey("BigBannerCross", true);
+    UserDefault::getInstance()->setBoolForKey(keys::kBigBannerCross, true);
     frames(220);  // the poll sees the banner closed; both enablings of the first step
     InputRouter::instance().touchDown(1, centre("select1"));
     InputRouter::instance().touchUp(1, centre("select1"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <pugixml.hpp>
@@ -10,7 +11,9 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/AssetCheck.h"
+#include "engine/base/Log.h"
 #include "engine/render/DrawList.h"
+#include "engine/storage/BoundedRead.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/TextureCache.h"
 
@@ -45,6 +48,13 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 // The end size a particle editor writes for "same as the start".
 constexpr float kSizeSameAsStart = -1;
 
+// Our emitters use at most 300 particles and their files are a few kilobytes.
+constexpr int kMaxParticlesPerEmitter = 10000;
+constexpr size_t kMaxParticleFileBytes = 1024 * 1024;
+// Speeds, sizes, radii and the like beyond this are not a particle effect, and would
+// overflow the simulation's floats within a few frames.
+constexpr double kMaxMagnitude = 1e7;
+
 std::unordered_map<std::string, std::shared_ptr<const ParticleConfig>>& configCache() {
     static std::unordered_map<std::string, std::shared_ptr<const ParticleConfig>> c;
     return c;
@@ -52,8 +62,13 @@ std::unordered_map<std::string, std::shared_ptr<const ParticleConfig>>& configCa
 
 // A property list's top dictionary as key -> text of the value (true/false as 1/0).
 bool readPlist(const std::string& path, std::map<std::string, std::string>& out, std::string& error) {
+    BoundedRead file = readBoundedFile(path, kMaxParticleFileBytes);
+    if (!file.ok()) {
+        error = file.why;
+        return false;
+    }
     pugi::xml_document doc;
-    pugi::xml_parse_result res = doc.load_file(path.c_str());
+    pugi::xml_parse_result res = doc.load_buffer(file.data.data(), file.data.size());
     if (!res) {
         error = res.description();
         return false;
@@ -95,19 +110,54 @@ std::shared_ptr<const ParticleConfig> loadConfig(const std::string& file, std::s
         assets::problem("particle file \"" + file + "\" is not a property list: " + error);
         return nullptr;
     }
-    auto num = [&](std::initializer_list<const char*> names, float def) {
+    // Every value is range-checked before it becomes a float or an integer: a value out of
+    // range is a format error like any other, and the default stands.
+    auto outOfRange = [&](const char* name, const std::string& text, const char* range) {
+        assets::problem("particle file \"" + file + "\": " + name + " \"" + text + "\" is not " + range);
+    };
+    auto value = [&](std::initializer_list<const char*> names, double& out, const char*& name) {
         for (const char* n : names)
-            if (auto it = kv.find(n); it != kv.end()) return std::strtof(it->second.c_str(), nullptr);
-        return def;
+            if (auto it = kv.find(n); it != kv.end()) {
+                out = std::strtod(it->second.c_str(), nullptr);
+                name = n;
+                return true;
+            }
+        return false;
+    };
+    auto num = [&](std::initializer_list<const char*> names, float def) {
+        double v = 0;
+        const char* name = nullptr;
+        if (!value(names, v, name)) return def;
+        if (!std::isfinite(v) || std::abs(v) > kMaxMagnitude) {
+            outOfRange(name, kv[name], "a number within +-1e7");
+            return def;
+        }
+        return static_cast<float>(v);
+    };
+    auto whole = [&](const char* name, int def, int lo, int hi) {
+        double v = 0;
+        const char* n = nullptr;
+        if (!value({name}, v, n)) return def;
+        if (!std::isfinite(v) || v != std::floor(v) || v < lo || v > hi) {
+            outOfRange(name, kv[name], ("a whole number from " + std::to_string(lo) + " to " + std::to_string(hi)).c_str());
+            return def;
+        }
+        return static_cast<int>(v);
     };
     for (const char* required : {"maxParticles", "particleLifespan"})
         if (!kv.count(required)) assets::problem("particle file \"" + file + "\" has no \"" + required + "\"");
 
     auto c = std::make_shared<ParticleConfig>();
-    c->maxParticles = std::max(0, static_cast<int>(num({"maxParticles"}, 0)));
+    c->maxParticles = whole("maxParticles", 0, 0, std::numeric_limits<int>::max());
+    if (c->maxParticles > kMaxParticlesPerEmitter) {
+        tw::log("warning: particle file \"%s\": maxParticles %d capped at %d", file.c_str(), c->maxParticles,
+                kMaxParticlesPerEmitter);
+        c->maxParticles = kMaxParticlesPerEmitter;
+    }
     c->duration = num({"duration"}, -1);
-    c->emitterType = static_cast<int>(num({"emitterType"}, 0));
-    c->positionType = static_cast<int>(num({"positionType"}, 1));
+    c->emitterType = whole("emitterType", 0, 0, 1);
+    // 0 free (the parent's space), 1 relative, 2 grouped (the emitter's own space).
+    c->positionType = whole("positionType", 1, 0, 2);
     c->angle = num({"angle"}, 0);
     c->angleVar = num({"angleVariance"}, 0);
     c->speed = num({"speed"}, 0);
@@ -142,13 +192,7 @@ std::shared_ptr<const ParticleConfig> loadConfig(const std::string& file, std::s
     c->minRadiusVar = num({"minRadiusVariance"}, 0);
     c->rotatePerSecond = num({"rotatePerSecond"}, 0);
     c->rotatePerSecondVar = num({"rotatePerSecondVariance"}, 0);
-    c->blendDst = static_cast<int>(num({"blendFuncDestination"}, 771));
-    if (c->emitterType != 0 && c->emitterType != 1)
-        assets::problem("particle file \"" + file + "\": unknown emitterType " + std::to_string(c->emitterType));
-    if (c->positionType < 0 || c->positionType > 2) {
-        assets::problem("particle file \"" + file + "\": unknown positionType " + std::to_string(c->positionType));
-        c->positionType = 1;
-    }
+    c->blendDst = whole("blendFuncDestination", 771, 0, 0xFFFF);
 
     // The image sits next to the file as a rule; otherwise it is found like any other.
     std::string tex = kv.count("textureFileName") ? kv["textureFileName"] : "";
@@ -200,6 +244,8 @@ ParticleSystemQuad::~ParticleSystemQuad() {
     if (texture_) texture_->release();
     if (stepper_) stepper_->release();
 }
+
+void ParticleSystemQuad::purgeCache() { configCache().clear(); }
 
 ParticleSystemQuad* ParticleSystemQuad::create() {
     auto* ps = new ParticleSystemQuad();
@@ -339,7 +385,9 @@ void ParticleSystemQuad::update(float dt) {
         const float interval = 1.0f / emissionRate_;
         if (particles_.size() < max) emitCounter_ += dt;
         // A hair of slack so that a rate that divides the frame emits on every frame.
-        while (particles_.size() < max && emitCounter_ >= interval * 0.9999f) {
+        // At most one emitter's worth a frame: with a tiny interval the counter may not
+        // go down at all when the interval is below its float resolution.
+        for (size_t tries = 0; tries < max && particles_.size() < max && emitCounter_ >= interval * 0.9999f; ++tries) {
             emitOne();
             emitCounter_ -= interval;
         }

@@ -35,6 +35,8 @@ public:
     static ParticleSystemQuad* create(const std::string& plistFile);
     // An emitter without a file: emits nothing.
     static ParticleSystemQuad* create();
+    // Forgets every parsed particle file (for files rewritten while running).
+    static void purgeCache();
     ~ParticleSystemQuad() override;
 
     // No more particles; those alive fade out as their lives end.

@@ -92,6 +92,10 @@ public:
     int getTag() const { return tag_; }
     void setUserData(void* p) { userData_ = p; }
     void* getUserData() const { return userData_; }
+    // Stands for a node that a scene file failed to provide; a lookup below it finds
+    // nothing without reporting it again (the missing file or child was reported once).
+    void setStandIn(bool on) { standIn_ = on; }
+    bool isStandIn() const { return standIn_; }
 
     // --- geometry ---
     // Content rectangle in the parent's coordinates.
@@ -167,6 +171,7 @@ private:
     std::string name_;
     int tag_ = -1;
     void* userData_ = nullptr;
+    bool standIn_ = false;
     bool running_ = false;
     bool transitionFinished_ = false;
     mutable bool transformDirty_ = true;

@@ -1,17 +1,21 @@
 #include "engine/storage/UserDefault.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include <utf8.h>
 
 #include "engine/base/Log.h"
+#include "engine/storage/BoundedRead.h"
 #include "engine/base/Trace.h"
 
 namespace fs = std::filesystem;
@@ -19,20 +23,19 @@ namespace fs = std::filesystem;
 namespace tw {
 
 namespace {
-// Strings are stored as JSON strings when they are valid UTF-8; anything else (a feed
-// cut mid-character, stray bytes) is kept byte for byte as {"hex": "..."}.
-bool validUtf8(const std::string& s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0) return false;
-        for (int k = 1; k <= extra; ++k)
-            if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return false;
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return true;
-}
+// Strings are stored as JSON strings when they are valid UTF-8 (checked exactly: no
+// overlong forms, surrogates or code points past U+10FFFF, which a JSON writer would turn
+// into replacement characters); anything else (a feed cut mid-character, stray bytes) is
+// kept byte for byte as {"hex": "..."}.
+bool validUtf8(const std::string& s) { return utf8::is_valid(s.begin(), s.end()); }
+
+// A settings file is a few kilobytes; the promotion feeds kept in it are capped at 1 MB
+// each by the HTTP client. A file past this is not ours to read whole at every launch.
+constexpr size_t kMaxSettingsBytes = 8 * 1024 * 1024;
+
+// Longest pause between two attempts to save after a failure, in frames (about 8 s).
+constexpr int kMaxRetryFrames = 256;
+
 std::string toHex(const std::string& s) {
     static const char* d = "0123456789abcdef";
     std::string out;
@@ -53,6 +56,30 @@ bool fromHex(const std::string& h, std::string& out) {
     }
     return true;
 }
+// Reads a settings file's text into `out`; false when it is not a settings file.
+bool parseSettings(const std::string& text, std::map<std::string, std::variant<bool, int, std::string>>& out) {
+    auto j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!j.is_object()) return false;
+    for (auto& [k, v] : j.items()) {
+        if (v.is_boolean()) {
+            out[k] = v.get<bool>();
+        } else if (v.is_number_integer()) {
+            // Only what the store itself writes: an integer outside int's range is dropped,
+            // never converted into another number.
+            if (v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
+                                       : v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                             v.get<int64_t>() <= std::numeric_limits<int>::max())
+                out[k] = static_cast<int>(v.get<int64_t>());
+        } else if (v.is_string()) {
+            out[k] = v.get<std::string>();
+        } else if (std::string b; v.is_object() && v.contains("hex") && v["hex"].is_string() &&
+                                  fromHex(v["hex"].get<std::string>(), b)) {
+            out[k] = b;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 UserDefault* UserDefault::getInstance() {
@@ -65,38 +92,42 @@ void UserDefault::open(const std::string& path) {
     values_.clear();
     dirty_ = false;
     setAside_.clear();
+    restored_ = false;
+    failures_ = 0;
+    retryIn_ = 0;
+    BoundedRead main = readBoundedFile(path, kMaxSettingsBytes);
+    if (main.ok() && parseSettings(main.data, values_)) return;
+    values_.clear();
+    if (main.status != BoundedRead::Status::Missing) setAsideBroken(main.ok() ? "does not parse" : main.why);
+    restoreBackup();
+}
+
+void UserDefault::setAsideBroken(const std::string& why) {
+    // Keep the broken file (or whatever stands in its place) for a look later.
     std::error_code ec;
-    if (!fs::exists(path, ec)) return;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    bool ok = false;
-    try {
-        auto j = nlohmann::json::parse(ss.str());
-        if (j.is_object()) {
-            for (auto& [k, v] : j.items()) {
-                if (v.is_boolean()) values_[k] = v.get<bool>();
-                else if (v.is_number_integer()) values_[k] = v.get<int>();
-                else if (v.is_string()) values_[k] = v.get<std::string>();
-                else if (std::string b; v.is_object() && v.contains("hex") && v["hex"].is_string() &&
-                                        fromHex(v["hex"].get<std::string>(), b))
-                    values_[k] = b;
-            }
-            ok = true;
-        }
-    } catch (const std::exception&) {
-        ok = false;
+    std::string aside = path_ + ".broken";
+    for (int i = 1; fs::exists(fs::symlink_status(aside, ec)); ++i) aside = path_ + ".broken." + std::to_string(i);
+    fs::rename(path_, aside, ec);
+    setAside_ = ec ? "" : aside;
+    tw::log("settings: \"%s\" could not be read (%s); set aside as \"%s\"", path_.c_str(), why.c_str(),
+            setAside_.c_str());
+}
+
+std::string UserDefault::backupPath() const { return path_ + ".bak"; }
+
+void UserDefault::restoreBackup() {
+    // The copy taken before the last replace: losing a damaged file costs at most the
+    // last flush. Written back at the next flush.
+    BoundedRead bak = readBoundedFile(backupPath(), kMaxSettingsBytes);
+    if (bak.ok() && parseSettings(bak.data, values_)) {
+        restored_ = true;
+        dirty_ = true;
+        tw::log("settings: restored \"%s\" from its backup", path_.c_str());
+        return;
     }
-    if (!ok) {
-        values_.clear();
-        // Keep the broken file for a look later, and start again from defaults.
-        std::string aside = path + ".broken";
-        for (int i = 1; fs::exists(aside, ec); ++i) aside = path + ".broken." + std::to_string(i);
-        fs::rename(path, aside, ec);
-        setAside_ = ec ? "" : aside;
-        tw::log("settings: \"%s\" could not be read; set aside as \"%s\", using defaults", path.c_str(),
-                setAside_.c_str());
-    }
+    values_.clear();
+    if (!setAside_.empty() || bak.status != BoundedRead::Status::Missing)
+        tw::log("settings: no good backup of \"%s\"; using defaults", path_.c_str());
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool def) const {
@@ -167,39 +198,72 @@ bool writeAll(int fd, const std::string& data) {
 }
 } // namespace
 
+bool UserDefault::retryDue() {
+    if (failures_ == 0) return true;
+    if (--retryIn_ > 0) return false;
+    return true;
+}
+
+void UserDefault::writeFailed(const std::string& what) {
+    // Once, not once a frame: a full disk or a read-only folder stays that way for a while.
+    if (failures_ == 0) tw::log("settings: %s; retrying now and then", what.c_str());
+    ++failures_;
+    retryIn_ = std::min(kMaxRetryFrames, 1 << std::min(failures_, 8));
+}
+
+void UserDefault::keepBackup(const fs::path& dir) {
+    // A hard link to the file about to be replaced: no copy, and never a half-written one.
+    struct stat st {};
+    if (::lstat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    std::string tmp = (dir / ("." + fs::path(path_).filename().string() + ".bak.tmp")).string();
+    ::unlink(tmp.c_str());
+    if (::link(path_.c_str(), tmp.c_str()) != 0 || std::rename(tmp.c_str(), backupPath().c_str()) != 0) {
+        ::unlink(tmp.c_str());
+    }
+}
+
 bool UserDefault::flush() {
     if (path_.empty()) {
         dirty_ = false;
         return true;
     }
     nlohmann::json j = nlohmann::json::object();
-    for (auto& [k, v] : values_) {
+    for (auto& [key, v] : values_) {
+        const std::string& k = key;
         if (auto* str = std::get_if<std::string>(&v); str && !validUtf8(*str)) j[k] = {{"hex", toHex(*str)}};
         else std::visit([&](auto&& x) { j[k] = x; }, v);
     }
     std::string data = j.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (data.size() > kMaxSettingsBytes) {
+        writeFailed("\"" + path_ + "\" would be " + std::to_string(data.size()) + " bytes, more than a launch reads");
+        return false;
+    }
 
     fs::path target(path_);
     fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::string tmp = (dir / ("." + target.filename().string() + ".tmp")).string();
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        tw::log("settings: cannot write \"%s\": %s", tmp.c_str(), std::strerror(errno));
+        writeFailed("cannot write \"" + tmp + "\": " + std::strerror(errno));
         return false;
     }
     bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
+    if (ok) keepBackup(dir);
     if (!ok || std::rename(tmp.c_str(), path_.c_str()) != 0) {
-        tw::log("settings: cannot save \"%s\": %s", path_.c_str(), std::strerror(errno));
+        writeFailed("cannot save \"" + path_ + "\": " + std::strerror(errno));
         ::unlink(tmp.c_str());
         return false;
     }
-    // The rename itself must reach the disk too.
+    // The renames themselves must reach the disk too.
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
+    if (failures_ > 0) tw::log("settings: saved \"%s\" again after %d failed attempts", path_.c_str(), failures_);
+    failures_ = 0;
+    retryIn_ = 0;
     dirty_ = false;
     return true;
 }

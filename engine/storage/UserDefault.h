@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <map>
 #include <string>
 #include <variant>
@@ -9,10 +10,12 @@ namespace tw {
 //
 // Writes stay in memory and are flushed at the end of a frame in which something
 // changed, when the frame loop stops (background) and at exit: at most once a frame.
-// Writing the value a key already holds changes nothing. A flush writes a new file beside the old one, syncs it,
-// renames it over the old one and syncs the directory, so a crash leaves either the
-// old or the new state. A file that cannot be read is set aside and the store starts
-// from defaults.
+// Writing the value a key already holds changes nothing. A flush writes a new file
+// beside the old one, syncs it, renames it over the old one and syncs the directory, so
+// a crash leaves either the old or the new state; just before the rename, the file being replaced becomes the
+// backup ("settings.json.bak"). A file that cannot be read (damaged, too large, not a
+// regular file) is set aside and the store starts from the backup, else from defaults.
+// A folder that cannot be written is logged once and tried again with a back-off.
 class UserDefault {
 public:
     static UserDefault* getInstance();
@@ -30,7 +33,7 @@ public:
     bool hasKey(const std::string& key) const { return values_.count(key) > 0; }
 
     bool isDirty() const { return dirty_; }
-    void flushIfDirty() { if (dirty_) flush(); }
+    void flushIfDirty() { if (dirty_ && retryDue()) flush(); }
     // Returns false when the file could not be written (the state stays in memory and
     // the next flush tries again).
     bool flush();
@@ -39,6 +42,9 @@ public:
 
     // Path a broken file was moved to by the last open(), or "".
     const std::string& setAsidePath() const { return setAside_; }
+    // Whether the last open() took the values from the backup.
+    bool restoredFromBackup() const { return restored_; }
+    std::string backupPath() const;
 
 private:
     using Value = std::variant<bool, int, std::string>;
@@ -49,6 +55,15 @@ private:
     std::map<std::string, Value> values_;
     bool dirty_ = false;
     std::string setAside_;
+    bool restored_ = false;
+    int failures_ = 0;  // failed flushes in a row
+    int retryIn_ = 0;   // frames until the next try after a failure
+
+    void setAsideBroken(const std::string& why);
+    void restoreBackup();
+    void keepBackup(const std::filesystem::path& dir);
+    bool retryDue();
+    void writeFailed(const std::string& what);
 };
 
 } // namespace tw

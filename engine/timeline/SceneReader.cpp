@@ -2,17 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/base/AssetCheck.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "engine/storage/BoundedRead.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/timeline/Timeline.h"
 
@@ -35,6 +36,36 @@ std::unordered_map<std::string, std::shared_ptr<ParsedFile>>& cache() {
 
 std::string q(const std::string& s) { return "\"" + s + "\""; }
 
+// Our biggest scene file is under 20 KB; anything near this is not a scene file.
+constexpr size_t kMaxSceneFileBytes = 4 * 1024 * 1024;
+// Bounds on numbers in a scene file: far beyond any coordinate, scale, angle or frame a
+// screen uses, small enough that arithmetic on them stays finite and exact enough.
+constexpr double kMaxMagnitude = 1e9;
+constexpr double kMaxFrame = 1e6;  // over four hours at 60 frames a second
+constexpr double kMaxFps = 1000;
+constexpr int kMaxDepth = 64;
+
+bool readSceneText(const std::string& context, const std::string& file, const std::string& path, std::string& text) {
+    BoundedRead r = readBoundedFile(path, kMaxSceneFileBytes);
+    if (!r.ok()) {
+        assets::problem(context + "scene file " + q(file) + " cannot be read (" + path + "): " + r.why);
+        return false;
+    }
+    text = std::move(r.data);
+    return true;
+}
+
+// A number that converts to float without overflow and stays within the bounds above.
+bool isBoundedNumber(const json& v) {
+    return v.is_number() && std::isfinite(v.get<double>()) && std::abs(v.get<double>()) <= kMaxMagnitude;
+}
+
+bool isWhole(const json& v, double lo, double hi) {
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    return std::isfinite(d) && d == std::floor(d) && d >= lo && d <= hi;
+}
+
 // Loads and parses `file`; null (after reporting) when it is missing or broken.
 // `context` says who asked, for nested files.
 std::shared_ptr<ParsedFile> load(const std::string& file, const std::string& context, std::string* resolved) {
@@ -48,12 +79,8 @@ std::shared_ptr<ParsedFile> load(const std::string& file, const std::string& con
     if (auto it = c.find(path); it != c.end()) return it->second;
     // Read from the path just resolved: resolving it a second time would look for it below
     // the asset root again.
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        assets::problem(context + "scene file " + q(file) + " cannot be read (" + path + ")");
-        return nullptr;
-    }
+    std::string text;
+    if (!readSceneText(context, file, path, text)) return nullptr;
     if (text.empty()) {
         assets::problem(context + "scene file " + q(file) + " is empty (" + path + ")");
         return nullptr;
@@ -74,6 +101,14 @@ std::shared_ptr<ParsedFile> load(const std::string& file, const std::string& con
             assets::problem("scene file " + q(file) + ": unknown field " + q(k));
     c[path] = pf;
     return pf;
+}
+
+// What a file that could not be read gives: an empty node whose missing children are not
+// reported one by one, since the file already was.
+Node* emptyTree() {
+    Node* n = Node::create();
+    n->setStandIn(true);
+    return n;
 }
 
 // Builds node trees from one file, reporting faults with the file and node path.
@@ -148,7 +183,8 @@ public:
         if (readVec2(j, "size", path, v)) n->setContentSize(Size(v.x, v.y));
         if (j.contains("scale")) {
             const json& s = j["scale"];
-            if (s.is_number()) n->setScale(s.get<float>());
+            if (isBoundedNumber(s)) n->setScale(s.get<float>());
+            else if (s.is_number()) bad(path, "\"scale\" is out of range");
             else if (readVec2(j, "scale", path, v)) n->setScale(v.x, v.y);
         }
         float f = 0;
@@ -179,11 +215,16 @@ public:
             const json& kids = j["children"];
             if (!kids.is_array()) {
                 bad(path, "\"children\" must be an array");
+            } else if (depth_ >= kMaxDepth) {
+                // Our screens nest a few levels; a deeper file would only run the stack out.
+                bad(path, "nodes nested more than " + std::to_string(kMaxDepth) + " deep");
             } else {
+                ++depth_;
                 for (const json& k : kids) {
                     Node* child = build(k, path);
                     n->addChild(child, child->getLocalZOrder());
                 }
+                --depth_;
             }
         }
         return n;
@@ -193,16 +234,16 @@ public:
     Node* loadTree(const std::string& file, const std::string& context) {
         std::string resolved;
         auto pf = load(file, context, &resolved);
-        if (!pf) return Node::create();
+        if (!pf) return emptyTree();
         if (std::find(loading_.begin(), loading_.end(), resolved) != loading_.end()) {
             std::string chain;
             for (auto& p : loading_) chain += p + " -> ";
             assets::problem(context + "scene file " + q(file) + " includes itself (" + chain + resolved + ")");
-            return Node::create();
+            return emptyTree();
         }
         if (!pf->doc.contains("root")) {
             assets::problem("scene file " + q(file) + " has no \"root\"");
-            return Node::create();
+            return emptyTree();
         }
         loading_.push_back(resolved);
         struct Pop {
@@ -238,8 +279,8 @@ private:
     }
     bool readNumber(const json& j, const char* key, const std::string& where, float& out) const {
         if (!j.contains(key)) return false;
-        if (!j[key].is_number()) {
-            bad(where, q(key) + " must be a number");
+        if (!isBoundedNumber(j[key])) {
+            bad(where, q(key) + " must be a number within +-1e9");
             return false;
         }
         out = j[key].get<float>();
@@ -248,8 +289,8 @@ private:
     bool readInt(const json& j, const char* key, const std::string& where, int& out) const {
         if (!j.contains(key)) return false;
         const json& v = j[key];
-        if (!v.is_number() || v.get<double>() != std::floor(v.get<double>())) {
-            bad(where, q(key) + " must be an integer");
+        if (!isWhole(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())) {
+            bad(where, q(key) + " must be an integer that fits in 32 bits");
             return false;
         }
         out = static_cast<int>(v.get<double>());
@@ -258,8 +299,8 @@ private:
     bool readVec2(const json& j, const char* key, const std::string& where, Vec2& out) const {
         if (!j.contains(key)) return false;
         const json& v = j[key];
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-            bad(where, q(key) + " must be [x, y]");
+        if (!v.is_array() || v.size() != 2 || !isBoundedNumber(v[0]) || !isBoundedNumber(v[1])) {
+            bad(where, q(key) + " must be [x, y], each within +-1e9");
             return false;
         }
         out = Vec2(v[0].get<float>(), v[1].get<float>());
@@ -268,6 +309,7 @@ private:
 
     std::string file_;
     std::vector<std::string>& loading_;
+    int depth_ = 0;
 };
 
 // --- timeline ---
@@ -280,8 +322,8 @@ public:
         auto data = std::make_shared<TimelineData>();
         if (doc.contains("fps")) {
             const json& fps = doc["fps"];
-            if (fps.is_number() && fps.get<double>() > 0) data->fps = fps.get<float>();
-            else bad("", "\"fps\" must be a positive number");
+            if (fps.is_number() && fps.get<double>() >= 1 && fps.get<double>() <= kMaxFps) data->fps = fps.get<float>();
+            else bad("", "\"fps\" must be a number from 1 to 1000");
         }
         if (!doc.contains("timeline")) return data;
         const json& tl = doc["timeline"];
@@ -340,9 +382,7 @@ public:
     }
 
 private:
-    static bool isFrame(const json& v) {
-        return v.is_number() && v.get<double>() >= 0 && v.get<double>() == std::floor(v.get<double>());
-    }
+    static bool isFrame(const json& v) { return isWhole(v, 0, kMaxFrame); }
 
     bool parseTrack(const json& t, size_t index, TimelineTrack& tr) {
         std::string where = "track " + std::to_string(index);
@@ -417,7 +457,7 @@ private:
         }
         const json& v = k["value"];
         auto pair = [&](const char* shape) {
-            if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
+            if (v.is_array() && v.size() == 2 && isBoundedNumber(v[0]) && isBoundedNumber(v[1])) {
                 key.v[0] = v[0].get<float>();
                 key.v[1] = v[1].get<float>();
                 return true;
@@ -436,7 +476,7 @@ private:
         switch (prop) {
         case TrackProperty::Position: return pair("[x, y]");
         case TrackProperty::Scale:
-            if (v.is_number()) {
+            if (isBoundedNumber(v)) {
                 key.v[0] = key.v[1] = v.get<float>();
                 return true;
             }
@@ -479,6 +519,10 @@ Node* SceneReader::createNode(const std::string& file) {
 
 Timeline* SceneReader::runTimelinePaused(Node* node, const std::string& file) {
     Timeline* t = createTimeline(file);
+    if (!node) {
+        assets::problem("no node to run the timeline of " + q(file) + " on");
+        return t;
+    }
     node->runAction(t);
     t->gotoFrameAndPause(0);
     return t;
@@ -506,14 +550,42 @@ std::string nodePathOf(const Node* node) {
     return out;
 }
 
-Node* findChild(Node* parent, const std::string& name) {
+Node* lookupChild(Node* parent, const std::string& name) {
     if (!parent) {
         assets::problem("no node to look up child " + q(name) + " in");
         return nullptr;
     }
     Node* n = parent->getChildByName(name);
-    if (!n) assets::problem("node " + q(nodePathOf(parent)) + " has no child " + q(name));
+    if (!n && !parent->isStandIn()) assets::problem("node " + q(nodePathOf(parent)) + " has no child " + q(name));
     return n;
+}
+
+Node* findChild(Node* parent, const std::string& name) {
+    if (Node* n = lookupChild(parent, name)) return n;
+    return adoptStandIn(parent, name, Node::create());
+}
+
+Node* adoptStandIn(Node* parent, const std::string& name, Node* standIn) {
+    // Far enough off the 960 x 640 canvas that no touch or bounding-box test reaches it,
+    // near enough that float arithmetic on its position stays exact.
+    constexpr float kOffCanvas = -100000;
+    standIn->setName(name);
+    standIn->setStandIn(true);
+    standIn->setVisible(false);
+    standIn->setContentSize(Size(0, 0));
+    standIn->setPosition(kOffCanvas, kOffCanvas);
+    if (parent) {
+        parent->addChild(standIn);
+    } else {
+        // One per name and type, so that a lookup made every frame does not pile them up.
+        static std::vector<RefPtr<Node>> orphans;
+        for (auto& o : orphans) {
+            const Node& held = *o.get();
+            if (held.getName() == name && typeid(held) == typeid(*standIn)) return o.get();
+        }
+        orphans.emplace_back(standIn);
+    }
+    return standIn;
 }
 
 void reportWrongChildType(Node* parent, const std::string& name) {

@@ -27,20 +27,29 @@ public:
     static void purgeCache();
 };
 
-// The direct child `name` of `parent`; a missing one is an asset problem that names the
-// parent and the child (null outside strict mode).
+// The direct child `name` of `parent`. A missing one is an asset problem that names the
+// parent and the child; outside strict mode the caller gets a stand-in instead (see
+// adoptStandIn), so a broken or missing scene file never leaves the game holding null.
 Node* findChild(Node* parent, const std::string& name);
 
+// The lookup findChild makes: reports a missing child, and gives null for it.
+Node* lookupChild(Node* parent, const std::string& name);
 void reportWrongChildType(Node* parent, const std::string& name);
 
-// The same, of a given type; a child of another type is an asset problem too.
+// Makes `standIn` stand for the child `name` that `parent` lacks: named like it, hidden,
+// without size and far off the canvas, so that neither a touch nor the game's own hit
+// tests ever find it, yet actions, timelines and lookups on it behave. It becomes a child
+// of `parent` (or, without a parent, lives as long as the program).
+Node* adoptStandIn(Node* parent, const std::string& name, Node* standIn);
+
+// The same, of a given type; a child of another type is an asset problem too, and gets a
+// stand-in of the type asked for.
 template <class T>
 T* findChild(Node* parent, const std::string& name) {
-    Node* n = findChild(parent, name);
-    if (!n) return nullptr;
-    T* t = dynamic_cast<T*>(n);
-    if (!t) reportWrongChildType(parent, name);
-    return t;
+    Node* n = lookupChild(parent, name);
+    if (T* t = dynamic_cast<T*>(n)) return t;
+    if (n) reportWrongChildType(parent, name);
+    return static_cast<T*>(adoptStandIn(parent, name, T::create()));
 }
 
 // Walks a path of child names ("a/b/c"; "" is `root` itself) and reports the first

@@ -32,6 +32,8 @@ bool isStepped(TrackProperty p) { return p == TrackProperty::Visible || p == Tra
 
 Timeline* Timeline::create(std::shared_ptr<const TimelineData> data, const std::string& file) {
     auto* t = new Timeline();
+    // No data: the file could not be read, which was reported once already.
+    t->standIn_ = !data;
     if (!data) data = std::make_shared<TimelineData>();
     t->data_ = std::move(data);
     t->file_ = file;
@@ -45,7 +47,7 @@ bool Timeline::hasAnimation(const std::string& name) const { return data_->anima
 Timeline::AnimationInfo Timeline::getAnimationInfo(const std::string& name) const {
     auto it = data_->animations.find(name);
     if (it == data_->animations.end()) {
-        assets::problem("timeline \"" + file_ + "\": no animation \"" + name + "\"");
+        if (!standIn_) assets::problem("timeline \"" + file_ + "\": no animation \"" + name + "\"");
         return {name, 0, 0};
     }
     return {name, it->second.first, it->second.second};
@@ -58,6 +60,7 @@ int Timeline::getCurrentFrame() const {
 
 bool Timeline::checkFrame(int frame, const char* what) const {
     if (frame >= 0 && frame <= data_->duration) return true;
+    if (standIn_) return false;
     assets::problem("timeline \"" + file_ + "\": " + what + " frame " + std::to_string(frame) +
                     " is outside 0.." + std::to_string(data_->duration));
     return false;
@@ -66,7 +69,7 @@ bool Timeline::checkFrame(int frame, const char* what) const {
 void Timeline::play(const std::string& name, bool loop) {
     auto it = data_->animations.find(name);
     if (it == data_->animations.end()) {
-        assets::problem("timeline \"" + file_ + "\": no animation \"" + name + "\"");
+        if (!standIn_) assets::problem("timeline \"" + file_ + "\": no animation \"" + name + "\"");
         return;
     }
     Trace::instance().emit("timeline", {{"file", file_}, {"anim", name}, {"loop", loop}});
@@ -140,6 +143,7 @@ void Timeline::bind() {
     for (size_t i = 0; i < data_->tracks.size(); ++i) {
         const TimelineTrack& tr = data_->tracks[i];
         Node* n = descendantByPath(target_, tr.node);
+        if (!n && target_->isStandIn()) continue;  // its file or node was reported already
         if (!n) {
             assets::problem("timeline \"" + file_ + "\": " + propertyName(tr.property) +
                             " track names node \"" + tr.node + "\", which is not under \"" +

@@ -58,6 +58,9 @@ public:
     int getEndFrame() const { return end_; }
     bool isLooping() const { return loop_; }
     const std::string& getFile() const { return file_; }
+    // Made for a scene file that could not be read (reported once already): asking it for
+    // animations and frames reports nothing more.
+    bool isStandIn() const { return standIn_; }
 
     bool hasAnimation(const std::string& name) const;
     bool IsAnimationInfoExists(const std::string& name) const { return hasAnimation(name); }
@@ -102,6 +105,7 @@ private:
     int start_ = 0, end_ = 0;
     bool loop_ = false;
     bool playing_ = false;
+    bool standIn_ = false;  // made for a file that could not be read: reports nothing more
     std::function<void()> lastFrameFn_;
 };
 

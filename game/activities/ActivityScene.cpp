@@ -16,6 +16,8 @@
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
 #include "game/services/LevelUp.h"
+#include "game/services/NodeOps.h"
+#include "game/services/SettingsKeys.h"
 
 using namespace tw;
 using namespace activities;
@@ -173,10 +175,10 @@ void ActivityScene::runIntro() {
         runHooks(cfg.introLead);
         break;
     case ActivityConfig::Intro::PulseSelector:
-        runAction(Sequence::create({DelayTime::create(cfg.introLead), CallFunc::create([this] {
-                                        scaleUpDown(findChild(sceneNode, "select1"), 0.3f, 1.1f, 1.0f);
-                                        toolEnabled[0] = true;
-                                    })}));
+        nodeops::after(this, cfg.introLead, [this] {
+            scaleUpDown(findChild(sceneNode, "select1"), 0.3f, 1.1f, 1.0f);
+            toolEnabled[0] = true;
+        });
         break;
     }
 }
@@ -267,8 +269,8 @@ void ActivityScene::leave(const ActivityExit& exit) {
     if (exit.closesGate) disableSceneTouch();
     if (exit.stopsActions) stopAllActions();
     stopAllEffect();
-    playEffect(PromoKeys::kSelectionSound, false);
-    if (exit.handPointer >= 0) UserDefault::getInstance()->setIntegerForKey("HandPointerPosition", exit.handPointer);
+    playEffect(MusicKeys::kSelectionSound, false);
+    if (exit.handPointer >= 0) UserDefault::getInstance()->setIntegerForKey(keys::kHandPointerPosition, exit.handPointer);
     // Before the next scene is made: its own listeners must survive.
     removeAllListeners();
     Scene* target = exit.target();

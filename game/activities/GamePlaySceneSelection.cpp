@@ -10,6 +10,7 @@
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
 #include "game/app/SceneFactory.h"
+#include "game/services/NodeOps.h"
 
 using namespace tw;
 
@@ -90,7 +91,7 @@ void GamePlaySceneSelection::onEnter() {
 void GamePlaySceneSelection::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     stopAllEffect();
-    runAction(Sequence::create({DelayTime::create(kChoiceDelay), CallFunc::create([this] { openChoices(); })}));
+    nodeops::after(this, kChoiceDelay, [this] { openChoices(); });
 }
 
 void GamePlaySceneSelection::openChoices() {
@@ -117,7 +118,7 @@ bool GamePlaySceneSelection::onTouchBegan(Touch* touch, Event*) {
         removeAllListeners();
         stopAllActions();
         stopAllEffect();
-        playEffect(PromoKeys::kSelectionSound, false);
+        playEffect(MusicKeys::kSelectionSound, false);
         runScene(scenes::mainMenu());
         return false;
     }
@@ -138,7 +139,7 @@ void GamePlaySceneSelection::startActivity(int choice) {
     removeAllListeners();
     stopAllActions();
     stopAllEffect();
-    playEffect(PromoKeys::kSelectionSound, false);
+    playEffect(MusicKeys::kSelectionSound, false);
     runScene(kChoiceScenes[choice]());
 }
 

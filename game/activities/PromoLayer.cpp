@@ -10,9 +10,11 @@
 #include "game/promotion/BigBannerPromotion.h"
 #include "game/promotion/GamePlay.h"
 #include "game/promotion/exitMenu.h"
+#include "game/services/NodeOps.h"
+#include "game/services/SettingsKeys.h"
 
 using namespace tw;
-using namespace PromoKeys;
+using MusicKeys::kSelectionSound;
 
 PromoLayer::~PromoLayer() = default;
 
@@ -31,20 +33,20 @@ void PromoLayer::addBlackFrame() {
 
 void PromoLayer::loadBigBanner() {
     promoOpen = true;
-    if (UserDefault::getInstance()->getBoolForKey(kBannerClosed, false)) {
+    if (UserDefault::getInstance()->getBoolForKey(keys::kBigBannerCross, false)) {
         promoOpen = false;
         onBannerClosed();
         return;
     }
-    runAction(Sequence::create({DelayTime::create(kPollInterval), CallFunc::create([this] { loadBigBanner(); })}));
+    nodeops::after(this, kPollInterval, [this] { loadBigBanner(); });
 }
 
 void PromoLayer::moreappCheck() {
-    if (UserDefault::getInstance()->getBoolForKey(kMoreAppsClosed, false)) {
+    if (UserDefault::getInstance()->getBoolForKey(keys::kMoreAppClick, false)) {
         promoOpen = false;
         return;
     }
-    runAction(Sequence::create({DelayTime::create(kPollInterval), CallFunc::create([this] { moreappCheck(); })}));
+    nodeops::after(this, kPollInterval, [this] { moreappCheck(); });
 }
 
 void PromoLayer::showEntryPromotions() {
@@ -66,7 +68,7 @@ void PromoLayer::openMoreApps() {
     promoOpen = true;
     stopAllEffect();
     playEffect(kSelectionSound, false);
-    UserDefault::getInstance()->setBoolForKey(kMoreAppsClosed, false);
+    UserDefault::getInstance()->setBoolForKey(keys::kMoreAppClick, false);
     moreappCheck();
     auto* moreApps = GamePlay::scene(1, 2);
     moreApps->setName("moreAppsLayer");
@@ -75,6 +77,6 @@ void PromoLayer::openMoreApps() {
 
 Vec2 PromoLayer::touchPoint(Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
 
-bool PromoLayer::hits(const Node* node, Vec2 p) { return node && node->getBoundingBox().containsPoint(p); }
+bool PromoLayer::hits(const Node* node, Vec2 p) { return nodeops::hits(node, p); }
 
 void PromoLayer::removeAllListeners() { Director::getInstance()->getEventDispatcher()->removeAllEventListeners(); }

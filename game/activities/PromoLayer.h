@@ -59,9 +59,3 @@ protected:
     // touch, key or menu press reaches the scene that is leaving.
     static void removeAllListeners();
 };
-
-namespace PromoKeys {
-inline constexpr const char* kBannerClosed = "BigBannerCross";
-inline constexpr const char* kMoreAppsClosed = "MoreAppClick";
-inline constexpr const char* kSelectionSound = "sounds/selection.mp3";
-} // namespace PromoKeys

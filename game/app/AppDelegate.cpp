@@ -9,6 +9,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/app/Splash.h"
 #include "game/promotion/Promotion.h"
+#include "game/services/SettingsKeys.h"
 
 using namespace tw;
 
@@ -47,7 +48,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     Scene* splash = Splash::createScene();
     auto* store = UserDefault::getInstance();
-    for (const char* key : {"downloadBigBanner", "downloadmoreapps", "dDone", "exitVisible"}) store->setBoolForKey(key, false);
+    for (const char* key : {keys::kBannerDone, keys::kMoreAppsDone, keys::kDDone, keys::kExitVisible}) store->setBoolForKey(key, false);
     // Only now: the feed answers write some of the keys just reset.
     Promotion::instance()->callforMoreApps();
     Promotion::instance()->callForLinks();

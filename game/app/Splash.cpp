@@ -8,6 +8,7 @@
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
 #include "game/app/SceneFactory.h"
+#include "game/services/SettingsKeys.h"
 
 using namespace tw;
 
@@ -26,11 +27,9 @@ bool Splash::init() {
     TextureCache::getInstance()->removeAllTextures();
     auto* store = UserDefault::getInstance();
     // Promotion state must not survive from the previous run.
-    for (const char* key : {"rulesMetaResponce", "rulesExitMetaResponce", "exitImagePath", "adImagePath", "newImagePath"})
-        store->setStringForKey(key, "NULL");
-    store->setBoolForKey("laodingImages", true);
-    for (const char* key : {"downloadAdImageComplete", "downloadExitImageComplete", "downloadThumbImageComplete", "status"})
-        store->setBoolForKey(key, false);
+    for (const char* key : keys::kStartTexts) store->setStringForKey(key, "NULL");
+    store->setBoolForKey(keys::kLoadingImages, true);
+    for (const char* key : keys::kStartFlags) store->setBoolForKey(key, false);
     showLoading();
     return true;
 }

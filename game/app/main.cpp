@@ -208,41 +208,43 @@ int main(int argc, char** argv) {
             return usage(("cannot write recording " + opt.recordPath).c_str());
     }
 
-    currentApp()->applicationDidFinishLaunching();
-
     int status = 0;
-    if (!opt.scriptPath.empty()) {
-        ScriptSession::Hooks hooks;
-        hooks.enterBackground = enterBackground;
-        hooks.enterForeground = enterForeground;
-        if (window) hooks.pump = [&backend] { return backend->pumpEvents().quit; };
-        hooks.screenshot = [](const std::string& path) {
-            auto* d = Director::getInstance();
-            Renderer* r = d->getRenderer();
-            if (r && !d->drawsEveryFrame()) {
-                r->keepNextFrame();  // read back as it is drawn: no second drawing to save it
-                d->drawCurrentFrame();
-            }
-            return r && r->saveScreenshot(path);
-        };
-        ScriptSession session(std::move(script), hooks, opt.maxSeconds);
-        try {
+    // Launch and play run inside one handler: a strict-mode asset error from the first
+    // scene is as much an asset error as one from the tenth.
+    try {
+        currentApp()->applicationDidFinishLaunching();
+        if (!opt.scriptPath.empty()) {
+            ScriptSession::Hooks hooks;
+            hooks.enterBackground = enterBackground;
+            hooks.enterForeground = enterForeground;
+            if (window) hooks.pump = [&backend] { return backend->pumpEvents().quit; };
+            hooks.screenshot = [](const std::string& path) {
+                auto* d = Director::getInstance();
+                Renderer* r = d->getRenderer();
+                if (r && !d->drawsEveryFrame()) {
+                    r->keepNextFrame();  // read back as it is drawn: no second drawing to save it
+                    d->drawCurrentFrame();
+                }
+                return r && r->saveScreenshot(path);
+            };
+            ScriptSession session(std::move(script), hooks, opt.maxSeconds);
             session.run();
-        } catch (const ScriptError& e) {
-            std::fprintf(stderr, "tailwaggers: %s\n", e.what());
-            tw::log("%s", e.what());
+        } else if (window) {
+            std::signal(SIGTERM, requestStop);
+            std::signal(SIGINT, requestStop);
+            runWindow(*backend);
+        } else {
+            std::fprintf(stderr, "tailwaggers: no display; give --script FILE to play headless (see README)\n");
             status = 2;
-        } catch (const assets::AssetError& e) {
-            std::fprintf(stderr, "tailwaggers: asset error: %s\n", e.what());
-            status = 3;
         }
-    } else if (window) {
-        std::signal(SIGTERM, requestStop);
-        std::signal(SIGINT, requestStop);
-        runWindow(*backend);
-    } else {
-        std::fprintf(stderr, "tailwaggers: no display; give --script FILE to play headless (see README)\n");
+    } catch (const ScriptError& e) {
+        std::fprintf(stderr, "tailwaggers: %s\n", e.what());
+        tw::log("%s", e.what());
         status = 2;
+    } catch (const assets::AssetError& e) {
+        std::fprintf(stderr, "tailwaggers: asset error: %s\n", e.what());
+        tw::log("asset error: %s", e.what());
+        status = 3;
     }
 
     Director::getInstance()->reset();

@@ -22,27 +22,20 @@
 #include "game/promotion/Promotion.h"
 #include "game/promotion/Root.h"
 #include "game/promotion/exitMenu.h"
+#include "game/services/NodeOps.h"
+#include "game/services/SettingsKeys.h"
 
 using namespace tw;
+using MusicKeys::kSelectionSound;
+using nodeops::after;
 
 namespace {
-constexpr const char* kSelectionSound = "sounds/selection.mp3";
 constexpr float kPollInterval = 2.0f;
 
 UserDefault* store() { return UserDefault::getInstance(); }
 
 // A button answers only where the child can see it: it and every node above it are shown.
-bool shown(const Node* node) {
-    for (; node; node = node->getParent())
-        if (!node->isVisible()) return false;
-    return true;
-}
-bool hit(Node* node, const Vec2& p) { return node && shown(node) && node->getBoundingBox().containsPoint(p); }
-
-// Runs `fn` on `node` after `delay` seconds; stops with the node's actions.
-void after(Node* node, float delay, std::function<void()> fn) {
-    node->runAction(Sequence::create({DelayTime::create(delay), CallFunc::create(std::move(fn))}));
-}
+bool hit(const Node* node, Vec2 p) { return nodeops::hitsOnScreen(node, p); }
 } // namespace
 
 tw::Scene* scenes::mainMenu() { return MainMenu::createScene(); }
@@ -65,8 +58,8 @@ bool MainMenu::init() {
     TextureCache::getInstance()->removeAllTextures();
 
     // The launch clears "dDone", so the first menu of a run asks for the more-apps feed once.
-    if (!store()->getBoolForKey("dDone", false)) {
-        store()->setBoolForKey("dDone", true);
+    if (!store()->getBoolForKey(keys::kDDone, false)) {
+        store()->setBoolForKey(keys::kDDone, true);
         Promotion::instance()->callforMoreApps();
     }
     Root::getInstance()->showAds(1);
@@ -85,7 +78,7 @@ bool MainMenu::init() {
     moreFunEnabled = false;
     playEnabled = true;
     cookiesBgActive = false;
-    if (store()->getBoolForKey("cookiesShow", false)) {
+    if (store()->getBoolForKey(keys::kCookiesShow, false)) {
         privacyEnabled = moreFunEnabled = playEnabled = true;
     } else {
         // Privacy and more fun wait until the banner was dealt with; play never waits.
@@ -101,7 +94,7 @@ bool MainMenu::init() {
     }
     isBusy = false;
     titleTapReady = false;
-    store()->setBoolForKey("internetoff", false);
+    store()->setBoolForKey(keys::kInternetOff, false);
 
     touchTrail = ParticleSystemQuad::create("particles/moveParticle.plist");
     touchTrail->setName("touchTrail");
@@ -139,10 +132,7 @@ bool MainMenu::init() {
     rateUsButton = findChild(mainNode, "rateusbtn");
 
     // Frame 0 of the popup shows nothing; "rateusShow" brings it in.
-    rateUsNode = SceneReader::createNode("rateusland.csb");
-    rateUsNode->setName("rateUsNode");
-    rateUsNode->setPosition(480, 320);
-    rateUsNode->setAnchorPoint(Vec2(0.5f, 0.5f));
+    rateUsNode = nodeops::centred(SceneReader::createNode("rateusland.csb"), "rateUsNode");
     addChild(rateUsNode, 2);
     rateUsTimeline = SceneReader::runTimelinePaused(rateUsNode, "rateusland.csb");
     rateYesButton = findChild(rateUsNode, "yes");
@@ -220,7 +210,7 @@ void MainMenu::enableMenuButtons() {
 }
 
 bool MainMenu::onTouchBegan(Touch* touch, Event*) {
-    tw::log(" __ %d  __ e = %d", store()->getBoolForKey("touchState", true) ? 1 : 0, isBusy ? 1 : 0);
+    tw::log(" __ %d  __ e = %d", store()->getBoolForKey(keys::kTouchState, true) ? 1 : 0, isBusy ? 1 : 0);
     if (isBusy) return false;
 
     const Vec2 p = convertToNodeSpace(touch->getLocation());
@@ -244,7 +234,7 @@ bool MainMenu::onTouchBegan(Touch* touch, Event*) {
     if (cookiesOkActive && hit(cookiesOkBtn, p)) {
         cookiesBg->setVisible(false);
         cookiesOkBtn->setVisible(false);
-        store()->setBoolForKey("cookiesShow", true);
+        store()->setBoolForKey(keys::kCookiesShow, true);
         // The banner is gone with its button: it answers nothing more.
         cookiesOkActive = cookiesBgActive = false;
         after(this, 1.0f, [this] { enableMenuButtons(); });
@@ -261,7 +251,7 @@ bool MainMenu::onTouchBegan(Touch* touch, Event*) {
         cookiesOkBtn->setVisible(false);
         cookiesBgActive = cookiesOkActive = false;
         playEffect(kSelectionSound, false);
-        store()->setBoolForKey("cookiesShow", true);
+        store()->setBoolForKey(keys::kCookiesShow, true);
         openPrivacyNotice();
         privacyEnabled = false;
         privacyload();
@@ -274,7 +264,7 @@ bool MainMenu::onTouchBegan(Touch* touch, Event*) {
         disableSceneTouch();
         moreFunEnabled = playEnabled = false;
         playEffect(kSelectionSound, false);
-        store()->setBoolForKey("privacyload", false);
+        store()->setBoolForKey(keys::kPrivacyLoad, false);
         openPrivacyNotice();
         privacyEnabled = false;
         privacyload();
@@ -285,7 +275,7 @@ bool MainMenu::onTouchBegan(Touch* touch, Event*) {
         stopAllEffect();
         playEffect(kSelectionSound, false);
         privacyEnabled = moreFunEnabled = playEnabled = false;
-        store()->setBoolForKey("MoreAppClick", false);
+        store()->setBoolForKey(keys::kMoreAppClick, false);
         auto* moreApps = GamePlay::scene(1, 2);
         moreApps->setName("moreAppsLayer");
         addChild(moreApps, 31);
@@ -300,7 +290,7 @@ bool MainMenu::onTouchBegan(Touch* touch, Event*) {
         if (playBurst) playBurst->resetSystem();
         isBusy = true;
         playTimeline->play("outGoing", false);
-        store()->setBoolForKey("firstLoad", false);
+        store()->setBoolForKey(keys::kFirstLoad, false);
         // From here on the menu takes no input: it is on its way out.
         Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
         stopAllActions();
@@ -355,7 +345,7 @@ void MainMenu::onAcceleration(Acceleration*, Event*) {}
 
 void MainMenu::privacyload() {
     isBusy = true;
-    if (!store()->getBoolForKey("privacyload", false)) {
+    if (!store()->getBoolForKey(keys::kPrivacyLoad, false)) {
         after(this, kPollInterval, [this] { privacyload(); });
         return;
     }
@@ -366,7 +356,7 @@ void MainMenu::privacyload() {
 
 void MainMenu::morefunload() {
     isBusy = true;
-    if (!store()->getBoolForKey("MoreAppClick", false)) {
+    if (!store()->getBoolForKey(keys::kMoreAppClick, false)) {
         after(this, kPollInterval, [this] { morefunload(); });
         return;
     }

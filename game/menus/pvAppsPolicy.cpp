@@ -12,6 +12,8 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/WebView.h"
 #include "game/services/DeploymentSettings.h"
+#include "game/services/NodeOps.h"
+#include "game/services/SettingsKeys.h"
 
 using namespace tw;
 
@@ -24,10 +26,7 @@ pvAppsPolicy::~pvAppsPolicy() = default;
 bool pvAppsPolicy::init(Menu* menu, Layer* layer) {
     if (!Layer::init()) return false;
     ownerLayer = layer;
-    policyListener = EventListenerTouchOneByOne::create();
-    policyListener->setSwallowTouches(true);
-    policyListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(policyListener, this);
+    policyListener = addTouchListener(true);
     if (menu) {
         menu->setEnabled(false);
         menu->setVisible(false);
@@ -47,7 +46,7 @@ void pvAppsPolicy::showpolicyBg() {
     addChild(whiteBg, 0);
 
     // Once the notice was closed in this menu it comes back without the page.
-    if (!UserDefault::getInstance()->getBoolForKey("privacyload", false)) {
+    if (!UserDefault::getInstance()->getBoolForKey(keys::kPrivacyLoad, false)) {
         webView = WebView::create();
         webView->setName("webView");
         // Until the latest notice arrives (and when it cannot be fetched) parents read the
@@ -73,8 +72,8 @@ void pvAppsPolicy::showpolicyBg() {
 
 bool pvAppsPolicy::onTouchBegan(Touch* touch, Event*) {
     const Vec2 p = convertToNodeSpace(touch->getLocation());
-    if (!crossButton || !crossButton->isVisible() || !crossButton->getBoundingBox().containsPoint(p)) return false;
-    UserDefault::getInstance()->setBoolForKey("privacyload", true);
+    if (!nodeops::hitsShown(crossButton, p)) return false;
+    UserDefault::getInstance()->setBoolForKey(keys::kPrivacyLoad, true);
     backPanel->setVisible(false);
     if (webView) {
         webView->removeFromParentAndCleanup(true);

@@ -13,6 +13,8 @@
 #include "game/promotion/PromotedApp.h"
 #include "game/promotion/Promotion.h"
 #include "game/promotion/Root.h"
+#include "game/services/NodeOps.h"
+#include "game/services/SettingsKeys.h"
 
 using namespace tw;
 
@@ -38,14 +40,8 @@ void BigBannerPromotion::onEnter() { Layer::onEnter(); }
 void BigBannerPromotion::onExit() { Layer::onExit(); }
 
 void BigBannerPromotion::createAllListener() {
-    auto* listener = EventListenerTouchAllAtOnce::create();
-    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, Event*) { onTouchesBegan(touches); };
-    auto remember = [this](const std::vector<Touch*>& touches, Event*) {
-        if (!touches.empty()) touchPoint = touches.front()->getLocation();
-    };
-    listener->onTouchesMoved = remember;
-    listener->onTouchesEnded = remember;
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    listenForPromotionTouches(this, touchPoint,
+                              [this](const std::vector<Touch*>& touches) { onTouchesBegan(touches); });
 
     // While it is up the banner covers the screen: it takes every touch itself, so nothing
     // hidden beneath it (the scene's sound button) answers. Closed, touches go on as before.
@@ -62,12 +58,9 @@ void BigBannerPromotion::createAllListener() {
 void BigBannerPromotion::initGame() {
     Root::getInstance()->hideAds(1);
     Promotion::instance()->callForLinks();
-    store()->setBoolForKey("BigBannerCross", false);
+    store()->setBoolForKey(keys::kBigBannerCross, false);
 
-    rootNode = SceneReader::createNode("promotion/BigBannerland.csb");
-    rootNode->setName("rootNode");
-    rootNode->setPosition(480, 320);
-    rootNode->setAnchorPoint(Vec2(0.5f, 0.5f));
+    rootNode = nodeops::centred(SceneReader::createNode("promotion/BigBannerland.csb"), "rootNode");
     rootNode->setGlobalZOrder(kPictureGlobalZ);
     addChild(rootNode, 0);
 
@@ -78,23 +71,22 @@ void BigBannerPromotion::initGame() {
     if (crossButton) crossButton->setPositionY(crossButton->getPositionY() - 90);
     bannerImage = findChild<Sprite>(rootNode, "white");
 
-    bannerReady = store()->getBoolForKey("downloadBigBanner", false);
-    if (bannerReady) showDownloadedPicture(bannerImage, store()->getStringForKey("ImagePathgameName1.png"));
+    bannerReady = store()->getBoolForKey(keys::kBannerDone, false);
+    if (bannerReady) showDownloadedPicture(bannerImage, store()->getStringForKey(keys::bannerLandscapePath()));
 }
 
 void BigBannerPromotion::onTouchesBegan(const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     touchPoint = rootNode->convertToNodeSpace(touches.front()->getLocation());
-    playEffect("sounds/selection.mp3", false);
+    playEffect(MusicKeys::kSelectionSound, false);
 
-    if (crossButton && crossButton->isVisible() && crossButton->getBoundingBox().containsPoint(touchPoint)) {
-        store()->setBoolForKey("BigBannerCross", true);
+    if (nodeops::hitsShown(crossButton, touchPoint)) {
+        store()->setBoolForKey(keys::kBigBannerCross, true);
         covering = false;
         // Not under an exit dialog opened meanwhile: its own close hands touches back.
-        runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([] {
-                                        if (!store()->getBoolForKey("exitVisible", false))
-                                            store()->setBoolForKey("touchState", true);
-                                    })}));
+        nodeops::after(this, 0.5f, [] {
+            if (!store()->getBoolForKey(keys::kExitVisible, false)) store()->setBoolForKey(keys::kTouchState, true);
+        });
         timeline->play("Empty", false);
         Root::getInstance()->loadAds(1);
         Root::getInstance()->showAds(1);
@@ -102,9 +94,9 @@ void BigBannerPromotion::onTouchesBegan(const std::vector<Touch*>& touches) {
 
     // The picture links to the promoted app, but not under the exit dialog and not before
     // the real picture is there.
-    if (bannerImage && bannerImage->isVisible() && bannerImage->getBoundingBox().containsPoint(touchPoint) &&
-        !store()->getBoolForKey("exitVisible", false) && bannerReady) {
-        std::string link = store()->getStringForKey("BiggBannerlinkget0", "");
+    if (nodeops::hitsShown(bannerImage, touchPoint) &&
+        !store()->getBoolForKey(keys::kExitVisible, false) && bannerReady) {
+        std::string link = store()->getStringForKey(keys::kBannerLink, "");
         if (!link.empty()) openPromotedLink(link);
     }
 }

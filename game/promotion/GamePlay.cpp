@@ -14,6 +14,8 @@
 #include "game/promotion/PromotedApp.h"
 #include "game/promotion/Promotion.h"
 #include "game/promotion/Root.h"
+#include "game/services/NodeOps.h"
+#include "game/services/SettingsKeys.h"
 
 using namespace tw;
 
@@ -40,25 +42,16 @@ void GamePlay::onEnter() { Layer::onEnter(); }
 void GamePlay::onExit() { Layer::onExit(); }
 
 void GamePlay::createAllListener() {
-    auto* listener = EventListenerTouchAllAtOnce::create();
-    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, Event*) { onTouchesBegan(touches); };
-    auto remember = [this](const std::vector<Touch*>& touches, Event*) {
-        if (!touches.empty()) touchPoint = touches.front()->getLocation();
-    };
-    listener->onTouchesMoved = remember;
-    listener->onTouchesEnded = remember;
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    listenForPromotionTouches(this, touchPoint,
+                              [this](const std::vector<Touch*>& touches) { onTouchesBegan(touches); });
 }
 
 void GamePlay::initGame() {
     Promotion::instance()->callforMoreApps();
-    store()->setBoolForKey("hidetestbaanner", true);
+    store()->setBoolForKey(keys::kHideTestBanner, true);
     Root::getInstance()->hideAds(1);
 
-    rootNode = SceneReader::createNode(kSceneFile);
-    rootNode->setName("rootNode");
-    rootNode->setPosition(480, 320);
-    rootNode->setAnchorPoint(Vec2(0.5f, 0.5f));
+    rootNode = nodeops::centred(SceneReader::createNode(kSceneFile), "rootNode");
     rootNode->setGlobalZOrder(3);
     addChild(rootNode, 0);
 
@@ -72,14 +65,14 @@ void GamePlay::initGame() {
 
     // Tiles whose picture has not arrived, or did not turn out to be a picture, keep the
     // scene file's own.
-    imagesReady = store()->getBoolForKey(PromotionKeys::kMoreAppsDone, false);
+    imagesReady = store()->getBoolForKey(keys::kMoreAppsDone, false);
     if (imagesReady)
         for (int i = 0; i < kTiles; ++i)
-            showDownloadedPicture(tiles[i], store()->getStringForKey(PromotionKeys::moreAppImagePath(i)));
+            showDownloadedPicture(tiles[i], store()->getStringForKey(keys::moreAppImagePath(i)));
 }
 
 bool GamePlay::hit(const Node* control) const {
-    return control && control->isVisible() && control->getBoundingBox().containsPoint(touchPoint);
+    return nodeops::hitsShown(control, touchPoint);
 }
 
 void GamePlay::onTouchesBegan(const std::vector<Touch*>& touches) {
@@ -94,17 +87,16 @@ void GamePlay::onTouchesBegan(const std::vector<Touch*>& touches) {
 }
 
 void GamePlay::close() {
-    store()->setBoolForKey("MoreAppClick", true);
+    store()->setBoolForKey(keys::kMoreAppClick, true);
     Root::getInstance()->loadAds(1);
     Root::getInstance()->showAds(1);
-    store()->setBoolForKey("hidetestbaanner", false);
-    runAction(Sequence::create(
-        {DelayTime::create(0.5f), CallFunc::create([] { store()->setBoolForKey("touchState", true); })}));
+    store()->setBoolForKey(keys::kHideTestBanner, false);
+    nodeops::after(this, 0.5f, [] { store()->setBoolForKey(keys::kTouchState, true); });
     timeline->play("Empty", false);
 }
 
 void GamePlay::openTile(int i) {
-    const std::string link = store()->getStringForKey(PromotionKeys::moreAppLink(i), "");
+    const std::string link = store()->getStringForKey(keys::moreAppLink(i), "");
     // The first eight tiles always had a game behind them; the last three may not.
     if (i >= kFirstTileNeedingALink && link.empty()) return;
     openPromotedLink(link);

@@ -1,7 +1,13 @@
 #include "game/promotion/PromotedApp.h"
 
+#include <utility>
+
 #include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/TextureCache.h"
 
@@ -18,6 +24,20 @@ bool showDownloadedPicture(Sprite* sprite, const std::string& path) {
     sprite->setTexture(tex);
     sprite->setContentSize(box);
     return true;
+}
+
+void listenForPromotionTouches(Node* owner, Vec2& lastTouch,
+                               std::function<void(const std::vector<Touch*>&)> began) {
+    auto* listener = EventListenerTouchAllAtOnce::create();
+    listener->onTouchesBegan = [began = std::move(began)](const std::vector<Touch*>& touches, Event*) {
+        began(touches);
+    };
+    auto remember = [&lastTouch](const std::vector<Touch*>& touches, Event*) {
+        if (!touches.empty()) lastTouch = touches.front()->getLocation();
+    };
+    listener->onTouchesMoved = remember;
+    listener->onTouchesEnded = remember;
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, owner);
 }
 
 void openPromotedLink(const std::string& url) { Application::getInstance()->openURL(url); }

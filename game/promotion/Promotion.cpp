@@ -9,6 +9,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/services/DeploymentSettings.h"
+#include "game/services/SettingsKeys.h"
 
 using namespace tw;
 using tw::network::DownloadTask;
@@ -20,10 +21,6 @@ namespace {
 
 UserDefault* store() { return UserDefault::getInstance(); }
 
-std::string indexed(const std::string& prefix, size_t i, const char* suffix = "") {
-    return prefix + std::to_string(i) + suffix;
-}
-
 // Images come from the web and nowhere else; a feed naming file:// or anything other
 // than http(s) is not followed (the downloader would refuse it too, but later and as an
 // error that counts against the feed).
@@ -34,11 +31,6 @@ bool isWebAddress(const std::string& url) {
 }
 
 } // namespace
-
-std::string PromotionKeys::moreAppLink(int i) { return indexed("moregamelinkget", static_cast<size_t>(i)); }
-std::string PromotionKeys::moreAppImagePath(int i) {
-    return indexed("ImagePathmoregameName", static_cast<size_t>(i), ".jpg");
-}
 
 Promotion* Promotion::s_instance = nullptr;
 
@@ -68,11 +60,11 @@ void Promotion::request(const char* doneFlag, const char* path,
 }
 
 void Promotion::callForLinks() {
-    request(PromotionKeys::kBannerDone, kBannerFeedPath, &Promotion::onHttpRequestCompletedBigBanner);
+    request(keys::kBannerDone, kBannerFeedPath, &Promotion::onHttpRequestCompletedBigBanner);
 }
 
 void Promotion::callforMoreApps() {
-    request(PromotionKeys::kMoreAppsDone, kMoreAppsFeedPath, &Promotion::onHttpRequestCompletedMoreApps);
+    request(keys::kMoreAppsDone, kMoreAppsFeedPath, &Promotion::onHttpRequestCompletedMoreApps);
 }
 
 std::string Promotion::keepFeed(HttpResponse* response, const char* key) {
@@ -88,7 +80,7 @@ std::string Promotion::keepFeed(HttpResponse* response, const char* key) {
 }
 
 void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, HttpResponse* response) {
-    const std::string doc = keepFeed(response, PromotionKeys::kBannerFeed);
+    const std::string doc = keepFeed(response, keys::kBannerFeed);
     if (doc.empty()) return;
 
     bannerNames = getData(doc, "name");
@@ -102,15 +94,15 @@ void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, HttpResponse* respo
     }
     // A feed with a single name stores that one and leaves "gameName1" alone.
     for (size_t i = 0; i < std::min<size_t>(2, bannerNames.size()); ++i)
-        store()->setStringForKey(indexed("gameName", i), bannerNames[i]);
-    store()->setStringForKey(PromotionKeys::kBannerLink, bannerLinks[0]);
-    store()->setBoolForKey(PromotionKeys::kBannerDone, false);
+        store()->setStringForKey(keys::bannerName(static_cast<int>(i)), bannerNames[i]);
+    store()->setStringForKey(keys::kBannerLink, bannerLinks[0]);
+    store()->setBoolForKey(keys::kBannerDone, false);
     downloadImageFromUrlForNewClient({bannerPortraits[0], bannerLandscapes[0]}, {"gameName0.jpg", "gameName1.jpg"},
                                      "portrait1");
 }
 
 void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, HttpResponse* response) {
-    const std::string doc = keepFeed(response, PromotionKeys::kMoreAppsFeed);
+    const std::string doc = keepFeed(response, keys::kMoreAppsFeed);
     if (doc.empty()) return;
 
     moreAppNames = getData(doc, "name");
@@ -122,21 +114,21 @@ void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, HttpResponse* respon
         return;
     }
     for (size_t i = 0; i < moreAppNames.size(); ++i) {
-        store()->setStringForKey(indexed("moregameName", i), moreAppNames[i]);
+        store()->setStringForKey(keys::moreAppName(static_cast<int>(i)), moreAppNames[i]);
         // A name without a link gets an empty one rather than a link left from an
         // earlier feed, which would open some other app.
-        store()->setStringForKey(indexed("moregamelinkget", i), i < moreAppLinks.size() ? moreAppLinks[i] : "");
+        store()->setStringForKey(keys::moreAppLink(static_cast<int>(i)), i < moreAppLinks.size() ? moreAppLinks[i] : "");
     }
-    store()->setBoolForKey(PromotionKeys::kMoreAppsDone, false);
+    store()->setBoolForKey(keys::kMoreAppsDone, false);
 
     const size_t images = std::min<size_t>(kMoreAppTiles, moreAppImages.size());
     std::vector<std::string> urls(moreAppImages.begin(), moreAppImages.begin() + static_cast<long>(images));
     std::vector<std::string> files;
-    for (int i = 0; i < kMoreAppTiles; ++i) files.push_back(indexed("moregameName", static_cast<size_t>(i), ".jpg"));
+    for (int i = 0; i < kMoreAppTiles; ++i) files.push_back(keys::moreAppName(i) + ".jpg");
     // Tiles the feed has no image for show the screen's own picture, not a file left
     // from an earlier feed.
     for (size_t i = images; i < static_cast<size_t>(kMoreAppTiles); ++i)
-        store()->setStringForKey(PromotionKeys::moreAppImagePath(static_cast<int>(i)), "");
+        store()->setStringForKey(keys::moreAppImagePath(static_cast<int>(i)), "");
     downloadImageMoreAppFromUrl(urls, files, "moreappsimages");
 }
 
@@ -159,21 +151,20 @@ std::vector<std::string> Promotion::getData(const std::string& document, std::st
 // ---------------------------------------------------------------- image cache
 
 bool Promotion::startBatch(const std::vector<std::string>& urls, const std::vector<std::string>& fileNames,
-                           const std::string& doneKeyPrefix, const std::string& pathKeyPrefix,
-                           const std::string& pathKeySuffix) {
+                           std::string (*doneKey)(int), std::string (*pathKey)(int)) {
     if (!downloader) return false;
-    store()->setBoolForKey("laodingImages", true);
+    store()->setBoolForKey(keys::kLoadingImages, true);
     const std::string dir = FileUtils::getInstance()->getWritablePath();
     const size_t n = std::min(urls.size(), fileNames.size());
     for (size_t i = 0; i < n; ++i) {
-        const std::string pathKey = pathKeyPrefix + std::to_string(i) + pathKeySuffix;
-        store()->setBoolForKey(indexed(doneKeyPrefix, i), false);
+        const int index = static_cast<int>(i);
+        store()->setBoolForKey(doneKey(index), false);
         if (!isWebAddress(urls[i])) {
             log("promotion: image address refused: %.200s", urls[i].c_str());
-            store()->setStringForKey(pathKey, "");
+            store()->setStringForKey(pathKey(index), "");
             continue;
         }
-        store()->setStringForKey(pathKey, dir + fileNames[i]);
+        store()->setStringForKey(pathKey(index), dir + fileNames[i]);
         downloader->createDownloadFileTask(urls[i], dir + fileNames[i], "");
     }
     return true;
@@ -181,26 +172,25 @@ bool Promotion::startBatch(const std::vector<std::string>& urls, const std::vect
 
 void Promotion::downloadImageFromUrlForNewClient(std::vector<std::string> urls, std::vector<std::string> fileNames,
                                                  std::string) {
-    if (!startBatch(urls, fileNames, "downloadComplete1gameName", "ImagePathgameName", ".png")) return;
+    if (!startBatch(urls, fileNames, keys::bannerImageDone, keys::bannerImagePath)) return;
     downloader->onFileTaskSuccess = [this](const DownloadTask&) {
         ++completedDownloads;
-        store()->setBoolForKey("downloadComplete1gameName0", true);
-        store()->setBoolForKey("downloadComplete1gameName1", true);
-        store()->setBoolForKey("internetoff", true);
-        store()->setBoolForKey(PromotionKeys::kBannerDone, true);
+        store()->setBoolForKey(keys::bannerImageDone(0), true);
+        store()->setBoolForKey(keys::bannerImageDone(1), true);
+        store()->setBoolForKey(keys::kInternetOff, true);
+        store()->setBoolForKey(keys::kBannerDone, true);
     };
     downloader->onTaskError = [this](const DownloadTask&, int, int, const std::string&) { onDownloadError(); };
 }
 
 void Promotion::downloadImageMoreAppFromUrl(std::vector<std::string> urls, std::vector<std::string> fileNames,
                                             std::string) {
-    if (!startBatch(urls, fileNames, "downloadCompletemoregameName", "ImagePathmoregameName", ".jpg")) return;
+    if (!startBatch(urls, fileNames, keys::moreAppImageDone, keys::moreAppImagePath)) return;
     downloader->onFileTaskSuccess = [this](const DownloadTask& task) {
         ++completedDownloads;
-        store()->setBoolForKey(PromotionKeys::kMoreAppsDone, true);
-        for (size_t i = 0; i < static_cast<size_t>(kMoreAppTiles); ++i)
-            store()->setBoolForKey(indexed("downloadCompletemoregameName", i), true);
-        store()->setBoolForKey("internetoff", true);
+        store()->setBoolForKey(keys::kMoreAppsDone, true);
+        for (int i = 0; i < kMoreAppTiles; ++i) store()->setBoolForKey(keys::moreAppImageDone(i), true);
+        store()->setBoolForKey(keys::kInternetOff, true);
         log("promotion: downloaded %s", task.storagePath.c_str());
     };
     downloader->onTaskError = [this](const DownloadTask&, int, int, const std::string&) { onDownloadError(); };
@@ -212,10 +202,10 @@ void Promotion::onDownloadError() {
     // Only the first two callbacks of the run decide: the first resets the banner feed,
     // the second the more-apps feed, whichever batch the failed task belonged to.
     if (completedDownloads == 1) {
-        store()->setStringForKey(PromotionKeys::kBannerFeed, "NULL");
-        store()->setBoolForKey(PromotionKeys::kBannerDone, false);
+        store()->setStringForKey(keys::kBannerFeed, "NULL");
+        store()->setBoolForKey(keys::kBannerDone, false);
     } else if (completedDownloads == 2) {
-        store()->setStringForKey(PromotionKeys::kMoreAppsFeed, "NULL");
-        store()->setBoolForKey(PromotionKeys::kMoreAppsDone, false);
+        store()->setStringForKey(keys::kMoreAppsFeed, "NULL");
+        store()->setBoolForKey(keys::kMoreAppsDone, false);
     }
 }

@@ -64,20 +64,7 @@ private:
                                                                                       tw::network::HttpResponse*));
     // Path keys, completion flags and tasks of one batch; false when there is no downloader.
     bool startBatch(const std::vector<std::string>& urls, const std::vector<std::string>& fileNames,
-                    const std::string& doneKeyPrefix, const std::string& pathKeyPrefix,
-                    const std::string& pathKeySuffix);
+                    std::string (*doneKey)(int), std::string (*pathKey)(int));
     void onDownloadError();
 };
 
-namespace PromotionKeys {
-inline constexpr const char* kBannerDone = "downloadBigBanner";
-inline constexpr const char* kMoreAppsDone = "downloadmoreapps";
-inline constexpr const char* kBannerFeed = "rulesloadBiggerBannerResponce";
-inline constexpr const char* kMoreAppsFeed = "rulesloadMoreAppResponce";
-inline constexpr const char* kBannerLink = "BiggBannerlinkget0";
-inline constexpr const char* kBannerLandscapePath = "ImagePathgameName1.png";
-
-// "moregamelinkget3", "ImagePathmoregameName3.jpg" and the like.
-std::string moreAppLink(int i);
-std::string moreAppImagePath(int i);
-} // namespace PromotionKeys

@@ -9,6 +9,8 @@
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
 #include "engine/ui/Menu.h"
+#include "game/services/NodeOps.h"
+#include "game/services/SettingsKeys.h"
 
 using namespace tw;
 
@@ -18,11 +20,7 @@ UserDefault* store() { return UserDefault::getInstance(); }
 // The delayed steps of a close, which opening the dialog again cancels.
 constexpr int kCloseStepTag = 0x6578;
 
-void after(Node* node, float delay, std::function<void()> fn) {
-    auto* step = Sequence::create({DelayTime::create(delay), CallFunc::create(std::move(fn))});
-    step->setTag(kCloseStepTag);
-    node->runAction(step);
-}
+void after(Node* node, float delay, std::function<void()> fn) { nodeops::after(node, delay, std::move(fn), kCloseStepTag); }
 } // namespace
 
 exitMenu* exitMenu::createExitMenu(Menu* menu, Layer* layer) { return create(menu, layer); }
@@ -43,16 +41,13 @@ bool exitMenu::init(Menu* m, Layer* layer) {
     if (!Layer::init()) return false;
     menu = m;
     ownerLayer = layer;
-    touchListener = EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(true);
-    touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    touchListener = addTouchListener(true);
     loadDefault();
     return true;
 }
 
 void exitMenu::loadDefault() {
-    store()->setBoolForKey("touchState", true);
+    store()->setBoolForKey(keys::kTouchState, true);
     dialogShown = false;
 
     keyListener = EventListenerKeyboard::create();
@@ -60,19 +55,13 @@ void exitMenu::loadDefault() {
     keyListener->onKeyReleased = [this](KeyCode code, Event* e) { onKeyReleased(code, e); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keyListener, 3);
 
-    shadeNode = SceneReader::createNode("Armatures/black.csb");
-    shadeNode->setName("shadeNode");
-    shadeNode->setPosition(480, 320);
-    shadeNode->setAnchorPoint(Vec2(0.5f, 0.5f));
+    shadeNode = nodeops::centred(SceneReader::createNode("Armatures/black.csb"), "shadeNode");
     // Shade and dialog take the global z-order the scene gives this layer (above the big
     // banner and the loading overlay): an open dialog the child cannot see would take taps.
     addChild(shadeNode, 0);
     shadeNode->setVisible(false);
 
-    dialogNode = SceneReader::createNode("exitMenu.csb");
-    dialogNode->setName("dialogNode");
-    dialogNode->setPosition(480, 320);
-    dialogNode->setAnchorPoint(Vec2(0.5f, 0.5f));
+    dialogNode = nodeops::centred(SceneReader::createNode("exitMenu.csb"), "dialogNode");
     addChild(dialogNode, 0);
 
     timeline = SceneReader::runTimelinePaused(dialogNode, "exitMenu.csb");
@@ -86,21 +75,21 @@ void exitMenu::openDialog() {
     // A close just before (back, back, back) must not hand touches back under this opening.
     while (getActionByTag(kCloseStepTag)) stopActionByTag(kCloseStepTag);
     dialogShown = true;
-    store()->setBoolForKey("touchState", false);
+    store()->setBoolForKey(keys::kTouchState, false);
     timeline->play("exitIn", false);
     shadeNode->setVisible(true);
-    store()->setBoolForKey("exitVisible", true);
+    store()->setBoolForKey(keys::kExitVisible, true);
     if (menu) menu->setEnabled(false);
 }
 
 void exitMenu::closeDialog(bool clearVisibleNow) {
     dialogShown = false;
     // Touches come back only once the dialog has gone.
-    after(this, 1.5f, [] { store()->setBoolForKey("touchState", true); });
+    after(this, 1.5f, [] { store()->setBoolForKey(keys::kTouchState, true); });
     timeline->play("exitOut", false);
     shadeNode->setVisible(false);
-    if (clearVisibleNow) store()->setBoolForKey("exitVisible", false);
-    after(this, 0.1f, [] { store()->setBoolForKey("exitVisible", false); });
+    if (clearVisibleNow) store()->setBoolForKey(keys::kExitVisible, false);
+    after(this, 0.1f, [] { store()->setBoolForKey(keys::kExitVisible, false); });
     if (menu) menu->setEnabled(true);
 }
 
@@ -116,10 +105,10 @@ bool exitMenu::onTouchBegan(Touch* touch, Event*) {
     // A closed dialog is not there for the child: the scene beneath has the touch.
     if (!dialogShown) return false;
     const Vec2 p = textNode ? textNode->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
-    if (noButton && noButton->getBoundingBox().containsPoint(p)) {
+    if (nodeops::hits(noButton, p)) {
         closeDialog(false);
-    } else if (yesButton && yesButton->getBoundingBox().containsPoint(p)) {
-        store()->setBoolForKey("exitVisible", false);
+    } else if (nodeops::hits(yesButton, p)) {
+        store()->setBoolForKey(keys::kExitVisible, false);
         Director::getInstance()->end();
         Application::terminateProcess(0);
     }

@@ -20,6 +20,7 @@ public:
     void onEnterTransitionDidFinish() override { tw::Layer::onEnterTransitionDidFinish(); }
     bool onTouchBegan(tw::Touch* touch, tw::Event* event) override;
     void onKeyReleased(tw::KeyCode code, tw::Event* event) override;
+    using tw::Layer::init;  // the plain init() stays callable beside this one
     virtual bool init(tw::Menu* menu, tw::Layer* layer);
 
     void loadDefault();

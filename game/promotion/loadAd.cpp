@@ -10,6 +10,7 @@
 #include "engine/ui/ProgressTimer.h"
 #include "game/promotion/BigBannerPromotion.h"
 #include "game/promotion/Root.h"
+#include "game/services/SettingsKeys.h"
 
 using namespace tw;
 
@@ -42,11 +43,11 @@ void loadAd::showImage() {
     background->setGlobalZOrder(kOverlayGlobalZ);
     layer->addChild(background, 33);
 
-    store->setBoolForKey("BigBannerload", false);
+    store->setBoolForKey(keys::kBigBannerLoad, false);
     if (menu) menu->setEnabled(false);
     Root::getInstance()->loadAds(2);
     barPosition = Vec2(visible.width * 0.5f, visible.height * 0.5f - visible.height * 34 / 100);
-    store->setBoolForKey("isOnLoading", true);
+    store->setBoolForKey(keys::kIsOnLoading, true);
 
     strip = Sprite::create("promotion/Adloading/strip.png");
     strip->setName("strip");
@@ -64,10 +65,10 @@ void loadAd::showImage() {
 
     auto showInterstitial = CallFunc::create([] { Root::getInstance()->showAds(2); });
 
-    int useCase = store->getIntegerForKey("useCase", kDefaultUseCase);
-    store->setIntegerForKey("load", 1);
-    int fill = store->getIntegerForKey("load", 5);
-    int show = store->getIntegerForKey("show", 1);
+    int useCase = store->getIntegerForKey(keys::kUseCase, kDefaultUseCase);
+    store->setIntegerForKey(keys::kLoad, 1);
+    int fill = store->getIntegerForKey(keys::kLoad, 5);
+    int show = store->getIntegerForKey(keys::kShow, 1);
     // Only 1 and 2 are known, and both run the timed flow. Any other value would leave the
     // overlay up for good over a scene that then takes no touch: run the default case.
     if (useCase != 1 && useCase != 2) tw::log("useCase %d unknown: running case %d", useCase, kDefaultUseCase);
@@ -78,14 +79,14 @@ void loadAd::showImage() {
         DelayTime::create(1.0f),
         ProgressFromTo::create(static_cast<float>(fill), progressBar->getPercentage(), 100),
         CallFunc::create([] {
-            UserDefault::getInstance()->setBoolForKey("isOnLoading", false);
+            UserDefault::getInstance()->setBoolForKey(keys::kIsOnLoading, false);
             tw::log("i am back form hell");
         }),
         DelayTime::create(0.2f),
         CallFunc::create([overlay, guarded] {
             overlay->removeFromParentAndCleanup(true);
             if (guarded) guarded->setEnabled(true);
-            UserDefault::getInstance()->setBoolForKey("BigBannerload", true);
+            UserDefault::getInstance()->setBoolForKey(keys::kBigBannerLoad, true);
         }),
     }));
     layer->runAction(Sequence::create({DelayTime::create(static_cast<float>(show + 1)), showInterstitial}));

@@ -1,9 +1,9 @@
 #include "game/services/DeploymentSettings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/storage/BoundedRead.h"
 
 namespace tw {
 
@@ -35,9 +35,14 @@ void DeploymentSettings::reset() {
 
 bool DeploymentSettings::load(const std::string& path) {
     if (path.empty()) return false;
-    std::ifstream in(path);
-    if (!in) return false;
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    // A few lines in practice; anything past this is not our deployment file.
+    BoundedRead file = readBoundedFile(path, 64 * 1024);
+    if (!file.ok()) {
+        if (file.status != BoundedRead::Status::Missing)
+            log("deploy: %s cannot be read (%s); using built-in addresses", path.c_str(), file.why.c_str());
+        return false;
+    }
+    nlohmann::json j = nlohmann::json::parse(file.data, nullptr, /*allow_exceptions=*/false);
     if (!j.is_object()) {
         log("deploy: %s is not a JSON object; using built-in addresses", path.c_str());
         return false;

@@ -11,6 +11,8 @@
 #include "engine/timeline/Timeline.h"
 #include "engine/ui/Menu.h"
 #include "game/app/SceneFactory.h"
+#include "game/services/NodeOps.h"
+#include "game/services/SettingsKeys.h"
 
 using namespace tw;
 
@@ -18,12 +20,12 @@ namespace {
 constexpr const char* kPopupFile = "levelUpMenu_0.csb";
 
 ParticleSystemQuad* emitter(Node* parent, const char* name) {
-    return dynamic_cast<ParticleSystemQuad*>(findChild(parent, name));
+    return findChild<ParticleSystemQuad>(parent, name);
 }
 
 void removeAllListeners() { Director::getInstance()->getEventDispatcher()->removeAllEventListeners(); }
 
-bool pressed(const Node* button, Vec2 p) { return button->isVisible() && button->getBoundingBox().containsPoint(p); }
+bool pressed(const Node* button, Vec2 p) { return nodeops::hitsShown(button, p); }
 } // namespace
 
 LevelUp* LevelUp::createLevelUp(Menu* menu, Layer* layer, int number) { return create(menu, layer, number); }
@@ -39,10 +41,7 @@ bool LevelUp::init(Menu* menu, Layer* layer, int number) {
     sceneNumber = number;
     ownerLayer = layer;
 
-    popupListener = EventListenerTouchOneByOne::create();
-    popupListener->setSwallowTouches(true);
-    popupListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(popupListener, this);
+    popupListener = addTouchListener(true);
 
     touchActive = false;
     popupNode = SceneReader::createNode(kPopupFile);
@@ -64,7 +63,7 @@ bool LevelUp::init(Menu* menu, Layer* layer, int number) {
     nextButton = findChild(popupNode, "next_btn");
     replayButton = findChild(popupNode, "replay");
     captureButton = findChild(popupNode, "capture");
-    textSprite = dynamic_cast<Sprite*>(findChild(findChild(popupNode, "popup"), "Text"));
+    textSprite = findChild<Sprite>(findChild(popupNode, "popup"), "Text");
     heart0 = emitter(popupNode, "heart0");
     heart1 = emitter(popupNode, "heart1");
     star = emitter(popupNode, "star");
@@ -96,9 +95,9 @@ void LevelUp::showLevel() {
 bool LevelUp::onTouchBegan(Touch* touch, Event*) {
     if (!touchActive) return false;
     Vec2 p = convertToNodeSpace(touch->getLocation());
-    playEffect("sounds/selection.mp3", false);
+    playEffect(MusicKeys::kSelectionSound, false);
     if (pressed(homeButton, p)) {
-        UserDefault::getInstance()->setIntegerForKey("HandPointerPosition", sceneNumber);
+        UserDefault::getInstance()->setIntegerForKey(keys::kHandPointerPosition, sceneNumber);
         removeAllListeners();
         runScene(scenes::selection());
         return false;

@@ -21,6 +21,7 @@ public:
     ~LevelUp() override;
     void onEnterTransitionDidFinish() override;
     bool onTouchBegan(tw::Touch* touch, tw::Event* event) override;
+    using tw::Layer::init;  // the plain init() stays callable beside this one
     virtual bool init(tw::Menu* menu, tw::Layer* layer, int sceneNumber);
 
     // The celebration; the buttons answer from 1.48 s later.

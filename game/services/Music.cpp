@@ -9,11 +9,12 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
+#include "game/services/SettingsKeys.h"
 
 using namespace tw;
 using namespace MusicKeys;
 
-Music::Music() : soundOn(UserDefault::getInstance()->getBoolForKey(kSoundState, true)), soundItem(nullptr), soundMenu(nullptr) {
+Music::Music() : soundOn(UserDefault::getInstance()->getBoolForKey(keys::kSoundState, true)), soundItem(nullptr), soundMenu(nullptr) {
     setbackGroundMusicVolume(soundOn ? 1.0f : 0.0f);
 }
 
@@ -57,13 +58,13 @@ void Music::toggleSound() {
     const char* image;
     auto* store = UserDefault::getInstance();
     if (soundOn) {
-        store->setBoolForKey(kSoundState, false);
+        store->setBoolForKey(keys::kSoundState, false);
         soundOn = false;
         setbackGroundMusicVolume(0.0f);
         tw::log("sound off call");
         image = kSoundOffImage;
     } else {
-        store->setBoolForKey(kSoundState, true);
+        store->setBoolForKey(keys::kSoundState, true);
         soundOn = true;
         setbackGroundMusicVolume(1.0f);
         tw::log("sound on call");
@@ -85,9 +86,9 @@ void Music::hideSoundBtn() {
     soundMenu->setEnabled(false);
 }
 
-void Music::enableSceneTouch() { UserDefault::getInstance()->setBoolForKey(kTouchState, true); }
-void Music::disableSceneTouch() { UserDefault::getInstance()->setBoolForKey(kTouchState, false); }
-bool Music::isSceneTouchEnable() { return UserDefault::getInstance()->getBoolForKey(kTouchState, true); }
+void Music::enableSceneTouch() { UserDefault::getInstance()->setBoolForKey(keys::kTouchState, true); }
+void Music::disableSceneTouch() { UserDefault::getInstance()->setBoolForKey(keys::kTouchState, false); }
+bool Music::isSceneTouchEnable() { return UserDefault::getInstance()->getBoolForKey(keys::kTouchState, true); }
 
 void Music::runScene(Scene* scene) { Director::getInstance()->replaceScene(scene, kSceneFade); }
 void Music::runWithInterScene(Scene* scene) { runScene(scene); }

@@ -55,12 +55,12 @@ public:
     tw::Menu* soundMenu;
 };
 
-// Settings keys and files of the sound service.
+// Files and timing of the sound service (its settings keys are in SettingsKeys.h).
 namespace MusicKeys {
-inline constexpr const char* kSoundState = "soundState";
-inline constexpr const char* kTouchState = "touchState";
 inline constexpr const char* kSoundOnImage = "soundOn.png";
 inline constexpr const char* kSoundOffImage = "soundOff.png";
 inline constexpr const char* kBackgroundMusic = "bg.mp3";
+// The tap of every button, menu and choice.
+inline constexpr const char* kSelectionSound = "sounds/selection.mp3";
 inline constexpr float kSceneFade = 0.5f;
 } // namespace MusicKeys

@@ -10,6 +10,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/services/NodeOps.h"
 
 using namespace tw;
 
@@ -149,7 +150,7 @@ void ParentalGate::answer(Vec2 world) {
     if (done_) return;
     RefPtr<Node> keep(this);  // closing takes the gate off the scene mid-dispatch
     for (int slot = 0; slot < 3; ++slot) {
-        if (!buttons_[slot]->getBoundingBox().containsPoint(convertToNodeSpace(world))) continue;
+        if (!nodeops::hits(buttons_[slot], convertToNodeSpace(world))) continue;
         if (slot != right_) return close("closed");
         auto openIt = std::move(openIt_);
         close("passed");
@@ -157,7 +158,7 @@ void ParentalGate::answer(Vec2 world) {
         return;
     }
     // Beside the card: back to the game. On the card between the buttons: nothing.
-    if (!card_->getBoundingBox().containsPoint(convertToNodeSpace(world))) close("closed");
+    if (!nodeops::hits(card_, convertToNodeSpace(world))) close("closed");
 }
 
 void ParentalGate::close(const char* state) {

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -35,6 +37,34 @@ std::vector<std::string> SessionResult::scenes() const {
     return out;
 }
 
+std::shared_ptr<TempDir> assetsWith(const std::vector<std::pair<std::string, const char*>>& files) {
+    namespace fs = std::filesystem;
+    auto folder = std::make_shared<TempDir>("tw-assets-");
+    const fs::path real(TW_SOURCE_ASSETS);
+    const fs::path root = folder->path();
+    // Real folders down to each changed file, links for everything beside them.
+    std::function<void(const fs::path&)> mirror = [&](const fs::path& rel) {
+        for (const auto& e : fs::directory_iterator(real / rel)) {
+            fs::path sub = rel / e.path().filename();
+            bool onPath = false;
+            for (auto& [f, content] : files)
+                if (fs::path(f) == sub || fs::path(f).string().rfind(sub.string() + "/", 0) == 0) onPath = true;
+            if (!onPath) fs::create_symlink(e.path(), root / sub);
+            else if (e.is_directory()) {
+                fs::create_directory(root / sub);
+                mirror(sub);
+            }
+        }
+    };
+    mirror("");
+    for (auto& [f, content] : files)
+        if (content) {
+            fs::create_directories((root / f).parent_path());
+            std::ofstream(root / f, std::ios::binary) << content;
+        }
+    return folder;
+}
+
 std::string readScript(const std::string& name) {
     std::ifstream in(std::string(TW_TEST_DIR) + "/e2e/scripts/" + name);
     std::stringstream ss;
@@ -50,8 +80,8 @@ SessionResult runSession(const std::string& script, const SessionOptions& opt) {
     std::string scriptPath = dir + "session.script", tracePath = dir + "trace.jsonl", errPath = dir + "stderr.txt";
     { std::ofstream(scriptPath) << script; }
 
-    std::vector<std::string> args = {TW_BINARY, "--script", scriptPath, "--trace", tracePath,
-                                     "--data-dir", r.dataDir, "--assets", TW_SOURCE_ASSETS};
+    std::vector<std::string> args = {TW_BINARY, "--script", scriptPath, "--trace", tracePath, "--data-dir", r.dataDir,
+                                     "--assets", opt.assetsDir.empty() ? TW_SOURCE_ASSETS : opt.assetsDir};
     if (opt.strictAssets) args.push_back("--strict-assets");
     if (opt.headless) args.insert(args.begin() + 1, "--headless");
     args.insert(args.end(), opt.extraArgs.begin(), opt.extraArgs.end());

@@ -32,8 +32,14 @@ struct SessionOptions {
     bool headless = true;
     bool strictAssets = true;              // false: the game's own lenient asset handling
     std::string workDir;                   // where relative screenshot paths land
+    std::string assetsDir;                 // empty: the source tree's assets
     std::vector<std::pair<std::string, std::string>> env;  // set for the binary only
 };
+
+// A copy of the source tree's assets in which each `files` entry (a path below the asset
+// root) has the given content, or is absent when the content is null; everything else
+// links to the real files. The folder goes with the last copy of the pointer.
+std::shared_ptr<TempDir> assetsWith(const std::vector<std::pair<std::string, const char*>>& files);
 
 // The text of tests/e2e/scripts/<name>.
 std::string readScript(const std::string& name);

@@ -14,6 +14,8 @@
 #include "engine/timeline/Timeline.h"
 #include "game/activities/dressup/PhotoAlbum.h"
 #include "game/app/SceneFactory.h"
+#include "game/services/NodeOps.h"
+#include "game/services/SettingsKeys.h"
 
 using namespace tw;
 using namespace dressup;
@@ -35,7 +37,7 @@ constexpr const char* kBone[2] = {"centreBone2", "centreBone"};
 constexpr const char* kFaceBone[2] = {"faceBone2", "faceBone"};
 constexpr const char* kSlotName[kSlotKinds] = {"dress", "cap", "belt", "ribbon"};
 
-constexpr const char* kArrowSound = "sounds/selection.mp3";
+constexpr const char* kArrowSound = MusicKeys::kSelectionSound;
 constexpr const char* kCategorySound = "sounds/tool/selection.mp3";
 constexpr const char* kPickSound = "sounds/tool/selection1.mp3";
 constexpr const char* kApplySound = "sounds/tool/apply.mp3";
@@ -46,7 +48,7 @@ constexpr int kExpressionClips = 9;
 // g is in the engine's coordinates; the buttons of the two panels are tested in their
 // panel's own space.
 bool hitsIn(const Node* panel, const Node* node, Vec2 g) {
-    return node && panel && node->getBoundingBox().containsPoint(panel->convertToNodeSpace(g));
+    return panel && nodeops::hits(node, panel->convertToNodeSpace(g));
 }
 
 } // namespace
@@ -66,7 +68,7 @@ GamePlaySceneDressUp::~GamePlaySceneDressUp() = default;
 
 bool GamePlaySceneDressUp::init() {
     if (!initPlain()) return false;
-    UserDefault::getInstance()->setIntegerForKey("handOnScene", 2);
+    UserDefault::getInstance()->setIntegerForKey(keys::kHandOnScene, 2);
     return true;
 }
 
@@ -272,10 +274,10 @@ void GamePlaySceneDressUp::returnItem() {
     itemDragged = itemPicked = false;
     for (Node* hand : handHints) hand->setVisible(false);
     selectedItem->runAction(MoveTo::create(kReturnFlight, kItemHome));
-    runAction(Sequence::create({DelayTime::create(kReturnFlight), CallFunc::create([this] {
-                                    selectedItem->setVisible(false);
-                                    enableSceneTouch();
-                                })}));
+    nodeops::after(this, kReturnFlight, [this] {
+        selectedItem->setVisible(false);
+        enableSceneTouch();
+    });
 }
 
 // --- the two puppies ---
@@ -291,13 +293,14 @@ void GamePlaySceneDressUp::switchPuppy(int arrow) {
     // A quick child may switch back before the three seconds are over: only the latest
     // switch re-opens anything, so the categories on offer always belong to the puppy shown.
     stopActionByTag(kReopenTag);
-    auto* reopen = Sequence::create({DelayTime::create(kReopenDelay), CallFunc::create([this, incoming] {
-                                         if (incoming == 1) arrowOpen[1] = true;
-                                         openCategoriesOf(incoming);
-                                         shadeArrows();
-                                     })});
-    reopen->setTag(kReopenTag);
-    runAction(reopen);
+    nodeops::after(
+        this, kReopenDelay,
+        [this, incoming] {
+            if (incoming == 1) arrowOpen[1] = true;
+            openCategoriesOf(incoming);
+            shadeArrows();
+        },
+        kReopenTag);
 }
 
 void GamePlaySceneDressUp::offerCategoriesOf(int puppy) {

@@ -9,6 +9,7 @@ public:
 
     GamePlaySceneEating();
     ~GamePlaySceneEating() override;
+    using ActivityScene::init;  // the plain init() stays callable beside this one
     virtual bool init(tw::PhysicsWorld* world);
 
     bool secondMeal = false;

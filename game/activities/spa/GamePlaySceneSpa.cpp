@@ -143,7 +143,7 @@ void GamePlaySceneSpa::pickUp(const RubTool& tool) {
     if (!dragged(tool) || !progressInner) return;
     stopAllEffect();
     sceneTimeline->gotoFrameAndPause(tool.pickFrame);
-    playEffect(PromoKeys::kSelectionSound, false);
+    playEffect(MusicKeys::kSelectionSound, false);
     toolHeld[tool.slot] = true;
     if (tool.hintAtTarget && teethTarget) handHint->setPosition(teethTarget->getPosition());
     handHint->setVisible(true);

@@ -22,6 +22,7 @@ public:
 
     GamePlaySceneSpa();
     ~GamePlaySceneSpa() override;
+    using ActivityScene::init;  // the plain init() stays callable beside this one
     virtual bool init(tw::PhysicsWorld* world);
 
     // Scene-file nodes (owned by the tree).

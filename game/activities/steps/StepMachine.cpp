@@ -11,6 +11,7 @@
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
 #include "game/activities/ActivityScene.h"
+#include "game/services/NodeOps.h"
 
 using namespace tw;
 
@@ -78,6 +79,8 @@ void StepMachine::bind(Node* root, const std::string& file) {
                 Timeline* tl = timeline(op.name);
                 if (!tl) {
                     assets::problem("no timeline " + q(op.name) + " for the steps of " + q(file_));
+                } else if (tl->isStandIn()) {
+                    // Its file could not be read, which was reported once.
                 } else if (op.code == Op::Code::Frame) {
                     if (op.value < 0 || op.value > float(tl->getDuration()))
                         assets::problem("timeline " + q(tl->getFile()) + " has no frame " +
@@ -155,7 +158,7 @@ bool StepMachine::hitByTouch(const Step& step, Vec2 p) const {
     Node* n = node(step.touched);
     if (!shown(n)) return false;
     if (step.hitInParent && n->getParent()) p = n->getParent()->convertToNodeSpace(layer_.convertToWorldSpace(p));
-    return n->getBoundingBox().containsPoint(p);
+    return nodeops::hits(n, p);
 }
 
 void StepMachine::touchBegan(Vec2 p) {
@@ -172,7 +175,7 @@ void StepMachine::touchBegan(Vec2 p) {
 
 void StepMachine::startTap(const Step& step) {
     layer_.stopAllEffect();
-    layer_.playEffect(PromoKeys::kSelectionSound, false);
+    layer_.playEffect(MusicKeys::kSelectionSound, false);
     enabled(step) = false;
     runNow(step.start);
     run(step.script, scriptTarget(step));
@@ -180,9 +183,9 @@ void StepMachine::startTap(const Step& step) {
 
 void StepMachine::pick(const Step& step) {
     if (step.rules->stopEffectsOnPick) layer_.stopAllEffect();
-    if (step.rules->soundBeforePick) layer_.playEffect(PromoKeys::kSelectionSound, false);
+    if (step.rules->soundBeforePick) layer_.playEffect(MusicKeys::kSelectionSound, false);
     runNow(step.start);
-    if (!step.rules->soundBeforePick) layer_.playEffect(PromoKeys::kSelectionSound, false);
+    if (!step.rules->soundBeforePick) layer_.playEffect(MusicKeys::kSelectionSound, false);
     held(step) = true;
     (step.set == Set::Tool ? lastTool_ : lastSub_) = step.slot;
     if (step.hint) {

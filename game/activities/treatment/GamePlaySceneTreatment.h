@@ -16,6 +16,7 @@ public:
 
     GamePlaySceneTreatment();
     ~GamePlaySceneTreatment() override;
+    using ActivityScene::init;  // the plain init() stays callable beside this one
     virtual bool init(tw::PhysicsWorld* world);
 
     // The bone index picked last (0 before any).

@@ -5,7 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -20,7 +25,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Settings = twtest::GameTest;
+class Settings : public twtest::GameTest {
+protected:
+    int logged(const std::string& part) const {
+        int n = 0;
+        for (auto& e : events("log"))
+            if (e["text"].get<std::string>().find(part) != std::string::npos) ++n;
+        return n;
+    }
+};
 
 TEST_F(Settings, RoundTripAcrossRestart) {
     auto* s = UserDefault::getInstance();
@@ -109,36 +122,171 @@ TEST_F(Settings, UnreadableFileIsSetAsideAndDefaultsComeBack) {
     }
 }
 
-// A child writes the same counter under ten keys and flushes, over and over, and is
-// killed at a random moment. What is on disk must always be one whole state.
-TEST_F(Settings, SigkillWhileWritingLeavesACompleteState) {
+// The kill test: a child writes the same counter under ten keys and flushes, over and
+// over, telling the parent after each flush that returned; the parent kills it with
+// SIGKILL at a random moment. Every launch after that must be clean (no file set aside,
+// no fall-back to the backup), show one whole state, and lose no flush that returned.
+// TW_KILL_ROUNDS sets the number of kills (CI: the default; the README's figure: more).
+TEST_F(Settings, SigkillWhileWritingLosesNothingFlushed) {
     const std::string path = dataDir() + "settings.json";
+    const char* env = std::getenv("TW_KILL_ROUNDS");
+    const int rounds = env ? std::atoi(env) : 200;
     std::mt19937 rng(12345);
-    for (int round = 0; round < 40; ++round) {
+    int acked = 0;  // highest counter a child reported flushed
+    for (int round = 0; round < rounds; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            close(fds[0]);
             auto* s = UserDefault::getInstance();
             s->open(path);
             int base = s->getIntegerForKey("k0", 0);
             for (int i = base + 1;; ++i) {
                 for (int k = 0; k < 10; ++k) s->setIntegerForKey("k" + std::to_string(k), i);
                 s->setStringForKey("pad", std::string(2000 + i % 977, 'x'));
-                s->flush();
+                if (s->flush() && write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
             }
         }
-        usleep(2000 + rng() % 20000);
+        close(fds[1]);
+        // Kill after a random number of flushes, at a random moment within the next one.
+        int wantAcks = static_cast<int>(rng() % 4), got = 0, v = 0;
+        while (got < wantAcks && read(fds[0], &v, sizeof v) == sizeof v) {
+            acked = std::max(acked, v);
+            ++got;
+        }
+        usleep(rng() % 3000);
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
+        while (read(fds[0], &v, sizeof v) == sizeof v) acked = std::max(acked, v);
+        close(fds[0]);
 
         auto* s = UserDefault::getInstance();
         s->open(path);
-        EXPECT_TRUE(s->setAsidePath().empty()) << "round " << round;
-        int v = s->getIntegerForKey("k0", -1);
+        ASSERT_TRUE(s->setAsidePath().empty()) << "round " << round;
+        ASSERT_FALSE(s->restoredFromBackup()) << "round " << round;
+        int now = s->getIntegerForKey("k0", 0);
+        ASSERT_GE(now, acked) << "round " << round << ": a flush that returned was lost";
         for (int k = 1; k < 10; ++k)
-            ASSERT_EQ(s->getIntegerForKey("k" + std::to_string(k), -1), v) << "round " << round << " key " << k;
+            ASSERT_EQ(s->getIntegerForKey("k" + std::to_string(k), -1), now) << "round " << round << " key " << k;
     }
+    // The backup is a whole state too.
+    UserDefault::getInstance()->open(UserDefault::getInstance()->backupPath());
+    EXPECT_TRUE(UserDefault::getInstance()->setAsidePath().empty());
+    EXPECT_GT(UserDefault::getInstance()->getIntegerForKey("k0", 0), 0);
+}
+
+// Strings that are not exactly UTF-8 (overlong forms, surrogates, past U+10FFFF, cut
+// short) come back byte for byte; so do valid ones, stored as plain text.
+TEST_F(Settings, StringsComeBackByteForByte) {
+    auto* s = UserDefault::getInstance();
+    const std::string invalid[] = {"\xC0\xAF", "a\xE0\x80\xAFz", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80",
+                                   "\xC3", std::string("nul\0in", 6)};
+    const std::string valid[] = {"caf\xC3\xA9", "\xF0\x9F\x90\xB6", "\xEF\xBF\xBD", ""};
+    int n = 0;
+    for (const auto& v : invalid) s->setStringForKey("bad" + std::to_string(n++), v);
+    n = 0;
+    for (const auto& v : valid) s->setStringForKey("good" + std::to_string(n++), v);
+    ASSERT_TRUE(s->flush());
+    s->open(dataDir() + "settings.json");
+    n = 0;
+    for (const auto& v : invalid) EXPECT_EQ(s->getStringForKey("bad" + std::to_string(n++)), v);
+    n = 0;
+    for (const auto& v : valid) EXPECT_EQ(s->getStringForKey("good" + std::to_string(n++)), v);
+    std::ifstream in(dataDir() + "settings.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"bad0\": {"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"good0\": \"caf\xC3\xA9\""), std::string::npos) << text;
+}
+
+// One bad byte in the file costs at most the last flush: the copy taken before the last
+// replace comes back, cookie consent included.
+TEST_F(Settings, ADamagedFileFallsBackToTheCopyBeforeTheLastFlush) {
+    const std::string path = dataDir() + "settings.json";
+    auto* s = UserDefault::getInstance();
+    s->setBoolForKey("cookiesShow", true);
+    s->setIntegerForKey("HandPointerPosition", 1);
+    ASSERT_TRUE(s->flush());
+    s->setIntegerForKey("HandPointerPosition", 2);
+    ASSERT_TRUE(s->flush());
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(fs::file_size(path) / 2));
+        f.put('\x01');
+    }
+    s->open(path);
+    EXPECT_TRUE(s->restoredFromBackup());
+    EXPECT_FALSE(s->setAsidePath().empty());
+    EXPECT_TRUE(s->getBoolForKey("cookiesShow", false));
+    EXPECT_EQ(s->getIntegerForKey("HandPointerPosition", 0), 1);
+    // The restored state is written back, and the next launch is clean.
+    frames(1);
+    s->open(path);
+    EXPECT_FALSE(s->restoredFromBackup());
+    EXPECT_TRUE(s->setAsidePath().empty());
+    EXPECT_TRUE(s->getBoolForKey("cookiesShow", false));
+
+    // Both copies damaged: defaults, and the launch goes on.
+    { std::ofstream(path, std::ios::binary) << "{\"cookiesShow\": tru"; }
+    { std::ofstream(s->backupPath(), std::ios::binary) << "\x01"; }
+    s->open(path);
+    EXPECT_FALSE(s->restoredFromBackup());
+    EXPECT_FALSE(s->getBoolForKey("cookiesShow", false));
+    EXPECT_EQ(logged("no good backup"), 1);
+}
+
+// What stands in place of the file is only read when it is a regular file of sane size:
+// a FIFO would block the launch for ever, a 9 MB file be read and rewritten every flush.
+TEST_F(Settings, OnlyARegularFileOfSaneSizeIsRead) {
+    const std::string path = dataDir() + "settings.json";
+    auto* s = UserDefault::getInstance();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* logPart;
+    };
+    const Case cases[] = {
+        {"fifo", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }, "not a regular file"},
+        {"folder", [&] { fs::create_directory(path); }, "not a regular file"},
+        {"9 MB", [&] { std::ofstream(path, std::ios::binary) << "{\"k\": \"" << std::string(9 << 20, 'x') << "\"}"; },
+         "more than the 8388608 allowed"},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        s->open(path);
+        EXPECT_EQ(s->getStringForKey("k", "none"), "none") << c.what;
+        EXPECT_EQ(logged(c.logPart), 1) << c.what;
+        s->setBoolForKey("soundState", false);
+        ASSERT_TRUE(s->flush()) << c.what;
+        EXPECT_TRUE(fs::is_regular_file(path)) << c.what;
+        fs::remove_all(path);
+        fs::remove_all(s->setAsidePath());
+        fs::remove(s->backupPath());
+        clearTrace();
+    }
+}
+
+// A folder that cannot be written is logged once, not once a frame, and tried again
+// with a back-off until it can.
+TEST_F(Settings, AnUnwritableFolderIsLoggedOnceAndRetriedWithABackOff) {
+    const std::string blocked = dataDir() + "blocked";
+    { std::ofstream(blocked) << "a file where the folder should be"; }
+    auto* s = UserDefault::getInstance();
+    s->open(blocked + "/settings.json");
+    s->setBoolForKey("soundState", false);
+    frames(300);
+    EXPECT_EQ(logged("settings: cannot write"), 1);
+    EXPECT_TRUE(s->isDirty());
+
+    fs::remove(blocked);
+    fs::create_directory(blocked);
+    frames(257);  // the longest pause between two tries
+    EXPECT_FALSE(s->isDirty());
+    EXPECT_EQ(logged("again after"), 1);
+    s->open(blocked + "/settings.json");
+    EXPECT_FALSE(s->getBoolForKey("soundState", true));
 }
 
 } // namespace

@@ -176,7 +176,7 @@ TEST_F(ParticleTest, PositionTypeDecidesWhatCarriesTheParticles) {
         EXPECT_EQ(centre(qs[3]), c.newestDrawnAt);
         EXPECT_NEAR(qs[0].v[1].x - qs[0].v[0].x, 4, 1e-4) << "the size stays the file's";
     }
-    expectProblem([] { ParticleSystemQuad::create("particles/badposition.plist"); }, "unknown positionType 7");
+    expectProblem([] { ParticleSystemQuad::create("particles/badposition.plist"); }, "positionType \"7\" is not a whole number from 0 to 2");
     assets::setStrict(false);
     EXPECT_EQ(ParticleSystemQuad::create("particles/badposition.plist")->getPositionType(), PT::Relative);
 }
@@ -237,6 +237,29 @@ TEST_F(ParticleTest, MissingFilesAreAssetProblemsAndTheEmitterKeepsWorking) {
     EXPECT_EQ(fileless->getParticleCount(), 0u);
     fileless->resetSystem();
     fileless->stopSystem();
+}
+
+// huge.plist asks for two billion particles; hostile.plist has 1e30, NaN, infinity and
+// -1e300 in fields that become integers or floats.
+TEST_F(ParticleTest, OutsizedAndNonFiniteValuesAreCappedOrRejected) {
+    expectProblem([] { ParticleSystemQuad::create("particles/hostile.plist"); },
+                  "maxParticles \"1e30\" is not a whole number");
+
+    assets::setStrict(false);
+    auto* huge = emitter("particles/huge.plist");
+    EXPECT_EQ(huge->getTotalParticles(), 10000);
+    EXPECT_EQ(logged("maxParticles 2000000000 capped at 10000"), 1);
+    frames(2);
+    EXPECT_LE(huge->getParticleCount(), 10000u);
+
+    auto* hostile = emitter("particles/hostile.plist");
+    EXPECT_EQ(hostile->getTotalParticles(), 0);
+    EXPECT_FALSE(hostile->isAdditive());
+    for (const char* field : {"maxParticles \"1e30\"", "emitterType \"nan\"", "blendFuncDestination \"inf\"",
+                              "speed \"-1e300\""})
+        EXPECT_EQ(logged(field), 1) << field;
+    frames(2);
+    EXPECT_EQ(hostile->getParticleCount(), 0u);
 }
 
 TEST_F(ParticleTest, AutoRemoveTakesAFinishedEmitterOffItsParent) {

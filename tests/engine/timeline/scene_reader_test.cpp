@@ -108,11 +108,85 @@ TEST_F(SceneReaderTest, LookupsReportWhatIsMissing) {
     expectProblem([&] { findPath(root, "holder/leg"); }, "node \"root/holder\" has no child \"leg\"");
     expectProblem([&] { findChild<Sprite>(root, "holder"); }, "child \"holder\" of node \"root\"");
 
+    // Outside strict mode a miss is logged once and the caller gets a hidden stand-in of the
+    // type it asked for, off the canvas, which it can look into and animate safely.
     assets::setStrict(false);
-    EXPECT_EQ(findChild(root, "nope"), nullptr);
-    EXPECT_EQ(findChild<Sprite>(root, "holder"), nullptr);
+    stage(root);
+    Node* nope = findChild(root, "nope");
+    ASSERT_NE(nope, nullptr);
+    EXPECT_EQ(findChild(root, "nope"), nope);
+    EXPECT_FALSE(nope->isVisible());
+    EXPECT_FALSE(nope->getBoundingBox().containsPoint(Vec2(0, 0)));
+    EXPECT_LT(nope->getPosition().x, -10000);
+    EXPECT_EQ(nope->getParent(), root);
+    Sprite* asSprite = findChild<Sprite>(root, "holder");
+    ASSERT_NE(asSprite, nullptr);
+    EXPECT_NE(static_cast<Node*>(asSprite), findChild(root, "holder"));
+    ParticleSystemQuad* deep = findChild<ParticleSystemQuad>(findChild(nope, "inner"), "spark");
+    ASSERT_NE(deep, nullptr);
+    deep->stopSystem();
+    SceneReader::runTimelinePaused(findChild(nope, "pose"), "anim.csb")->play("move", true);
+    frames(2);
     EXPECT_EQ(descendantByPath(root, "holder/leg"), nullptr);
     EXPECT_EQ(logged("has no child \"nope\""), 1);
+    EXPECT_EQ(logged("has no child \"inner\""), 0) << "nothing more is reported below a stand-in";
+}
+
+// A scene file over 4 MB is not read at all.
+TEST_F(SceneReaderTest, OversizedFilesAreNotRead) {
+    const std::string dir = dataDir();
+    tw::FileUtils::getInstance()->setSearchPaths({dir});
+    { std::ofstream(dir + "big.csb") << "{\"root\": {\"name\": \"" << std::string(5 << 20, 'x') << "\"}}"; }
+    expectProblem([] { SceneReader::createNode("big.csb"); }, "5242902 bytes, more than the 4194304 allowed");
+    assets::setStrict(false);
+    Node* root = SceneReader::createNode("big.csb");
+    EXPECT_EQ(root->getName(), "");
+    EXPECT_EQ(root->getChildrenCount(), 0u);
+}
+
+// Numbers that do not fit what they become (an int, a frame, a float) are format errors.
+TEST_F(SceneReaderTest, OutOfRangeNumbersAreFormatErrors) {
+    const std::string dir = dataDir();
+    tw::FileUtils::getInstance()->setSearchPaths({dir});
+    struct Case {
+        std::string scene;
+        const char* message;
+    };
+    std::string deep = "{\"name\": \"leaf\"}";
+    for (int i = 0; i < 70; ++i) deep = "{\"children\": [" + deep + "]}";
+    const Case cases[] = {
+        {"{\"root\": " + deep + "}", "nodes nested more than 64 deep"},
+        {R"({"root": {"tag": 1e30}})", "\"tag\" must be an integer that fits in 32 bits"},
+        {R"({"root": {"z": 3000000000}})", "\"z\" must be an integer that fits in 32 bits"},
+        {R"({"root": {"position": [1e30, 0]}})", "\"position\" must be [x, y], each within +-1e9"},
+        {R"({"root": {"scale": -1e300}})", "\"scale\" is out of range"},
+        {R"({"root": {"rotation": 1e300}})", "\"rotation\" must be a number within +-1e9"},
+        {R"({"fps": 1e300, "root": {}})", "\"fps\" must be a number from 1 to 1000"},
+        {R"({"root": {}, "timeline": {"animations": {"a": [0, 1e30]}}})", "animation \"a\": must be [startFrame, endFrame]"},
+        {R"({"root": {}, "timeline": {"duration": 1e30}})", "\"duration\" must be a frame number"},
+        {R"({"root": {}, "timeline": {"tracks": [{"node": "", "property": "rotation",
+             "keys": [{"frame": 1e20, "value": 0}]}]}})", "a key needs a \"frame\" number"},
+        {R"({"root": {}, "timeline": {"tracks": [{"node": "", "property": "position",
+             "keys": [{"frame": 0, "value": [0, 1e39]}]}]}})", "value must be [x, y]"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string file = "range" + std::to_string(n++) + ".csb";
+        { std::ofstream(dir + file) << c.scene; }
+        auto load = [&] {
+            Node* root = SceneReader::createNode(file);
+            Timeline* t = SceneReader::createTimeline(file);
+            root->runAction(t);
+            return root;
+        };
+        assets::setStrict(true);
+        expectProblem(load, c.message);
+        assets::setStrict(false);
+        Node* root = load();
+        EXPECT_EQ(root->getTag(), -1) << c.scene;
+        EXPECT_EQ(root->getPosition(), Vec2(0, 0)) << c.scene;
+        EXPECT_EQ(logged(c.message), 1) << c.scene;
+    }
 }
 
 // Each fault, in strict mode, names the file and where in it; outside strict mode the

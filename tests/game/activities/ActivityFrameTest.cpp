@@ -16,6 +16,7 @@
 #include "game/activities/ActivityScene.h"
 #include "game/app/SceneFactory.h"
 #include "game/promotion/GamePlay.h"
+#include "game/services/SettingsKeys.h"
 #include "tests/support/GameTest.h"
 
 using namespace tw;
@@ -112,7 +113,7 @@ protected:
 
     bool wroteGate(bool value) const {
         for (auto& e : events("setting"))
-            if (e["key"] == "touchState" && e["value"] == value) return true;
+            if (e["key"] == keys::kTouchState && e["value"] == value) return true;
         return false;
     }
 
@@ -138,7 +139,7 @@ protected:
         EXPECT_EQ(events("stop-effects").size(), 0u);
         EXPECT_EQ(effects(), std::vector<std::string>{kSelection}) << "only the banner's touch sound";
         EXPECT_EQ(moreAppsScreen(layer), nullptr);
-        EXPECT_EQ(count("setting", "key", "MoreAppClick"), 0);
+        EXPECT_EQ(count("setting", "key", keys::kMoreAppClick), 0);
     }
 };
 
@@ -208,7 +209,7 @@ TEST_P(ActivityFrame, MoreAppsKeepsTouchesOutUntilItsScreenHasClosed) {
     GamePlay* screen = moreAppsScreen(layer);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->getLocalZOrder(), 31);
-    EXPECT_FALSE(UserDefault::getInstance()->getBoolForKey("MoreAppClick", true));
+    EXPECT_FALSE(UserDefault::getInstance()->getBoolForKey(keys::kMoreAppClick, true));
     EXPECT_TRUE(played(kSelection));
     EXPECT_TRUE(layer->promoOpen);
 
@@ -219,7 +220,7 @@ TEST_P(ActivityFrame, MoreAppsKeepsTouchesOutUntilItsScreenHasClosed) {
     up(kEmptySpot);
 
     tapNode("crossbtn");
-    ASSERT_TRUE(setting("MoreAppClick"));
+    ASSERT_TRUE(setting(keys::kMoreAppClick));
     // Still out until the next poll, at most 2 s after the press.
     advance(pressed + 2.0 - 2 * kFrame - now());
     EXPECT_TRUE(layer->promoOpen);
@@ -248,7 +249,7 @@ TEST_P(ActivityFrame, HomeAndNextLeaveAndHearNothingMore) {
         EXPECT_TRUE(played(kSelection));
         EXPECT_EQ(wroteGate(false), way.closesGate);
         if (way.handPointer >= 0) {
-            EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("HandPointerPosition", -1), way.handPointer);
+            EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey(keys::kHandPointerPosition, -1), way.handPointer);
         }
         advance(0.5 + kFrame);
         EXPECT_EQ(lastScene(), way.leadsTo);
@@ -266,7 +267,7 @@ TEST_P(ActivityFrame, OneTouchPressesOneButton) {
     advance(0.5 + kFrame);
     EXPECT_EQ(lastScene(), row().homeLeadsTo);
     EXPECT_EQ(count("effect", "file", kSelection), 1);
-    EXPECT_EQ(count("setting", "key", "HandPointerPosition"), row().homeHandPointer >= 0 ? 1 : 0);
+    EXPECT_EQ(count("setting", "key", keys::kHandPointerPosition), row().homeHandPointer >= 0 ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Activities, ActivityFrame, ::testing::ValuesIn(kRows),

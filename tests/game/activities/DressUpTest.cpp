@@ -21,6 +21,7 @@
 #include "engine/ui/Menu.h"
 #include "game/activities/dressup/GamePlaySceneDressUp.h"
 #include "game/activities/dressup/PhotoAlbum.h"
+#include "game/services/SettingsKeys.h"
 #include "tests/support/GameTest.h"
 
 namespace fs = std::filesystem;
@@ -308,7 +309,7 @@ TEST_F(DressUpPhoto, TheCameraSavesTheScreenWithoutTheControlsAndKeepsACopy) {
     tap(centre(layer->cameraBtn));
     std::vector<bool> gate;
     for (auto& e : events("setting"))
-        if (e["key"] == "touchState") gate.push_back(e["value"].get<bool>());
+        if (e["key"] == keys::kTouchState) gate.push_back(e["value"].get<bool>());
     EXPECT_EQ(gate, (std::vector<bool>{false, true})) << "shut while the picture is written, then open";
     EXPECT_TRUE(layer->homeBtn->isVisible());
     EXPECT_TRUE(layer->cameraBtn->isVisible());

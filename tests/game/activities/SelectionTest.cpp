@@ -13,6 +13,7 @@
 #include "game/activities/GamePlaySceneSelection.h"
 #include "game/app/SceneFactory.h"
 #include "game/promotion/BigBannerPromotion.h"
+#include "game/services/SettingsKeys.h"
 #include "tests/support/GameTest.h"
 
 using namespace tw;
@@ -30,7 +31,7 @@ protected:
         auto* layer =
             dynamic_cast<GamePlaySceneSelection*>(Director::getInstance()->getRunningScene()->getChildren().front());
         EXPECT_NE(layer, nullptr);
-        UserDefault::getInstance()->setBoolForKey("BigBannerCross", true);
+        UserDefault::getInstance()->setBoolForKey(keys::kBigBannerCross, true);
         layer->promoOpen = false;
         // ... and its picture gone, as once its cross was touched.
         auto* banner = dynamic_cast<BigBannerPromotion*>(node("bigBanner"));
@@ -112,7 +113,7 @@ TEST_F(Selection, HomeLeavesTheGateOpen) {
     clearTrace();
     tapNode("homeBtn");
     EXPECT_FALSE(listener->registered);
-    for (auto& e : events("setting")) EXPECT_FALSE(e["key"] == "touchState" && e["value"] == false);
+    for (auto& e : events("setting")) EXPECT_FALSE(e["key"] == keys::kTouchState && e["value"] == false);
     EXPECT_TRUE(layer->isSceneTouchEnable());
     advance(0.5 + kFrame);
     EXPECT_EQ(scenesShown(), std::vector<std::string>{"MainMenu"});

@@ -16,6 +16,7 @@
 #include "engine/timeline/Timeline.h"
 #include "game/activities/ActivityScene.h"
 #include "game/activities/steps/StepMachine.h"
+#include "game/services/SettingsKeys.h"
 #include "tests/support/GameTest.h"
 
 using namespace tw;
@@ -144,7 +145,7 @@ protected:
         return out;
     }
 
-    bool gate() const { return UserDefault::getInstance()->getBoolForKey("touchState", true); }
+    bool gate() const { return UserDefault::getInstance()->getBoolForKey(keys::kTouchState, true); }
 
     Room* room = nullptr;
 };

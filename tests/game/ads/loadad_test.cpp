@@ -9,6 +9,7 @@
 #include "engine/ui/ProgressTimer.h"
 #include "game/promotion/Root.h"
 #include "game/promotion/loadAd.h"
+#include "game/services/SettingsKeys.h"
 #include "tests/support/GameTest.h"
 
 using namespace tw;
@@ -70,27 +71,27 @@ TEST_F(Ads, OverlayTimelineWithTheDefaults) {
     double t0 = now();
     AdLayer* l = start();
     EXPECT_NEAR(hostCall("loadAd", 2), t0, 1e-6);
-    EXPECT_TRUE(flag("isOnLoading"));
-    EXPECT_FALSE(flag("BigBannerload"));
+    EXPECT_TRUE(flag(keys::kIsOnLoading));
+    EXPECT_FALSE(flag(keys::kBigBannerLoad));
     ASSERT_NE(l->getChildByName("background"), nullptr);
     advance(1.0 + twtest::kFrame);
     EXPECT_GT(l->progressBar->getPercentage(), 0.0f);  // filling from 1.0 s
     advance(1.0 - twtest::kFrame);
     EXPECT_NEAR(l->progressBar->getPercentage(), 100.0f, 0.01f);
-    EXPECT_FALSE(flag("isOnLoading"));
+    EXPECT_FALSE(flag(keys::kIsOnLoading));
     EXPECT_NEAR(hostCall("showAd", 2), t0 + 2.0, twtest::kFrame + 1e-6);
     EXPECT_NE(l->getChildByName("background"), nullptr);
     advance(0.2);
     EXPECT_EQ(l->getChildByName("background"), nullptr);
-    EXPECT_TRUE(flag("BigBannerload"));
+    EXPECT_TRUE(flag(keys::kBigBannerLoad));
 }
 
 TEST_F(Ads, ShowZeroMovesTheInterstitialToOneSecondAndLoadAlwaysHoldsOne) {
-    UserDefault::getInstance()->setIntegerForKey("show", 0);
-    UserDefault::getInstance()->setIntegerForKey("load", 7);
+    UserDefault::getInstance()->setIntegerForKey(keys::kShow, 0);
+    UserDefault::getInstance()->setIntegerForKey(keys::kLoad, 7);
     double t0 = now();
     start();
-    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("load", 0), 1);
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey(keys::kLoad, 0), 1);
     advance(1.0);
     EXPECT_NEAR(hostCall("showAd", 2), t0 + 1.0, twtest::kFrame + 1e-6);
 }
@@ -99,13 +100,13 @@ TEST_F(Ads, ShowZeroMovesTheInterstitialToOneSecondAndLoadAlwaysHoldsOne) {
 TEST_F(Ads, UnknownUseCaseRunsTheDefaultFlow) {
     for (int useCase : {0, 3, -1}) {
         SCOPED_TRACE(useCase);
-        UserDefault::getInstance()->setIntegerForKey("useCase", useCase);
+        UserDefault::getInstance()->setIntegerForKey(keys::kUseCase, useCase);
         double t0 = now();
         AdLayer* l = start();
         advance(2.2 + twtest::kFrame);
         EXPECT_EQ(l->getChildByName("background"), nullptr);
-        EXPECT_FALSE(flag("isOnLoading"));
-        EXPECT_TRUE(flag("BigBannerload"));
+        EXPECT_FALSE(flag(keys::kIsOnLoading));
+        EXPECT_TRUE(flag(keys::kBigBannerLoad));
         EXPECT_NEAR(hostCall("showAd", 2), t0 + 2.0, twtest::kFrame + 1e-6);
         EXPECT_EQ(count("log", "text", "useCase " + std::to_string(useCase) + " unknown: running case 2"), 1);
         Director::getInstance()->reset();

@@ -4,6 +4,7 @@
 #include "engine/scene/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/AppDelegate.h"
+#include "game/services/SettingsKeys.h"
 #include "tests/support/GameTest.h"
 
 using namespace tw;
@@ -16,7 +17,7 @@ protected:
         nativeInit();
         currentApp()->applicationDidFinishLaunching();
     }
-    bool gate() { return UserDefault::getInstance()->getBoolForKey("touchState", true); }
+    bool gate() { return UserDefault::getInstance()->getBoolForKey(keys::kTouchState, true); }
     double shownAt(const std::string& layer) {
         for (auto& e : events("scene"))
             if (e["name"] == layer) return e["t"].get<double>();
@@ -31,8 +32,8 @@ TEST_F(Startup, StaleStateFromTheLastRunIsResetAndTheMenuComesAt3point5) {
         s->setBoolForKey(k, true);
     for (const char* k : {"rulesMetaResponce", "rulesExitMetaResponce", "exitImagePath", "adImagePath", "newImagePath"})
         s->setStringForKey(k, "http://old.example/value");
-    s->setBoolForKey("laodingImages", false);
-    s->setBoolForKey("touchState", false);
+    s->setBoolForKey(keys::kLoadingImages, false);
+    s->setBoolForKey(keys::kTouchState, false);
     restartStore();
 
     launch();

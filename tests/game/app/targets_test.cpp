@@ -9,6 +9,7 @@
 #include "engine/storage/UserDefault.h"
 #include "game/app/SceneFactory.h"
 #include "game/menus/MainMenu.h"
+#include "game/services/SettingsKeys.h"
 #include "tests/game/menus/MenuTestSupport.h"
 
 using namespace tw;
@@ -57,7 +58,7 @@ TEST_P(Targets, AreBigEnoughAndOnTheScreen) {
 
 Scene* firstStartMenu() { return MainMenu::createScene(); }
 Scene* menu() {
-    UserDefault::getInstance()->setBoolForKey("cookiesShow", true);
+    UserDefault::getInstance()->setBoolForKey(keys::kCookiesShow, true);
     return MainMenu::createScene();
 }
 

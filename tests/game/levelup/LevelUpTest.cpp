@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "game/services/LevelUp.h"
+#include "game/services/SettingsKeys.h"
 #include "tests/support/GameTest.h"
 
 using namespace tw;
@@ -116,7 +117,7 @@ TEST_F(LevelUpPopup, ButtonsLeadOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.sceneNumber) + " " + c.button);
-        UserDefault::getInstance()->setIntegerForKey("HandPointerPosition", 0);
+        UserDefault::getInstance()->setIntegerForKey(keys::kHandPointerPosition, 0);
         LevelUp* popup = open(c.sceneNumber);
         advance(1.5);
         Node* button = std::string(c.button) == "home"     ? popup->homeButton
@@ -127,7 +128,7 @@ TEST_F(LevelUpPopup, ButtonsLeadOn) {
         tap(centre(button));
         EXPECT_FALSE(listener->registered) << "every listener goes";
         int wanted = std::string(c.button) == "home" ? c.sceneNumber : 0;
-        EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("HandPointerPosition", -1), wanted);
+        EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey(keys::kHandPointerPosition, -1), wanted);
         advance(0.5 + kFrame);
         EXPECT_EQ(scenesShown(), std::vector<std::string>{c.leadsTo});
     }

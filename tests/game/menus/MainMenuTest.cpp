@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "game/services/DeploymentSettings.h"
+#include "game/services/SettingsKeys.h"
 #include "tests/game/menus/MenuTestSupport.h"
 
 using namespace tw;
@@ -26,7 +27,7 @@ protected:
 
     // The menu as the splash hands over to it; `bannerDealtWith` is a later run.
     void open(bool bannerDealtWith) {
-        if (bannerDealtWith) store()->setBoolForKey("cookiesShow", true);
+        if (bannerDealtWith) store()->setBoolForKey(keys::kCookiesShow, true);
         openAgain();
     }
     void openAgain() {
@@ -67,7 +68,7 @@ TEST_F(MainMenuTest, FirstStartShowsTheCookieBannerAndOnlyPlayAnswers) {
 
     tap(centre("playBtn"));
     EXPECT_EQ(count("timeline", "anim", "outGoing"), 1);
-    EXPECT_FALSE(store()->getBoolForKey("firstLoad", true));
+    EXPECT_FALSE(store()->getBoolForKey(keys::kFirstLoad, true));
 }
 
 // Privacy and more fun wake up one second after OK, and the banner is gone for good.
@@ -86,7 +87,7 @@ TEST_P(MainMenuOkTest, ButtonsWakeOneSecondAfterOkAndTheBannerNeverReturns) {
     tap(ok);
     EXPECT_FALSE(node("cookiesBg")->isVisible());
     EXPECT_FALSE(node("cookiesOkBtn")->isVisible());
-    EXPECT_TRUE(store()->getBoolForKey("cookiesShow", false));
+    EXPECT_TRUE(store()->getBoolForKey(keys::kCookiesShow, false));
     EXPECT_TRUE(events("webview").empty()) << "OK alone must not open the notice";
 
     at(t0 + 1.0 - 3 * kFrame);
@@ -117,7 +118,7 @@ class MainMenuNoticeTest : public MainMenuTest, public ::testing::WithParamInter
 
 TEST_P(MainMenuNoticeTest, NoticeShowsThePageAndClosingHandsTheButtonsBackWithinTwoSeconds) {
     DeploymentSettings::instance().setPrivacyHost("privacy.example.test");
-    if (!GetParam().firstStart) store()->setBoolForKey("privacyload", true);  // closed in an earlier run
+    if (!GetParam().firstStart) store()->setBoolForKey(keys::kPrivacyLoad, true);  // closed in an earlier run
     open(!GetParam().firstStart);
     if (GetParam().firstStart)
         tap(twtest::pointOnlyOn(node("cookiesBg"), {node("cookiesOkBtn"), node("privacybtn"), node("soundItem")}));
@@ -129,10 +130,10 @@ TEST_P(MainMenuNoticeTest, NoticeShowsThePageAndClosingHandsTheButtonsBackWithin
     EXPECT_EQ(pages[0]["url"], "https://privacy.example.test/privacy-mobile.html");
     EXPECT_TRUE(played("sounds/selection.mp3"));
     EXPECT_TRUE(menu->isBusy);
-    EXPECT_FALSE(store()->getBoolForKey("touchState", true));
+    EXPECT_FALSE(store()->getBoolForKey(keys::kTouchState, true));
     // The banner path leaves the key alone; the button clears it so the page loads.
-    EXPECT_EQ(count("setting", "key", "privacyload"), GetParam().firstStart ? 0 : 1);
-    EXPECT_FALSE(store()->getBoolForKey("privacyload", false));
+    EXPECT_EQ(count("setting", "key", keys::kPrivacyLoad), GetParam().firstStart ? 0 : 1);
+    EXPECT_FALSE(store()->getBoolForKey(keys::kPrivacyLoad, false));
 
     // While busy the menu neither claims a touch nor moves its trail.
     Vec2 trailBefore = menu->touchTrail->getPosition();
@@ -148,12 +149,12 @@ TEST_P(MainMenuNoticeTest, NoticeShowsThePageAndClosingHandsTheButtonsBackWithin
 
     advance(0.7);  // close between two polls
     tapNode("crossButton");
-    EXPECT_TRUE(store()->getBoolForKey("privacyload", false));
+    EXPECT_TRUE(store()->getBoolForKey(keys::kPrivacyLoad, false));
     EXPECT_EQ(node("webView"), nullptr);
     EXPECT_FALSE(node("backPanel")->isVisible());
     advance(2.0 + kFrame);
     EXPECT_TRUE(buttonsOpen());
-    EXPECT_TRUE(store()->getBoolForKey("touchState", false));
+    EXPECT_TRUE(store()->getBoolForKey(keys::kTouchState, false));
 }
 
 INSTANTIATE_TEST_SUITE_P(Entry, MainMenuNoticeTest,
@@ -162,10 +163,10 @@ INSTANTIATE_TEST_SUITE_P(Entry, MainMenuNoticeTest,
 
 TEST_F(MainMenuTest, MoreFunOpensTheMoreAppsScreenAndClosingHandsTheButtonsBack) {
     open(true);
-    store()->setBoolForKey("MoreAppClick", true);  // left over from an earlier visit
+    store()->setBoolForKey(keys::kMoreAppClick, true);  // left over from an earlier visit
     tap(centre("moreFun"));
     ASSERT_NE(node("moreAppsLayer"), nullptr);
-    EXPECT_FALSE(store()->getBoolForKey("MoreAppClick", true));
+    EXPECT_FALSE(store()->getBoolForKey(keys::kMoreAppClick, true));
     EXPECT_TRUE(menu->isBusy);
     EXPECT_FALSE(menu->privacyEnabled || menu->moreFunEnabled || menu->playEnabled);
 
@@ -174,7 +175,7 @@ TEST_F(MainMenuTest, MoreFunOpensTheMoreAppsScreenAndClosingHandsTheButtonsBack)
     tapNode("moreAppsLayer/rootNode/crossbtn");
     advance(2.0 + kFrame);
     EXPECT_TRUE(buttonsOpen());
-    EXPECT_TRUE(store()->getBoolForKey("touchState", false));
+    EXPECT_TRUE(store()->getBoolForKey(keys::kTouchState, false));
 }
 
 // Play ends all input and hands over to the selection 1.5 s later, banner or not.
@@ -191,7 +192,7 @@ TEST_P(MainMenuPlayTest, PlayTakesNoFurtherTapAndTheSelectionFollowsAfterOneAndA
     for (const char* path : {"rateusbtn", "title", "soundItem", "moreFun"}) tap(centre(path));
     EXPECT_EQ(count("timeline", "anim", "rateusShow"), 0);
     EXPECT_FALSE(played("welcome.mp3"));
-    EXPECT_EQ(count("setting", "key", "soundState"), 0);
+    EXPECT_EQ(count("setting", "key", keys::kSoundState), 0);
     EXPECT_EQ(node("moreAppsLayer"), nullptr);
 
     at(t0 + 1.5 - 2 * kFrame);
@@ -280,8 +281,8 @@ TEST_F(MainMenuTest, RateUsCardTakesEveryTouchUntilItIsAnswered) {
     advance(2.0);
     EXPECT_EQ(count("timeline", "anim", "rateusShow"), 0);
     EXPECT_EQ(count("timeline", "anim", "outGoing"), 0);
-    EXPECT_EQ(count("setting", "key", "MoreAppClick"), 0);
-    EXPECT_EQ(count("setting", "key", "soundState"), 0);
+    EXPECT_EQ(count("setting", "key", keys::kMoreAppClick), 0);
+    EXPECT_EQ(count("setting", "key", keys::kSoundState), 0);
     EXPECT_TRUE(menu->rateYesEnabled && menu->rateNoEnabled);
 
     tapNode("rateUsNode/no");
@@ -313,9 +314,9 @@ class MainMenuSoundTest : public MainMenuTest, public ::testing::WithParamInterf
 TEST_P(MainMenuSoundTest, SoundButtonFollowsTheGateNotTheBusyFlag) {
     open(true);
     menu->isBusy = GetParam().busy;
-    store()->setBoolForKey("touchState", GetParam().gate);
+    store()->setBoolForKey(keys::kTouchState, GetParam().gate);
     tap(centre("soundItem"));
-    EXPECT_EQ(store()->getBoolForKey("soundState", true), !GetParam().gate);
+    EXPECT_EQ(store()->getBoolForKey(keys::kSoundState, true), !GetParam().gate);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, MainMenuSoundTest,
@@ -326,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(States, MainMenuSoundTest,
                          });
 
 TEST_F(MainMenuTest, EnteringStartsTheMusicAndTheIntro) {
-    store()->setBoolForKey("cookiesShow", true);
+    store()->setBoolForKey(keys::kCookiesShow, true);
     Scene* scene = MainMenu::createScene();
     run(scene);
     EXPECT_EQ(count("music", "file", "bg.mp3"), 1);

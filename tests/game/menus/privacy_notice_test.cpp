@@ -10,6 +10,7 @@
 #include "engine/ui/WebView.h"
 #include "game/menus/MainMenu.h"
 #include "game/services/DeploymentSettings.h"
+#include "game/services/SettingsKeys.h"
 #include "tests/game/menus/MenuTestSupport.h"
 
 using namespace tw;
@@ -32,7 +33,7 @@ protected:
 };
 
 TEST_F(PrivacyNoticeTest, WithoutTheNetworkTheNoticeShowsTheCopyThatCameWithTheGame) {
-    UserDefault::getInstance()->setBoolForKey("cookiesShow", true);
+    UserDefault::getInstance()->setBoolForKey(keys::kCookiesShow, true);
     run(MainMenu::createScene());
     advance(3.0);
     Rect box = twtest::worldBox(node("privacybtn"));

@@ -9,6 +9,7 @@
 #include "engine/base/Trace.h"
 #include "engine/storage/UserDefault.h"
 #include "game/menus/MainMenu.h"
+#include "game/services/SettingsKeys.h"
 #include "tests/support/AllocationCount.h"  // the one file of this program that includes it
 #include "tests/support/GameTest.h"
 
@@ -20,7 +21,7 @@ class FrameAllocationTest : public twtest::GameTest {};
 
 TEST_F(FrameAllocationTest, SteadyMainMenuFramesAllocateNothing) {
     if (!twalloc::available()) GTEST_SKIP() << "allocations are not counted under the sanitizers";
-    UserDefault::getInstance()->setBoolForKey("cookiesShow", true);
+    UserDefault::getInstance()->setBoolForKey(keys::kCookiesShow, true);
     run(MainMenu::createScene());
     advance(10.0);  // past the intro: the menu idles with its looping animations
 

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/timeline/SceneReader.h"
+#include "game/services/SettingsKeys.h"
 #include "tests/game/menus/MenuTestSupport.h"
 
 using namespace tw;
@@ -33,8 +34,8 @@ protected:
     void downloaded() {
         std::string file = dataDir() + "gameName1.png";
         std::filesystem::copy_file(repoAssets() + "/promotion/BigBanner/banner.png", file);
-        store()->setStringForKey("ImagePathgameName1.png", file);
-        store()->setBoolForKey("downloadBigBanner", true);
+        store()->setStringForKey(keys::bannerLandscapePath(), file);
+        store()->setBoolForKey(keys::kBannerDone, true);
     }
 
     twtest::StubApp app;
@@ -42,10 +43,10 @@ protected:
 };
 
 TEST_F(BigBannerTest, CrossClosesAtOnceAndHandsTouchesBackHalfASecondLater) {
-    store()->setBoolForKey("BigBannerCross", true);  // from the previous scene's banner
-    store()->setBoolForKey("touchState", false);
+    store()->setBoolForKey(keys::kBigBannerCross, true);  // from the previous scene's banner
+    store()->setBoolForKey(keys::kTouchState, false);
     open();
-    EXPECT_FALSE(stored("BigBannerCross"));
+    EXPECT_FALSE(stored(keys::kBigBannerCross));
     Node* asDrawn = SceneReader::createNode("promotion/BigBannerland.csb");
     EXPECT_FLOAT_EQ(banner->crossButton->getPositionY(), asDrawn->getChildByName("cross")->getPositionY() - 90);
     // While it is up the banner ad is away.
@@ -57,17 +58,17 @@ TEST_F(BigBannerTest, CrossClosesAtOnceAndHandsTouchesBackHalfASecondLater) {
 
     double t0 = now();
     tapNode("rootNode/cross");
-    EXPECT_TRUE(stored("BigBannerCross"));
+    EXPECT_TRUE(stored(keys::kBigBannerCross));
     EXPECT_EQ(count("timeline", "anim", "Empty"), 1);
     auto host = events("host");
     ASSERT_EQ(host.size(), 2u);
     EXPECT_EQ(host[0]["method"], "loadAd");
     EXPECT_EQ(host[1]["method"], "showAd");
-    EXPECT_FALSE(stored("touchState"));
+    EXPECT_FALSE(stored(keys::kTouchState));
     advance(t0 + 0.5 - 2 * kFrame - now());
-    EXPECT_FALSE(stored("touchState"));
+    EXPECT_FALSE(stored(keys::kTouchState));
     advance(t0 + 0.5 + kFrame - now());
-    EXPECT_TRUE(stored("touchState"));
+    EXPECT_TRUE(stored(keys::kTouchState));
 }
 
 TEST_F(BigBannerTest, EveryTouchPlaysTheSelectionSound) {
@@ -95,8 +96,8 @@ class BigBannerLinkTest : public BigBannerTest, public ::testing::WithParamInter
 TEST_P(BigBannerLinkTest, PictureOpensThePromotedAppOnlyWhenEverythingIsThere) {
     const LinkCase& c = GetParam();
     if (c.downloaded) downloaded();
-    store()->setStringForKey("BiggBannerlinkget0", c.link);
-    store()->setBoolForKey("exitVisible", c.exitOpen);
+    store()->setStringForKey(keys::kBannerLink, c.link);
+    store()->setBoolForKey(keys::kExitVisible, c.exitOpen);
     open();
     clearTrace();
     EXPECT_EQ(banner->bannerReady, c.downloaded);

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "game/menus/MainMenu.h"
+#include "game/services/SettingsKeys.h"
 #include "tests/game/menus/MenuTestSupport.h"
 
 using namespace tw;
@@ -28,7 +29,7 @@ public:
         auto* l = EventListenerTouchOneByOne::create();
         l->onTouchBegan = [this](Touch*, Event*) {
             ++heard;
-            if (!store()->getBoolForKey("touchState", true)) return false;
+            if (!store()->getBoolForKey(keys::kTouchState, true)) return false;
             ++accepted;
             return true;
         };
@@ -50,7 +51,7 @@ enum class Host { MainMenu, Activity };
 class ExitMenuTest : public twtest::GameTest {
 protected:
     void open(Host host) {
-        store()->setBoolForKey("cookiesShow", true);
+        store()->setBoolForKey(keys::kCookiesShow, true);
         Scene* scene;
         if (host == Host::MainMenu) {
             scene = MainMenu::createScene();
@@ -86,11 +87,11 @@ class ExitMenuToggleTest : public ExitMenuTest, public ::testing::WithParamInter
 
 TEST_P(ExitMenuToggleTest, TwoPressesOpenAndCloseAndTheGateOpensOneAndAHalfSecondsLater) {
     open(GetParam().host);
-    EXPECT_TRUE(stored("touchState"));
+    EXPECT_TRUE(stored(keys::kTouchState));
     key(GetParam().key);
     EXPECT_TRUE(dialog->dialogShown);
-    EXPECT_TRUE(stored("exitVisible"));
-    EXPECT_FALSE(store()->getBoolForKey("touchState", true));
+    EXPECT_TRUE(stored(keys::kExitVisible));
+    EXPECT_FALSE(store()->getBoolForKey(keys::kTouchState, true));
     EXPECT_TRUE(node("shadeNode")->isVisible());
     EXPECT_EQ(count("timeline", "anim", "exitIn"), 1);
 
@@ -98,13 +99,13 @@ TEST_P(ExitMenuToggleTest, TwoPressesOpenAndCloseAndTheGateOpensOneAndAHalfSecon
     double t0 = now();
     key(GetParam().key);
     EXPECT_FALSE(dialog->dialogShown);
-    EXPECT_FALSE(stored("exitVisible")) << "the key clears it at once";
+    EXPECT_FALSE(stored(keys::kExitVisible)) << "the key clears it at once";
     EXPECT_FALSE(node("shadeNode")->isVisible());
     EXPECT_EQ(count("timeline", "anim", "exitOut"), 1);
     at(t0 + 1.5 - 2 * kFrame);
-    EXPECT_FALSE(stored("touchState"));
+    EXPECT_FALSE(stored(keys::kTouchState));
     at(t0 + 1.5 + kFrame);
-    EXPECT_TRUE(stored("touchState"));
+    EXPECT_TRUE(stored(keys::kTouchState));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ExitMenuToggleTest,
@@ -118,7 +119,7 @@ TEST_F(ExitMenuTest, OtherKeysLeaveTheDialogAlone) {
     open(Host::Activity);
     key(static_cast<int>(KeyCode::F11));
     EXPECT_FALSE(dialog->dialogShown);
-    EXPECT_EQ(count("setting", "key", "exitVisible"), 0);
+    EXPECT_EQ(count("setting", "key", keys::kExitVisible), 0);
 }
 
 TEST_F(ExitMenuTest, NoKeepsExitVisibleForATenthOfASecond) {
@@ -129,13 +130,13 @@ TEST_F(ExitMenuTest, NoKeepsExitVisibleForATenthOfASecond) {
     tapNode("dialogNode/text/no");
     EXPECT_FALSE(dialog->dialogShown);
     EXPECT_EQ(count("timeline", "anim", "exitOut"), 1);
-    EXPECT_TRUE(stored("exitVisible"));
+    EXPECT_TRUE(stored(keys::kExitVisible));
     at(t0 + 0.1 + kFrame);
-    EXPECT_FALSE(stored("exitVisible"));
+    EXPECT_FALSE(stored(keys::kExitVisible));
     at(t0 + 1.5 - 2 * kFrame);
-    EXPECT_FALSE(stored("touchState"));
+    EXPECT_FALSE(stored(keys::kTouchState));
     at(t0 + 1.5 + kFrame);
-    EXPECT_TRUE(stored("touchState"));
+    EXPECT_TRUE(stored(keys::kTouchState));
 }
 
 // The open dialog takes every touch, also over the main menu, which ignores the gate.
@@ -146,9 +147,9 @@ TEST_F(ExitMenuTest, NoTapReachesTheMainMenuWhileTheDialogIsOpen) {
     for (const char* button : {"rateusbtn", "moreFun", "playBtn", "soundItem"}) tap(centre(button));
     advance(2.0);
     EXPECT_EQ(count("timeline", "anim", "rateusShow"), 0);
-    EXPECT_EQ(count("setting", "key", "MoreAppClick"), 0);
+    EXPECT_EQ(count("setting", "key", keys::kMoreAppClick), 0);
     EXPECT_EQ(count("timeline", "anim", "outGoing"), 0);
-    EXPECT_EQ(count("setting", "key", "soundState"), 0);
+    EXPECT_EQ(count("setting", "key", keys::kSoundState), 0);
     // Closed again, the menu answers.
     tapNode("dialogNode/text/no");
     advance(2.0);
@@ -175,7 +176,7 @@ TEST_F(ExitMenuTest, AnActivityHearsNoTapWhileTheDialogIsOpen) {
     advance(1.0);
     tap(Vec2(100, 600));
     EXPECT_EQ(activity->heard, 1);
-    EXPECT_FALSE(stored("touchState"));
+    EXPECT_FALSE(stored(keys::kTouchState));
 }
 
 TEST_F(ExitMenuTest, YesEndsTheGameWithStatusZero) {
@@ -186,7 +187,7 @@ TEST_F(ExitMenuTest, YesEndsTheGameWithStatusZero) {
     advance(1.0);
     tapNode("dialogNode/text/yes");
     EXPECT_EQ(status, 0);
-    EXPECT_FALSE(stored("exitVisible"));
+    EXPECT_FALSE(stored(keys::kExitVisible));
     EXPECT_TRUE(Director::getInstance()->isEndRequested());
     auto exits = events("exit");
     ASSERT_EQ(exits.size(), 1u);
@@ -216,8 +217,8 @@ TEST_F(ExitMenuTest, ADialogThatIsGoneNoLongerHearsTheBackKey) {
     dialog = nullptr;
     frames(2);
     key(6);
-    EXPECT_EQ(count("setting", "key", "exitVisible"), 0);
-    EXPECT_EQ(count("setting", "key", "touchState"), 0);
+    EXPECT_EQ(count("setting", "key", keys::kExitVisible), 0);
+    EXPECT_EQ(count("setting", "key", keys::kTouchState), 0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/Texture.h"
 #include "engine/storage/UserDefault.h"
+#include "game/services/SettingsKeys.h"
 #include "tests/game/menus/MenuTestSupport.h"
 
 using namespace tw;
@@ -36,9 +37,9 @@ protected:
         for (int i = 0; i < 11; ++i) {
             std::string file = dataDir() + "moregameName" + std::to_string(i) + ".jpg";
             std::filesystem::copy_file(repoAssets() + "/misc/moreApps/tileGreen.png", file);
-            store()->setStringForKey("ImagePathmoregameName" + std::to_string(i) + ".jpg", file);
+            store()->setStringForKey(keys::moreAppImagePath(i), file);
         }
-        store()->setBoolForKey("downloadmoreapps", true);
+        store()->setBoolForKey(keys::kMoreAppsDone, true);
     }
     std::string tileImage(int i) const { return screen->tiles[i]->getTexture()->getPath(); }
     bool onCanvas(int i) const { return twtest::overlaps(twtest::worldBox(screen->tiles[i]), kCanvas); }
@@ -49,9 +50,9 @@ protected:
 };
 
 TEST_F(GamePlayTest, CloseTellsTheOpenerAndHandsTouchesBackHalfASecondLater) {
-    store()->setBoolForKey("touchState", false);
+    store()->setBoolForKey(keys::kTouchState, false);
     open();
-    EXPECT_TRUE(stored("hidetestbaanner"));
+    EXPECT_TRUE(stored(keys::kHideTestBanner));
     ASSERT_FALSE(events("host").empty());
     EXPECT_EQ(events("host")[0]["method"], "hideAd");
     EXPECT_EQ(count("timeline", "anim", "showScreen"), 1);
@@ -59,17 +60,17 @@ TEST_F(GamePlayTest, CloseTellsTheOpenerAndHandsTouchesBackHalfASecondLater) {
 
     double t0 = now();
     tapNode("rootNode/crossbtn");
-    EXPECT_TRUE(stored("MoreAppClick"));
-    EXPECT_FALSE(stored("hidetestbaanner"));
+    EXPECT_TRUE(stored(keys::kMoreAppClick));
+    EXPECT_FALSE(stored(keys::kHideTestBanner));
     EXPECT_EQ(count("timeline", "anim", "Empty"), 1);
     auto host = events("host");
     ASSERT_EQ(host.size(), 2u);
     EXPECT_EQ(host[0]["method"], "loadAd");
     EXPECT_EQ(host[1]["method"], "showAd");
     advance(t0 + 0.5 - 2 * kFrame - now());
-    EXPECT_FALSE(stored("touchState"));
+    EXPECT_FALSE(stored(keys::kTouchState));
     advance(t0 + 0.5 + kFrame - now());
-    EXPECT_TRUE(stored("touchState"));
+    EXPECT_TRUE(stored(keys::kTouchState));
 
     // Closed for good: nothing of it is left to touch.
     advance(1.0);
@@ -99,8 +100,8 @@ TEST_F(GamePlayTest, ArrowsTurnThePages) {
 
 TEST_F(GamePlayTest, TilesShowTheDownloadedPicturesAndOpenTheStoredLinks) {
     downloaded();
-    store()->setStringForKey("moregamelinkget0", "https://play.example.test/game0");
-    store()->setStringForKey("moregamelinkget10", "https://play.example.test/game10");
+    store()->setStringForKey(keys::moreAppLink(0), "https://play.example.test/game0");
+    store()->setStringForKey(keys::moreAppLink(10), "https://play.example.test/game10");
     const Size box = Sprite::create("misc/moreApps/tileBlue.png")->getContentSize();
     open();
     EXPECT_TRUE(screen->imagesReady);
@@ -124,7 +125,7 @@ TEST_F(GamePlayTest, TilesShowTheDownloadedPicturesAndOpenTheStoredLinks) {
 }
 
 TEST_F(GamePlayTest, BeforeThePicturesArriveTheTilesAreTheScreensOwnAndInert) {
-    store()->setStringForKey("moregamelinkget0", "https://play.example.test/game0");
+    store()->setStringForKey(keys::moreAppLink(0), "https://play.example.test/game0");
     open();
     EXPECT_FALSE(screen->imagesReady);
     EXPECT_NE(tileImage(0).find("misc/moreApps/tile"), std::string::npos);
@@ -165,11 +166,11 @@ TEST_F(GamePlayTest, AFileThatIsNotAPictureLeavesTheScreensOwn) {
     using namespace std::string_literals;
     std::string huge = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0"s;
     huge.resize(64 * 1024, '\0');
-    store()->setStringForKey("ImagePathmoregameName0.jpg", write("text.jpg", "<html>not found</html>"));
-    store()->setStringForKey("ImagePathmoregameName1.jpg", write("empty.jpg", ""));
-    store()->setStringForKey("ImagePathmoregameName2.jpg", dataDir() + "never-arrived.jpg");
-    store()->setStringForKey("ImagePathmoregameName3.jpg", "");
-    store()->setStringForKey("ImagePathmoregameName4.jpg", write("huge.jpg", huge));
+    store()->setStringForKey(keys::moreAppImagePath(0), write("text.jpg", "<html>not found</html>"));
+    store()->setStringForKey(keys::moreAppImagePath(1), write("empty.jpg", ""));
+    store()->setStringForKey(keys::moreAppImagePath(2), dataDir() + "never-arrived.jpg");
+    store()->setStringForKey(keys::moreAppImagePath(3), "");
+    store()->setStringForKey(keys::moreAppImagePath(4), write("huge.jpg", huge));
     open();
     for (int i = 0; i < 5; ++i) EXPECT_NE(tileImage(i).find("misc/moreApps/tile"), std::string::npos) << i;
     EXPECT_EQ(tileImage(5), dataDir() + "moregameName5.jpg");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/services/SettingsKeys.h"
 #include "tests/game/promotion/PromoServerFixture.h"
 
 using namespace tw;
@@ -175,8 +176,8 @@ TEST_F(PromotionTest, OnlyTheFirstTwoCallbacksOfTheRunResetAFeed) {
     missingLater.held = true;
     serve("/img/portrait.png", missing);
     serve("/img/landscape.png", missingLater);
-    store()->setStringForKey("rulesloadMoreAppResponce", "the last more-apps feed");
-    store()->setBoolForKey("downloadmoreapps", true);
+    store()->setStringForKey(keys::kMoreAppsFeed, "the last more-apps feed");
+    store()->setBoolForKey(keys::kMoreAppsDone, true);
     auto* p = Promotion::instance();
     p->callForLinks();
     ASSERT_TRUE(playUntil([&] { return p->completedDownloads == 1; }));
@@ -193,8 +194,8 @@ TEST_F(PromotionTest, OnlyTheFirstTwoCallbacksOfTheRunResetAFeed) {
     EXPECT_EQ(count("log", "text", "Error !!"), 2);
 
     // Later errors are only logged.
-    store()->setStringForKey("rulesloadBiggerBannerResponce", "kept");
-    store()->setBoolForKey("downloadBigBanner", true);
+    store()->setStringForKey(keys::kBannerFeed, "kept");
+    store()->setBoolForKey(keys::kBannerDone, true);
     p->downloadImageFromUrlForNewClient({url("/img/none.png")}, {"gameName0.jpg"}, "portrait1");
     ASSERT_TRUE(settle());
     EXPECT_EQ(p->completedDownloads, 3);
@@ -205,10 +206,10 @@ TEST_F(PromotionTest, OnlyTheFirstTwoCallbacksOfTheRunResetAFeed) {
 
 TEST_F(PromotionTest, ShortFeedsStoreWhatIsThereAndNoMore) {
     // Left from an earlier run's feeds.
-    store()->setStringForKey("gameName1", "old second name");
+    store()->setStringForKey(keys::bannerName(1), "old second name");
     for (int i = 0; i < 11; ++i) {
-        store()->setStringForKey("moregamelinkget" + std::to_string(i), "https://old.example.test/" + std::to_string(i));
-        store()->setStringForKey("ImagePathmoregameName" + std::to_string(i) + ".jpg", file("old.jpg"));
+        store()->setStringForKey(keys::moreAppLink(i), "https://old.example.test/" + std::to_string(i));
+        store()->setStringForKey(keys::moreAppImagePath(i), file("old.jpg"));
     }
     serveFeeds(bannerFeed(1), moreFeed(11, 6, 5));
     auto* p = Promotion::instance();

@@ -10,6 +10,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Menu.h"
 #include "game/services/Music.h"
+#include "game/services/SettingsKeys.h"
 #include "tests/support/GameTest.h"
 
 using namespace tw;
@@ -58,7 +59,7 @@ TEST_F(Sound, FirstRunMusicOnAndSwitchedOffSurvivesARestart) {
     EXPECT_TRUE(endsWith(buttonImage(l), "soundOn.png"));
 
     press();
-    EXPECT_FALSE(UserDefault::getInstance()->getBoolForKey("soundState", true));
+    EXPECT_FALSE(UserDefault::getInstance()->getBoolForKey(keys::kSoundState, true));
     EXPECT_FLOAT_EQ(volume(), 0.0f);
     EXPECT_TRUE(endsWith(buttonImage(l), "soundOff.png"));
 
@@ -79,7 +80,7 @@ TEST_F(Sound, ClosedGateOnlyPulsesTheButton) {
     EXPECT_NEAR(l->soundItem->getScale(), 0.8f, 0.01f);
     advance(0.2);
     EXPECT_NEAR(l->soundItem->getScale(), 1.0f, 0.01f);
-    EXPECT_EQ(count("setting", "key", "soundState"), 0);
+    EXPECT_EQ(count("setting", "key", keys::kSoundState), 0);
     EXPECT_TRUE(l->soundOn);
     EXPECT_TRUE(endsWith(buttonImage(l), "soundOn.png"));
 }
@@ -112,7 +113,7 @@ TEST_F(Sound, HiddenButtonCannotBePressed) {
     l->hideSoundBtn();
     clearTrace();
     press();
-    EXPECT_EQ(count("setting", "key", "soundState"), 0);
+    EXPECT_EQ(count("setting", "key", keys::kSoundState), 0);
     EXPECT_TRUE(l->soundOn);
     l->showSoundBtn();
     press();
@@ -125,7 +126,7 @@ TEST_F(Sound, GateRoundTrip) {
     m.disableSceneTouch();
     EXPECT_FALSE(m.isSceneTouchEnable());
     m.enableSceneTouch();
-    EXPECT_TRUE(UserDefault::getInstance()->getBoolForKey("touchState", false));
+    EXPECT_TRUE(UserDefault::getInstance()->getBoolForKey(keys::kTouchState, false));
 }
 
 } // namespace

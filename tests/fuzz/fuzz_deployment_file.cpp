@@ -1,0 +1,16 @@
+// The deployment file: any content keeps the addresses well-formed strings.
+#include "game/services/DeploymentSettings.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+using namespace tw;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    twfuzz::setUp();
+    const std::string path = twfuzz::writeInput("deploy.json", data, size);
+    auto& d = DeploymentSettings::instance();
+    d.reset();
+    d.load(path);
+    if (d.privacyPageUrl().find("/privacy-mobile.html") == std::string::npos) __builtin_trap();
+    if (!d.promoBase().empty() && d.promoBase().back() == '/') __builtin_trap();
+    return 0;
+}
