@@ -33,7 +33,7 @@ done
 echo "start-up (launch to exit, best of 20): $best s"
 
 mkdir -p demo
-echo "demo (--render, 45 screenshots): $(cd demo && seconds run d --render --script "$root/tools/demo.script") s wall"
+echo "demo (--render, 44 screenshots): $(cd demo && seconds run d --render --script "$root/tools/demo.script") s wall"
 echo "four activities, headless: $(seconds run tour --script "$root/tests/e2e/scripts/activities_tour.txt") s wall"
 
 long=${LONG:-600}
