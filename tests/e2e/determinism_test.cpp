@@ -2,20 +2,11 @@
 // gives the same trace, event for event, and the same screenshots, byte for byte.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "tests/support/Session.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Files.h"
 
 namespace {
-
-std::string bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 TEST(Determinism, OneSessionPlayedTwiceGivesTheSameTraceAndPictures) {
     // Menus with their animations and particles, the selection and an activity's intro.
@@ -34,7 +25,7 @@ TEST(Determinism, OneSessionPlayedTwiceGivesTheSameTraceAndPictures) {
     ASSERT_EQ(first.trace.size(), second.trace.size());
     for (size_t i = 0; i < first.trace.size(); ++i) ASSERT_EQ(first.trace[i], second.trace[i]) << "event " << i;
     for (const char* shot : {"a.png", "b.png", "c.png"}) {
-        std::string a = bytes(one / shot), b = bytes(two / shot);
+        std::string a = twtest::readFile(one / shot), b = twtest::readFile(two / shot);
         ASSERT_GT(a.size(), 1000u) << shot;
         EXPECT_TRUE(a == b) << shot << " differs between the two runs";
     }

@@ -15,16 +15,14 @@
 #include "tests/support/GameTest.h"
 #include "tests/support/Session.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 std::string script(const std::string& name) {
-    std::ifstream in(std::string(TW_TEST_DIR) + "/e2e/scripts/" + name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return twtest::readFile(std::string(TW_TEST_DIR) + "/e2e/scripts/" + name);
 }
 
 std::string withoutScreenshots(const std::string& text) {

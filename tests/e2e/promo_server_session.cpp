@@ -16,6 +16,7 @@
 #include "tests/support/GameTest.h"
 #include "tests/support/Session.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -56,13 +57,6 @@ private:
     std::string base_;
 };
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 struct Rgb {
     int r = -1, g = -1, b = -1;
 };
@@ -91,7 +85,7 @@ TEST(PromoServerSession, TheScreensShowTheDownloadedPicturesAndTilesOpenTheirLin
     twtest::SessionOptions opt;
     opt.workDir = work;
     opt.extraArgs = {"--render", "--promo-base", server.base(), "--parental-gate", "on"};
-    auto r = twtest::runSession(readText(std::string(TW_TEST_DIR) + "/e2e/scripts/promo_server.txt"), opt);
+    auto r = twtest::runSession(twtest::readFile(std::string(TW_TEST_DIR) + "/e2e/scripts/promo_server.txt"), opt);
     ASSERT_EQ(r.status, 0) << r.stderrText;
 
     // Tile 2 and tile 9 and the banner's picture, each with the link its feed gave.

@@ -1,22 +1,13 @@
 // A session recorded with --record replays headless to the same trace, event for event.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "tests/support/TempDir.h"
 #include "tests/support/Session.h"
+#include "tests/support/Files.h"
 
 using twtest::runSession;
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 TEST(RecordReplay, ARecordedSessionReplaysToTheSameTrace) {
     // Two fingers at once, a drag, the back key and its dialog, a trip to the background,
@@ -42,7 +33,7 @@ TEST(RecordReplay, ARecordedSessionReplaysToTheSameTrace) {
     auto first = runSession(script, live);
     ASSERT_EQ(first.status, 0) << first.stderrText;
 
-    std::string text = readFile(recording);
+    std::string text = twtest::readFile(recording);
     EXPECT_EQ(text.rfind("# Tail Waggers ", 0), 0u) << text;
     EXPECT_NE(text.find("# canvas 960 x 640"), std::string::npos);
     EXPECT_NE(text.find("\ndown 3 100 100\n"), std::string::npos) << "fingers keep their ids";

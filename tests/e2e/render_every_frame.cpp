@@ -12,6 +12,7 @@
 
 #include "tests/support/TempDir.h"
 #include "tests/support/Session.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -37,10 +38,6 @@ const char* kScript =
 
 const char* kPictures[] = {"splash.png", "menu.png", "loading.png", "spa.png"};
 
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Played {
     twtest::SessionResult result;
@@ -86,7 +83,7 @@ TEST(RenderEveryFrame, SameTraceAndPicturesAsDrawingOnlyCapturedFrames) {
     EXPECT_EQ(logsA, logsB);
 
     for (const char* pic : kPictures) {
-        std::string a = bytesOf(captured.dir + pic), b = bytesOf(every.dir + pic);
+        std::string a = twtest::readFile(captured.dir + pic), b = twtest::readFile(every.dir + pic);
         EXPECT_FALSE(a.empty()) << pic;
         EXPECT_TRUE(a == b) << pic << " differs";
     }

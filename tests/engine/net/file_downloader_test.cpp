@@ -13,6 +13,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/NetWait.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Files.h"
 
 namespace fs = std::filesystem;
 using namespace tw::network;
@@ -59,11 +60,6 @@ Reply route(const std::string& path) {
         r.body = "no such picture";
     }
     return r;
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 void writeFile(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
@@ -133,7 +129,7 @@ TEST_F(FileDownloaderTest, FileArrivesWholeAndIsReportedOnTheMainThread) {
     EXPECT_EQ(r.task.requestURL, server.url("/pic.jpg"));
     EXPECT_EQ(r.task.storagePath, dest);
     EXPECT_EQ(r.task.identifier, "portrait");
-    EXPECT_TRUE(readFile(dest) == picture());
+    EXPECT_TRUE(twtest::readFile(fs::path(dest).string()) == picture());
     EXPECT_EQ(files(), std::set<std::string>{"gameName0.jpg"});
 }
 
@@ -175,7 +171,7 @@ TEST_F(FileDownloaderTest, FailedDownloadReportsAnErrorAndKeepsTheEarlierFile) {
             EXPECT_EQ(l.reports[0].internal, c.internal);
         }
         EXPECT_NE(l.reports[0].error, "");
-        EXPECT_TRUE(readFile(dest) == "the picture from last time") << readFile(dest).size() << " bytes";
+        EXPECT_TRUE(twtest::readFile(fs::path(dest).string()) == "the picture from last time") << twtest::readFile(fs::path(dest).string()).size() << " bytes";
         EXPECT_EQ(files(), std::set<std::string>{"moregameName3.jpg"});
     }
 }
@@ -235,7 +231,7 @@ TEST_F(FileDownloaderTest, DestroyingTheDownloaderStopsItsTasksAndDropsTheirRepo
 
     EXPECT_TRUE(l.reports.empty());
     EXPECT_EQ(transfersInFlight(), 0);  // dropped tasks are no longer waited for
-    EXPECT_EQ(readFile(dest), "old");
+    EXPECT_EQ(twtest::readFile(fs::path(dest).string()), "old");
     for (auto& name : files()) EXPECT_EQ(name.find(".part"), std::string::npos) << name;
 }
 

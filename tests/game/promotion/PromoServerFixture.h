@@ -15,16 +15,12 @@
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/NetWait.h"
+#include "tests/support/Files.h"
 
 namespace twtest {
 
-inline std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // A picture the server hands out: one of our own tiles, a real PNG.
-inline std::string tilePicture() { return readBytes(std::string(TW_SOURCE_ASSETS) + "/misc/moreApps/tileBlue.png"); }
+inline std::string tilePicture() { return readFile(std::string(TW_SOURCE_ASSETS) + "/misc/moreApps/tileBlue.png"); }
 
 class PromoServerTest : public GameTest {
 protected:

@@ -76,12 +76,12 @@ TEST_F(PromotionTest, AHappyRunStoresEveryKeyAndEveryPicture) {
         EXPECT_EQ(text("moregamelinkget" + n), "https://play.example.test/game" + n);
         EXPECT_EQ(text("ImagePathmoregameName" + n + ".jpg"), file("moregameName" + n + ".jpg"));
         EXPECT_TRUE(flag("downloadCompletemoregameName" + n));
-        EXPECT_TRUE(twtest::readBytes(file("moregameName" + n + ".jpg")) == twtest::tilePicture());
+        EXPECT_TRUE(twtest::readFile(file("moregameName" + n + ".jpg")) == twtest::tilePicture());
     }
     EXPECT_TRUE(flag("downloadmoreapps"));
     EXPECT_TRUE(flag("downloadBigBanner"));
     EXPECT_EQ(p->completedDownloads, 13);
-    EXPECT_TRUE(twtest::readBytes(file("gameName1.jpg")) == twtest::tilePicture());
+    EXPECT_TRUE(twtest::readFile(file("gameName1.jpg")) == twtest::tilePicture());
 
     // Done for this run: neither feed is asked for again.
     const auto http = events("http");
@@ -163,7 +163,7 @@ TEST_F(PromotionTest, PicturesArrivingAfterTheNextBatchStartedCountForThatBatch)
     EXPECT_TRUE(flag("downloadmoreapps"));
     EXPECT_FALSE(flag("downloadBigBanner"));
     EXPECT_FALSE(flag("downloadComplete1gameName0"));
-    EXPECT_TRUE(twtest::readBytes(file("gameName0.jpg")) == twtest::tilePicture());
+    EXPECT_TRUE(twtest::readFile(file("gameName0.jpg")) == twtest::tilePicture());
     // So the banner feed is still wanted and is asked for again.
     p->callForLinks();
     EXPECT_EQ(count("http", "url", url("/mobileGameAd.xml")), 2);
