@@ -283,10 +283,15 @@ void ActivityScene::leave(const ActivityExit& exit) {
 void ActivityScene::showLevelComplete() {
     playEffect("sounds/star-particles-2.mp3", false);
     playEffect("sounds/congratulation.mp3", false);
+    openLevelUp();
+}
+
+Layer* ActivityScene::openLevelUp() {
     LevelUp* popup = LevelUp::createLevelUp(nullptr, this, cfg.sceneNumber);
     addChild(popup, 20);
     popup->showLevel();
     nextBtn->setScale(0);
     homeBtn->setScale(0);
     hideSoundBtn();
+    return popup;
 }

@@ -140,9 +140,11 @@ protected:
     void idleAction1();
     void idleAction2();
     void leave(const ActivityExit& exit);
-    // The activity is over: the two cheers, the level-complete popup for this scene's
-    // number at z-order 20, next and home shrunk to nothing, the sound button hidden.
+    // The activity is over: the two cheers, then openLevelUp().
     void showLevelComplete();
+    // The level-complete popup for this scene's number at z-order 20, next and home shrunk
+    // to nothing, the sound button hidden (the spa plays its own cheers at its own times).
+    tw::Layer* openLevelUp();
 
     static tw::Scene* wrap(ActivityScene* layer, tw::Scene* scene);
 

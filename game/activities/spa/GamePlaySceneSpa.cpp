@@ -9,13 +9,11 @@
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
 #include "game/app/SceneFactory.h"
-#include "game/services/LevelUp.h"
 
 using namespace tw;
 using namespace spa;
 
 namespace {
-constexpr int kPopupZ = 20;
 constexpr int kDropperSlot = 5;
 
 bool meets(const Node* a, const Node* b) { return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox()); }
@@ -229,12 +227,4 @@ void GamePlaySceneSpa::stopEmitters(size_t index) {
 
 // --- the end ---
 
-void GamePlaySceneSpa::openPopup() {
-    auto* popup = LevelUp::createLevelUp(nullptr, this, activities::kSpa.sceneNumber);
-    levelUp = popup;
-    addChild(popup, kPopupZ);
-    popup->showLevel();
-    nextBtn->setScale(0);
-    homeBtn->setScale(0);
-    hideSoundBtn();
-}
+void GamePlaySceneSpa::openPopup() { levelUp = openLevelUp(); }
