@@ -3,6 +3,8 @@
 // assets, past their intro, overlays and banners, as a child sees them when idle.
 // A new screen is one more row of kScreens.
 #include "engine/base/Log.h"
+#include "engine/input/InputRouter.h"
+#include "engine/platform/ScriptSession.h"
 #include "engine/base/Trace.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -38,6 +40,19 @@ inline void openIdle(tw::Scene* (*make)()) {
     d->setRenderer(nullptr);
     d->runWithScene(make());
     for (int i = 0; i < 300; ++i) d->mainLoop(1.0f / 30);
+}
+
+// Closes the big banner with a tap on its cross, as a child does: while it shows, the
+// banner takes every touch meant for the screen under it.
+inline bool closeBanner() {
+    using namespace tw;
+    Node* cross = ScriptSession::findNode("cross");
+    if (!cross) return false;
+    const Vec2 at = ScriptSession::nodeCentre(cross);
+    InputRouter::instance().touchDown(1, at);
+    InputRouter::instance().touchUp(1, at);
+    Director::getInstance()->mainLoop(1.0f / 30);
+    return true;
 }
 
 } // namespace benchscreens

@@ -60,7 +60,7 @@ void BM_SpaRubbingFrame(benchmark::State& s) {
     auto* d = Director::getInstance();
     auto* spa = static_cast<GamePlaySceneSpa*>(d->getRunningScene()->getChildren().front());
     // The child closes the big banner, the next poll lets touches in, the shampoo is picked.
-    UserDefault::getInstance()->setBoolForKey(keys::kBigBannerCross, true);
+    if (!benchscreens::closeBanner()) s.SkipWithError("no banner cross");
     for (int i = 0; i < 90; ++i) d->mainLoop(1.0f / 30);
     InputRouter::instance().touchDown(1, ScriptSession::nodeCentre(spa->shelf[0]));
     d->mainLoop(1.0f / 30);
@@ -76,6 +76,7 @@ void BM_SpaRubbingFrame(benchmark::State& s) {
         emitting = spa->toolHeld[0] && spa->dropPart->isActive() && spa->bubble->isActive();
     });
     s.counters["emitting"] = double(emitting);
+    if (!emitting) s.SkipWithError("the shampoo was not rubbed");
 }
 BENCHMARK(BM_SpaRubbingFrame)->Unit(benchmark::kMicrosecond);
 
@@ -89,7 +90,7 @@ void BM_EatingFrame(benchmark::State& s) {
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) d->mainLoop(1.0f / 30);
     };
-    UserDefault::getInstance()->setBoolForKey(keys::kBigBannerCross, true);
+    if (!benchscreens::closeBanner()) s.SkipWithError("no banner cross");
     frames(220);  // the poll sees the banner closed; both enablings of the first step
     InputRouter::instance().touchDown(1, centre("select1"));
     InputRouter::instance().touchUp(1, centre("select1"));
