@@ -6,8 +6,23 @@
 namespace tw {
 
 void DrawList::sortByGlobalZ() {
-    std::stable_sort(quads_.begin(), quads_.end(),
-                     [](const DrawQuad& a, const DrawQuad& b) { return a.globalZ < b.globalZ; });
+    auto byZ = [](const DrawQuad& a, const DrawQuad& b) { return a.globalZ < b.globalZ; };
+    if (std::is_sorted(quads_.begin(), quads_.end(), byZ)) return;  // most frames
+    // Bottom-up merge sort between the list and its scratch buffer; std::merge takes from
+    // the first run on ties, which keeps the sort stable.
+    const size_t n = quads_.size();
+    scratch_.resize(n);
+    std::vector<DrawQuad>* from = &quads_;
+    std::vector<DrawQuad>* to = &scratch_;
+    for (size_t width = 1; width < n; width *= 2) {
+        for (size_t lo = 0; lo < n; lo += 2 * width) {
+            const size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            std::merge(from->begin() + lo, from->begin() + mid, from->begin() + mid, from->begin() + hi,
+                       to->begin() + lo, byZ);
+        }
+        std::swap(from, to);
+    }
+    if (from != &quads_) quads_.swap(scratch_);
 }
 
 void DrawList::addQuad(Texture* tex, const Affine& world, const Rect& rect, const Rect& uv,

@@ -29,7 +29,8 @@ class DrawList {
 public:
     void clear() { quads_.clear(); }
     DrawQuad& add() { return quads_.emplace_back(); }
-    // Stable by global z-order: equal z keeps tree order.
+    // Stable by global z-order: equal z keeps tree order. Sorts through a buffer the list
+    // keeps, so a steady frame allocates nothing (std::stable_sort takes a new one per call).
     void sortByGlobalZ();
     const std::vector<DrawQuad>& quads() const { return quads_; }
     std::vector<DrawQuad>& quads() { return quads_; }
@@ -41,6 +42,7 @@ public:
 
 private:
     std::vector<DrawQuad> quads_;
+    std::vector<DrawQuad> scratch_;
 };
 
 } // namespace tw
