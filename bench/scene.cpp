@@ -1,4 +1,4 @@
-// One headless frame (logic only, no drawing) of each of the game's screens idling, and of
+// One headless frame (logic and its draw list, no pixels) of each of the game's screens idling, and of
 // the kitchen mid-meal, the doctor's mid-check-up and the spa while a tool is rubbed.
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
+#include "engine/audio/NullAudio.h"
+
 #include <algorithm>
 
 #include "engine/base/AssetCheck.h"
@@ -13,9 +15,11 @@ AudioEngine* AudioEngine::getInstance() {
     return &e;
 }
 
+AudioEngine::AudioEngine() : backend_(std::make_unique<NullAudio>()) {}
+
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> b) {
-    backend_ = std::move(b);
-    if (backend_) backend_->setBackgroundMusicVolume(musicVolume_);
+    backend_ = b ? std::move(b) : std::make_unique<NullAudio>();
+    backend_->setBackgroundMusicVolume(musicVolume_);
 }
 
 namespace {
@@ -30,34 +34,34 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     Trace::instance().emit("music", {{"file", file}, {"loop", loop}});
     music_ = file;
     std::string path = resolve(file);
-    if (backend_ && !path.empty()) backend_->playBackgroundMusic(path, loop);
+    if (!path.empty()) backend_->playBackgroundMusic(path, loop);
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     volume = std::clamp(volume, 0.0f, 1.0f);
     Trace::instance().emit("music-volume", {{"value", volume}});
     musicVolume_ = volume;
-    if (backend_) backend_->setBackgroundMusicVolume(volume);
+    backend_->setBackgroundMusicVolume(volume);
 }
 
 int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     Trace::instance().emit("effect", {{"file", file}, {"loop", loop}});
     std::string path = resolve(file);
-    if (!backend_ || path.empty()) return -1;
+    if (path.empty()) return -1;
     return backend_->playEffect(path, loop, pitch, pan, gain);
 }
 
 void AudioEngine::stopAllEffects() {
     Trace::instance().emit("stop-effects");
-    if (backend_) backend_->stopAllEffects();
+    backend_->stopAllEffects();
 }
 
 void AudioEngine::pauseAll() {
-    if (backend_) backend_->pauseAll();
+    backend_->pauseAll();
 }
 
 void AudioEngine::resumeAll() {
-    if (backend_) backend_->resumeAll();
+    backend_->resumeAll();
 }
 
 void AudioEngine::reset() {

@@ -4,7 +4,8 @@
 
 namespace tw {
 
-// What plays sound. The desktop backend uses SDL_mixer; headless runs record only.
+// What plays sound. The desktop backend uses SDL_mixer; a session without sound has a
+// NullAudio (engine/audio/NullAudio.h), which records what it was asked.
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
@@ -21,8 +22,10 @@ public:
 class AudioEngine {
 public:
     static AudioEngine* getInstance();
+    // Installs what plays the sound; null puts a fresh NullAudio back, which is also
+    // what the engine starts with. The backend is never null.
     void setBackend(std::unique_ptr<AudioBackend> b);
-    AudioBackend* backend() const { return backend_.get(); }
+    AudioBackend& backend() const { return *backend_; }
 
     void playBackgroundMusic(const std::string& file, bool loop);
     void setBackgroundMusicVolume(float volume);
@@ -39,6 +42,7 @@ public:
     void reset();
 
 private:
+    AudioEngine();
     std::unique_ptr<AudioBackend> backend_;
     float musicVolume_ = 1.0f;
     std::string music_;

@@ -11,8 +11,9 @@ namespace tw {
 //  - init(): open its window (or offscreen target) of the given size; install its image
 //    loader on the TextureCache, its TextRasteriser (engine/render/TextRasteriser.h), its
 //    AudioBackend on the AudioEngine, and its URL launcher; shutdown() removes them;
-//  - renderer(): the Renderer (engine/render/Renderer.h) the Director draws with (null: no
-//    drawing at all);
+//  - renderer(): the Renderer (engine/render/Renderer.h) the Director draws with, never
+//    null; a session without pixels has HeadlessBackend (engine/platform/headless) and
+//    its NullRenderer;
 //  - pumpEvents(): read platform events and feed them to the InputRouter (touches in
 //    design points, key codes 6 and 7 for back/escape and backspace), and report focus
 //    changes and window close through the returned flags;

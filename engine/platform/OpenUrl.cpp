@@ -69,7 +69,7 @@ bool UrlOpener::open(const std::string& url) {
 
 bool UrlOpener::handOver(const std::string& checkedUrl) {
     Trace::instance().emit("open", {{"url", checkedUrl}});
-    return launcher_ ? launcher_(checkedUrl) : true;
+    return launcher_(checkedUrl);
 }
 
 namespace {

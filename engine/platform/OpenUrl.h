@@ -23,17 +23,19 @@ public:
     using Gate = std::function<void(const std::string& checkedUrl, std::function<void()> openIt)>;
     void setGate(Gate g) { gate_ = std::move(g); }
     bool hasGate() const { return static_cast<bool>(gate_); }
-    // What actually starts the browser: the desktop execs xdg-open (no shell); headless
-    // runs only record. Receives the checked address as one argument.
+    // What actually starts the browser: the desktop execs xdg-open (no shell). Receives
+    // the checked address as one argument. Null puts back the one a session without a
+    // desktop has, which starts nothing: the trace's "open" is the whole of it.
     using Launcher = std::function<bool(const std::string& checkedUrl)>;
-    void setLauncher(Launcher l) { launcher_ = std::move(l); }
+    void setLauncher(Launcher l) { launcher_ = l ? std::move(l) : startNothing; }
     // The desktop launcher: starts {program, url} directly (never through a shell),
     // detached so that no zombie is left behind. False if the program could not be run.
     static bool execLauncher(const std::string& program, const std::string& url);
 
 private:
+    static bool startNothing(const std::string&) { return true; }
     bool handOver(const std::string& checkedUrl);
-    Launcher launcher_;
+    Launcher launcher_ = startNothing;
     Gate gate_;
 };
 

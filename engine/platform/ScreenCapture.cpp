@@ -1,6 +1,5 @@
 #include "engine/platform/ScreenCapture.h"
 
-#include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
@@ -13,11 +12,10 @@ void captureScreen(std::function<void(bool succeeded, const std::string& outputF
     std::string out = !filename.empty() && filename.front() == '/'
                           ? filename
                           : FileUtils::getInstance()->getWritablePath() + filename;
-    if (Renderer* r = Director::getInstance()->getRenderer()) r->keepNextFrame();
+    Director::getInstance()->getRenderer()->keepNextFrame();
+    // A renderer that fails logs why; one without pixels (headless) simply has no picture.
     Director::getInstance()->runAfterNextDraw([out, done = std::move(afterCaptured)] {
-        Renderer* r = Director::getInstance()->getRenderer();
-        bool ok = r && r->saveScreenshot(out);
-        if (r && !ok) tw::log("capture: cannot write %s", out.c_str());
+        bool ok = Director::getInstance()->getRenderer()->saveScreenshot(out);
         if (done) done(ok, out);
     });
 }

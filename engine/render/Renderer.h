@@ -5,8 +5,8 @@
 
 namespace tw {
 
-// A renderer turns a sorted draw list into pixels. Backends provide one; headless logic
-// runs have none.
+// A renderer turns a sorted draw list into pixels. Backends provide one; a session without
+// pixels has the NullRenderer (engine/render/NullRenderer.h).
 class Renderer {
 public:
     virtual ~Renderer() = default;

@@ -10,9 +10,9 @@ class Texture;
 
 // Turns a line of UTF-8 text into a texture, and measures it, for the engine's text
 // views. A drawing backend installs one, as it installs its image loader on the
-// TextureCache; with none installed, widths are estimated from the number of code points,
-// the line height is 1.2 times the font size and nothing is drawn, so layout and
-// scrolling still work headless.
+// TextureCache. Until then the estimating one stands in: widths come from the number of
+// code points, the line height is 1.2 times the font size and nothing is drawn, so
+// layout and scrolling still work headless.
 class TextRasteriser {
 public:
     virtual ~TextRasteriser() = default;
@@ -25,11 +25,11 @@ public:
     virtual Texture* rasterise(const std::string& utf8, float fontSize, Color4B color,
                                const std::string& key) = 0;
 
-    // The installed rasteriser, or null; install(nullptr) removes it.
-    static TextRasteriser* installed();
+    // The installed rasteriser, never null; install(nullptr) puts the estimating one back.
+    static TextRasteriser& installed();
     static void install(std::unique_ptr<TextRasteriser> rasteriser);
 
-    // What the views use: the installed rasteriser, else the estimates above.
+    // What the views use: the installed rasteriser's answers.
     static float measureText(const std::string& utf8, float fontSize);
     static float textLineHeight(float fontSize);
     // The estimates themselves, for a rasteriser that has no font.

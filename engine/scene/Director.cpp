@@ -130,7 +130,6 @@ void Director::stopAnimation() {
 }
 
 void Director::drawCurrentFrame() {
-    if (!renderer_) return;
     buildDrawList(drawList_);
     renderer_->render(drawList_);
 }
@@ -153,12 +152,11 @@ void Director::mainLoop(float dt) {
         transitionElapsed_ += dt;
         if (transitionElapsed_ >= transitionDuration_ - 1e-5) finishTransition();
     }
-    if (renderer_) {
-        // The list is built every frame either way, so the scene graph goes through the
-        // same steps (children sorted on the same frame) whether or not pixels follow.
-        buildDrawList(drawList_);
-        if (drawEveryFrame_ || !afterDraw_.empty()) renderer_->render(drawList_);
-    }
+    // The list is built every frame either way, so the scene graph goes through the same
+    // steps (children sorted on the same frame) whether or not pixels follow, with a
+    // window, offscreen or without drawing at all.
+    buildDrawList(drawList_);
+    if (drawEveryFrame_ || !afterDraw_.empty()) renderer_->render(drawList_);
     if (!afterDraw_.empty()) {
         std::vector<std::function<void()>> after;
         after.swap(afterDraw_);

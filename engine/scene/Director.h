@@ -6,6 +6,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/Renderer.h"
 
 namespace tw {
@@ -61,8 +62,11 @@ public:
     uint64_t getTotalFrames() const { return frame_; }
     double getGameTime() const { return gameTime_; }
     EventDispatcher* getEventDispatcher() { return &dispatcher_; }
-    void setRenderer(Renderer* r) { renderer_ = r; }
+    // What frames are drawn with. Null puts back the Director's own NullRenderer, which
+    // counts frames and has no pixels (a session without drawing); never null itself.
+    void setRenderer(Renderer* r) { renderer_ = r ? r : &nullRenderer_; }
     Renderer* getRenderer() const { return renderer_; }
+    const NullRenderer& nullRenderer() const { return nullRenderer_; }
     // Off: a frame builds its draw list but hands it to the renderer only when something
     // will look at the pixels (a capture waiting for the frame); drawCurrentFrame() draws
     // on demand. Headless sessions run so; a window draws every frame.
@@ -98,7 +102,8 @@ private:
     bool endRequested_ = false;
     uint64_t frame_ = 0;
     double gameTime_ = 0;
-    Renderer* renderer_ = nullptr;
+    NullRenderer nullRenderer_;
+    Renderer* renderer_ = &nullRenderer_;
     bool drawEveryFrame_ = true;
     DrawList drawList_;
     std::vector<std::function<void()>> input_;

@@ -91,6 +91,12 @@ bool readImageSize(const std::string& path, int& w, int& h) {
     return ok;
 }
 
+TextureCache::Loader TextureCache::headerSizeLoader() {
+    return [](const std::string& path, int& w, int& h, std::unique_ptr<Texture::BackendData>&) {
+        return readImageSize(path, w, h);
+    };
+}
+
 Texture* TextureCache::getTextureForKey(const std::string& name) const {
     std::string path = FileUtils::getInstance()->fullPathForFilename(name);
     auto it = textures_.find(path.empty() ? name : path);
@@ -108,7 +114,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     int w = 0, h = 0;
     std::unique_ptr<Texture::BackendData> pixels;
     bool ok = false;
-    if (!path.empty()) ok = loader_ ? loader_(path, w, h, pixels) : readImageSize(path, w, h);
+    if (!path.empty()) ok = loader_(path, w, h, pixels);
     Texture* tex;
     if (ok) {
         tex = Texture::create(path, w, h);
@@ -141,7 +147,7 @@ Texture* TextureCache::loadOutsideImage(const std::string& path, int maxSide) {
     int w = 0, h = 0;
     if (!readImageSize(path, w, h) || w > maxSide || h > maxSide) return nullptr;
     std::unique_ptr<Texture::BackendData> pixels;
-    if (loader_ && !loader_(path, w, h, pixels)) return nullptr;
+    if (!loader_(path, w, h, pixels)) return nullptr;
     if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) return nullptr;
     Texture* tex = Texture::create(path, w, h);
     tex->pixels = std::move(pixels);

@@ -14,12 +14,14 @@ class TextureCache {
 public:
     static TextureCache* getInstance();
 
-    // Decodes an image file into `tex` (size, and pixels for a renderer). The default
-    // loader reads only the size from the PNG or JPEG header; a drawing backend
-    // installs one that keeps the pixels.
+    // Decodes an image file into `tex` (size, and pixels for a renderer). A drawing
+    // backend installs one that keeps the pixels; headerSizeLoader() reads only the
+    // size from the PNG or JPEG header and is what the cache starts with. An empty loader
+    // puts it back.
     using Loader = std::function<bool(const std::string& path, int& w, int& h,
                                       std::unique_ptr<Texture::BackendData>& pixels)>;
-    void setLoader(Loader loader) { loader_ = std::move(loader); }
+    void setLoader(Loader loader) { loader_ = loader ? std::move(loader) : headerSizeLoader(); }
+    static Loader headerSizeLoader();
 
     // Texture for a name resolved through the search paths; a placeholder (and one
     // warning) when the file is missing or unreadable.
@@ -43,7 +45,7 @@ private:
         long long modified = 0;  // the file's modification time (ns) and size when read
         unsigned long long bytes = 0;
     };
-    Loader loader_;
+    Loader loader_ = headerSizeLoader();
     std::unordered_map<std::string, Texture*> textures_;
     std::unordered_map<std::string, Outside> outside_;
 };

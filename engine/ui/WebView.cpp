@@ -134,9 +134,8 @@ void WebView::setScrollOffset(float offset) {
 
 Texture* WebView::lineTexture(size_t index) {
     if (lineTextures_[index]) return lineTextures_[index].get();
-    TextRasteriser* text = TextRasteriser::installed();
-    if (!text || lines_[index].empty()) return nullptr;
-    Texture* tex = text->rasterise(lines_[index], kFontSize, kTextColor, "webview-line:" + std::to_string(index));
+    if (lines_[index].empty()) return nullptr;
+    Texture* tex = TextRasteriser::installed().rasterise(lines_[index], kFontSize, kTextColor, "webview-line:" + std::to_string(index));
     if (!tex) return nullptr;
     lineTextures_[index] = tex;
     return tex;

@@ -23,6 +23,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/ScriptSession.h"
+#include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/platform/SessionRecorder.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
@@ -179,12 +180,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tailwaggers: no window could be opened on DISPLAY=%s\n", std::getenv("DISPLAY"));
         return kNoWindow;
     }
-    if (backend) Director::getInstance()->setRenderer(backend->renderer());
+    if (!backend) {
+        backend = std::make_unique<HeadlessBackend>();
+        backend->init({});
 #ifdef TW_HAVE_SDL
-    // Without pixels, pages are still measured with the window's font, so a headless
-    // session wraps and scrolls them as a window does.
-    else TextRasteriser::install(std::make_unique<SdlTextRasteriser>());
+        // Without pixels, pages are still measured with the window's font, so a headless
+        // session wraps and scrolls them as a window does.
+        TextRasteriser::install(std::make_unique<SdlTextRasteriser>());
 #endif
+    }
+    Director::getInstance()->setRenderer(backend->renderer());
     // Headless, only the frames something captures need pixels; the rest would cost the
     // rasteriser nearly all of a session's time.
     Director::getInstance()->setDrawEveryFrame(window || opt.renderEveryFrame);
@@ -221,11 +226,11 @@ int main(int argc, char** argv) {
             hooks.screenshot = [](const std::string& path) {
                 auto* d = Director::getInstance();
                 Renderer* r = d->getRenderer();
-                if (r && !d->drawsEveryFrame()) {
+                if (!d->drawsEveryFrame()) {
                     r->keepNextFrame();  // read back as it is drawn: no second drawing to save it
                     d->drawCurrentFrame();
                 }
-                return r && r->saveScreenshot(path);
+                return r->saveScreenshot(path);
             };
             ScriptSession session(std::move(script), hooks, opt.maxSeconds);
             session.run();
@@ -250,7 +255,7 @@ int main(int argc, char** argv) {
     Director::getInstance()->reset();
     TextureCache::getInstance()->removeAllTextures();
     ReleasePool::current().drain();
-    if (backend) backend->shutdown();
+    backend->shutdown();
     Application::terminateProcess(status);
     return status;
 }

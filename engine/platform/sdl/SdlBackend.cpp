@@ -119,9 +119,9 @@ bool SdlBackend::init(const Config& cfg) {
         }
     }
     // A window draws nearly every picture it loads, at once. Offscreen only captured
-    // frames are drawn: sizes come from the file headers, as without any backend, and a
-    // picture is decoded when a frame first shows it.
-    TextureCache::getInstance()->setLoader(cfg.window ? sdlImageLoader() : TextureCache::Loader());
+    // frames are drawn: sizes come from the file headers, as headless, and a picture is
+    // decoded when a frame first shows it.
+    TextureCache::getInstance()->setLoader(cfg.window ? sdlImageLoader() : TextureCache::headerSizeLoader());
     TextRasteriser::install(std::make_unique<SdlTextRasteriser>());
 
     auto audio = std::make_unique<SdlAudio>();

@@ -310,7 +310,10 @@ SDL_Surface* SdlRenderer::readBack() {
 
 bool SdlRenderer::saveScreenshot(const std::string& path) {
     SDL_Surface* s = captureLastFrame();
-    if (!s) return false;
+    if (!s) {
+        tw::log("renderer: no frame to write to %s", path.c_str());
+        return false;
+    }
     // Written beside the target and renamed over it: an earlier picture is replaced whole
     // or not at all.
     std::string part = path + ".part";

@@ -1,5 +1,5 @@
 // The game's screen capture: the picture is taken after the next frame is drawn, so it
-// shows what the caller changed before asking; without a renderer nothing is written.
+// shows what the caller changed before asking; headless (no pixels) nothing is written.
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
