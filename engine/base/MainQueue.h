@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -11,7 +12,11 @@ namespace tw {
 class MainQueue {
 public:
     static MainQueue& instance();
-    void post(std::function<void()> fn);
+    // `order` 0 runs in the order posted. Work whose place must not depend on which
+    // thread finished first (a transfer's answer) gives the number of what it answers:
+    // within one drain such items run by that number, in the places they took, so
+    // answers that arrive together are taken in the order they were asked for.
+    void post(std::function<void()> fn, uint64_t order = 0);
     // Runs everything posted before the call; work posted meanwhile waits for the next drain.
     void drain();
     size_t pending() const;
@@ -20,8 +25,12 @@ public:
     size_t delivered() const { return delivered_; }
 
 private:
+    struct Item {
+        std::function<void()> fn;
+        uint64_t order = 0;
+    };
     mutable std::mutex mu_;
-    std::vector<std::function<void()>> items_;
+    std::vector<Item> items_;
     size_t delivered_ = 0;
 };
 

@@ -149,8 +149,9 @@ FileDownloader::Outcome FileDownloader::download(const DownloadTask& task) {
 }
 
 void FileDownloader::report(Queued queued, Outcome outcome) {
-    MainQueue::instance().post([shared = shared_, task = std::move(queued.task), inFlight = std::move(queued.inFlight),
-                                outcome = std::move(outcome)] {
+    detail::InFlightToken& token = *queued.inFlight;
+    token.postAnswer([shared = shared_, task = std::move(queued.task), inFlight = std::move(queued.inFlight),
+                      outcome = std::move(outcome)] {
         if (!shared->alive) return;
         FileDownloader* d = shared->owner;
         // Read the pair now, not when the task started, and call a copy: a callback may

@@ -97,7 +97,8 @@ void HttpClient::run() {
         response->setErrorBuffer(result.error);
 
         // The response owns the request from here on; both die on the main thread.
-        MainQueue::instance().post([shared = shared_, response = std::move(response), inFlight = std::move(job.inFlight)] {
+        detail::InFlightToken& token = *job.inFlight;
+        token.postAnswer([shared = shared_, response = std::move(response), inFlight = std::move(job.inFlight)] {
             if (!shared->alive) return;
             // A copy: the callback may replace itself or drop the request.
             auto cb = response->getHttpRequest()->getResponseCallback();

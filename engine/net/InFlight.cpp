@@ -1,16 +1,46 @@
 #include "engine/net/InFlight.h"
 
-#include <atomic>
+#include <mutex>
+
+#include "engine/base/MainQueue.h"
 
 namespace tw::network {
 
 namespace {
-std::atomic<int> g_inFlight{0};
+// One lock for both counts and the post, taken before the main queue's own and never
+// while holding it (the queue runs and clears its items outside its lock).
+std::mutex g_mu;
+InFlightCounts g_counts;
+uint64_t g_asked = 0;
 } // namespace
 
-int transfersInFlight() { return g_inFlight.load(); }
+int transfersInFlight() {
+    std::lock_guard<std::mutex> lk(g_mu);
+    return g_counts.inFlight;
+}
 
-detail::InFlightToken::InFlightToken() { ++g_inFlight; }
-detail::InFlightToken::~InFlightToken() { --g_inFlight; }
+InFlightCounts inFlightCounts() {
+    std::lock_guard<std::mutex> lk(g_mu);
+    return g_counts;
+}
+
+detail::InFlightToken::InFlightToken() {
+    std::lock_guard<std::mutex> lk(g_mu);
+    ++g_counts.inFlight;
+    asked_ = ++g_asked;
+}
+
+detail::InFlightToken::~InFlightToken() {
+    std::lock_guard<std::mutex> lk(g_mu);
+    --g_counts.inFlight;
+    if (answered_) --g_counts.answered;
+}
+
+void detail::InFlightToken::postAnswer(std::function<void()> deliver) {
+    std::lock_guard<std::mutex> lk(g_mu);
+    if (!answered_) ++g_counts.answered;
+    answered_ = true;
+    MainQueue::instance().post(std::move(deliver), asked_);
+}
 
 } // namespace tw::network

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 
 namespace tw::network {
 
@@ -6,6 +8,15 @@ namespace tw::network {
 // downloads, from the moment they are sent until their callback has run (or they were
 // dropped). Script sessions wait on it to let the network catch up with a fixed clock.
 int transfersInFlight();
+
+// The transfers in flight, and how many of them already have their answer waiting in the
+// main queue, read together: when the two are equal every open transfer has answered,
+// and the next frame takes all of the answers.
+struct InFlightCounts {
+    int inFlight = 0;
+    int answered = 0;
+};
+InFlightCounts inFlightCounts();
 
 namespace detail {
 // Counts one transfer for as long as it lives; the client and the downloader keep it
@@ -16,6 +27,15 @@ public:
     ~InFlightToken();
     InFlightToken(const InFlightToken&) = delete;
     InFlightToken& operator=(const InFlightToken&) = delete;
+
+    // Posts the transfer's result (which holds this token) to the main queue and counts
+    // it as answered in one step, so no reader sees it answered before it is queued.
+    // Answers taken in one frame run in the order their transfers were asked for.
+    void postAnswer(std::function<void()> deliver);
+
+private:
+    bool answered_ = false;
+    uint64_t asked_ = 0;  // 1 for the first transfer of the process, and so on
 };
 } // namespace detail
 

@@ -5,6 +5,7 @@
 #include <thread>
 #include <sstream>
 
+#include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 #include "engine/base/Trace.h"
 #include "engine/input/InputRouter.h"
@@ -75,11 +76,26 @@ Vec2 ScriptSession::nodePoint(const ScriptCommand& c) {
     return nodeCentre(n) + c.point;
 }
 
+void ScriptSession::settleNetwork() {
+    network::InFlightCounts counts = network::inFlightCounts();
+    if (counts.inFlight == 0) networkSlow_ = false;
+    if (networkSlow_ || counts.answered == counts.inFlight) return;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSettleSeconds);
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        counts = network::inFlightCounts();
+        if (counts.answered == counts.inFlight) return;
+    }
+    networkSlow_ = true;
+    tw::log("script: a transfer is taking over %.0f s; answers now come when they come", kSettleSeconds);
+}
+
 void ScriptSession::frame() {
     if (hooks_.pump && hooks_.pump()) {
         stop_ = true;
         return;
     }
+    settleNetwork();
     ++frames_;
     time_ = frames_ * kFrame;
     Trace::instance().setTime(time_);
@@ -96,12 +112,18 @@ void ScriptSession::wait(double seconds) {
 }
 
 // The fixed clock runs far ahead of real time, so a script that wants the network's
-// answers waits for them in real time. No frame is played while nothing has arrived;
-// each arrival gets one frame, in which the game takes it (and may start more).
+// answers waits for them in real time. No frame is played until every open transfer has
+// answered; then one frame takes all the answers (and may start more, which are waited
+// for the same way). The frames played depend on the rounds of transfers, never on when
+// in real time each answer happened to come, so a session replays the same.
 void ScriptSession::waitForNetwork(double realSeconds) {
+    // In the background the game takes no answer until it is back.
+    if (background_) return;
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-    while (!stop_ && network::transfersInFlight() > 0 && std::chrono::steady_clock::now() < end) {
-        if (MainQueue::instance().pending() > 0) frame();
+    while (!stop_ && std::chrono::steady_clock::now() < end) {
+        const network::InFlightCounts counts = network::inFlightCounts();
+        if (counts.inFlight == 0) break;
+        if (counts.answered == counts.inFlight) frame();
         else std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }

@@ -13,6 +13,13 @@ class Node;
 //
 // Session time (the script's and the trace's clock) advances 1/30 s per frame and keeps
 // running while the app is in the background; the game's own frame loop does not.
+//
+// Frames run far faster than real time, so the network is waited for: before each frame,
+// transfers in flight get up to kSettleSeconds of real time to answer, and the frame takes
+// every answer. An answer thus lands in the frame after its request however fast the
+// machine is, and a session replays the same. A transfer slower than that (a stalled
+// server) is not waited for again until nothing is in flight; its answer comes when it
+// comes.
 class ScriptSession {
 public:
     struct Hooks {
@@ -31,6 +38,7 @@ public:
     double sessionTime() const { return time_; }
 
     static constexpr double kFrame = 1.0 / 30;
+    static constexpr double kSettleSeconds = 2.0;
 
     // The node a path names: the first name is searched depth-first from the running
     // scene, top-most first; each further name among the previous node's children.
@@ -42,6 +50,7 @@ private:
     void frame();
     void wait(double seconds);
     void waitForNetwork(double realSeconds);
+    void settleNetwork();
     Vec2 nodePoint(const ScriptCommand& c);
 
     std::vector<ScriptCommand> commands_;
@@ -51,6 +60,7 @@ private:
     long frames_ = 0;
     bool background_ = false;
     bool stop_ = false;
+    bool networkSlow_ = false;  // a transfer outlasted the settling wait
 };
 
 } // namespace tw

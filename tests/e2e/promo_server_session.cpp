@@ -115,4 +115,36 @@ TEST(PromoServerSession, TheScreensShowTheDownloadedPicturesAndTilesOpenTheirLin
     EXPECT_GT(sky.b, sky.r);
 }
 
+// However the server's answers interleave in real time, a session against it replays event
+// for event: the feeds, the eleven pictures on several download threads, and the screens
+// that show them.
+TEST(PromoServerSession, ASessionAgainstTheServerReplaysEventForEvent) {
+    PromoServerProcess server;
+    ASSERT_FALSE(server.base().empty()) << "tools/promo-server did not start";
+    const std::string script =
+        "wait-network\nwait 4.5\nwait-network\ntap-node cookiesOkBtn 0 22\nwait 1.5\ntap-node moreFun\n"
+        "wait 1\ntap-node moreAppsLayer/rootNode/nextbtn\nwait 1.5\nquit\n";
+    twtest::SessionOptions opt;
+    opt.extraArgs = {"--promo-base", server.base()};
+    // The data folder's own path is the one thing allowed to differ.
+    auto play = [&] {
+        auto r = twtest::runSession(script, opt);
+        EXPECT_EQ(r.status, 0) << r.stderrText;
+        std::vector<std::string> lines;
+        for (auto& e : r.trace) {
+            std::string line = e.dump();
+            for (size_t at; (at = line.find(r.dataDir)) != std::string::npos;) line.replace(at, r.dataDir.size(), "DATA/");
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    const auto first = play(), second = play();
+    ASSERT_GT(first.size(), 100u);
+    int downloads = 0;
+    for (auto& line : first) downloads += line.find("promotion: downloaded") != std::string::npos;
+    EXPECT_GE(downloads, 11) << "the pictures were fetched";
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "event " << i;
+}
+
 } // namespace

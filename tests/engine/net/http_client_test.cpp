@@ -4,9 +4,13 @@
 
 #include <optional>
 
+#include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 #include "engine/base/Trace.h"
 #include "engine/net/InFlight.h"
+#include "engine/platform/Script.h"
+#include "engine/platform/ScriptSession.h"
+#include "engine/scene/Director.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/NetWait.h"
 
@@ -30,6 +34,9 @@ Reply route(const std::string& path) {
         // Far beyond the 1 s read time-out: a client that waited would get this body.
         r.body = "late";
         r.delay = 30s;
+    } else if (path == "/late") {
+        r.body = "late but there";
+        r.delay = 300ms;
     } else if (path == "/big") {
         r.body.assign(4096, 'x');
     } else if (path == "/big-unannounced") {
@@ -178,12 +185,15 @@ TEST_F(HttpClientTest, ARequestIsInFlightUntilItsCallbackHasRun) {
     ASSERT_EQ(transfersInFlight(), 0);
     get(server.url("/held"), out);
     EXPECT_EQ(transfersInFlight(), 1);
+    EXPECT_EQ(inFlightCounts().answered, 0);
     server.release();
     ASSERT_TRUE(twtest::waitUntil([] { return tw::MainQueue::instance().pending() > 0; }));
     EXPECT_EQ(transfersInFlight(), 1);  // answered, but the game has not heard it yet
+    EXPECT_EQ(inFlightCounts().answered, 1);
     tw::MainQueue::instance().drain();
     EXPECT_TRUE(out.called);
     EXPECT_EQ(transfersInFlight(), 0);
+    EXPECT_EQ(inFlightCounts().answered, 0);
 }
 
 TEST_F(HttpClientTest, ResultPostedBeforeShutdownNeverReachesItsCallback) {
@@ -216,6 +226,66 @@ TEST_F(HttpClientTest, ACallbackMaySendTheNextRequest) {
     ASSERT_TRUE(twtest::drainUntil([&] { return second.called; }));
     EXPECT_TRUE(first.succeed);
     EXPECT_EQ(second.code, 404);
+}
+
+// A script's wait for the network plays one frame per round of transfers, however far
+// apart in real time the answers of a round come: the same session gives the same frames
+// on a fast machine and a slow one.
+TEST_F(HttpClientTest, AScriptWaitingForTheNetworkTakesARoundsAnswersInOneFrame) {
+    auto* director = tw::Director::getInstance();
+    auto send = [](const std::string& url, std::function<void()> then) {
+        auto req = HttpRequest::create();
+        req->setUrl(url);
+        req->setResponseCallback([then = std::move(then)](HttpClient*, HttpResponse*) { then(); });
+        HttpClient::getInstance()->send(req);
+    };
+    const uint64_t start = director->getTotalFrames();
+    uint64_t quick = 0, late = 0, next = 0;
+    send(server.url("/hello"), [&] { quick = director->getTotalFrames(); });
+    send(server.url("/late"), [&] {  // answers 300 ms after the first
+        late = director->getTotalFrames();
+        send(server.url("/hello"), [&] { next = director->getTotalFrames(); });
+    });
+    tw::ScriptSession session(tw::parseScript("wait-network 60\n"), {});
+    session.run();
+    EXPECT_EQ(quick, start + 1);
+    EXPECT_EQ(late, start + 1) << "both answers of the first round in its one frame";
+    EXPECT_EQ(next, start + 2) << "the request that frame sent is the next round";
+    EXPECT_EQ(director->getTotalFrames(), start + 3) << "and the script's last frame";
+    EXPECT_EQ(transfersInFlight(), 0);
+}
+
+// Every scripted frame first lets the transfers in flight answer, so an answer lands in the
+// frame after its request however long it took in real time; a stalled one is waited for
+// once, not in every frame.
+TEST_F(HttpClientTest, AScriptedFrameLetsTheNetworkAnswerFirstButWaitsOnceForAStall) {
+    auto* director = tw::Director::getInstance();
+    std::vector<std::string> logged;
+    tw::setLogSink([&](const std::string& line) { logged.push_back(line); });
+    struct Unsink {
+        ~Unsink() { tw::setLogSink(nullptr); }
+    } unsink;
+    const uint64_t start = director->getTotalFrames();
+    uint64_t late = 0;
+    auto req = HttpRequest::create();
+    req->setUrl(server.url("/late"));
+    req->setResponseCallback([&](HttpClient*, HttpResponse*) { late = director->getTotalFrames(); });
+    HttpClient::getInstance()->send(req);
+    tw::ScriptSession(tw::parseScript("wait 0.5\n"), {}).run();
+    EXPECT_EQ(late, start + 1) << "300 ms of real time, and still the first frame";
+    EXPECT_TRUE(logged.empty());
+
+    Outcome held;
+    get(server.url("/held"), held);
+    const auto began = std::chrono::steady_clock::now();
+    tw::ScriptSession(tw::parseScript("wait 1\n"), {}).run();
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 20s) << "31 frames did not each wait 2 s";
+    EXPECT_FALSE(held.called);
+    int slow = 0;
+    for (auto& line : logged) slow += line.find("script: a transfer is taking over 2 s") != std::string::npos;
+    EXPECT_EQ(slow, 1);
+    server.release();
+    ASSERT_TRUE(twtest::drainUntil([&] { return held.called; }));
 }
 
 } // namespace
