@@ -14,15 +14,12 @@ InFlightCounts g_counts;
 uint64_t g_asked = 0;
 } // namespace
 
-int transfersInFlight() {
-    std::lock_guard<std::mutex> lk(g_mu);
-    return g_counts.inFlight;
-}
-
 InFlightCounts inFlightCounts() {
     std::lock_guard<std::mutex> lk(g_mu);
     return g_counts;
 }
+
+int transfersInFlight() { return inFlightCounts().inFlight; }
 
 detail::InFlightToken::InFlightToken() {
     std::lock_guard<std::mutex> lk(g_mu);

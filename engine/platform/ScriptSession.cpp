@@ -76,16 +76,27 @@ Vec2 ScriptSession::nodePoint(const ScriptCommand& c) {
     return nodeCentre(n) + c.point;
 }
 
-void ScriptSession::settleNetwork() {
-    network::InFlightCounts counts = network::inFlightCounts();
-    if (counts.inFlight == 0) networkSlow_ = false;
-    if (networkSlow_ || counts.answered == counts.inFlight) return;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSettleSeconds);
-    while (std::chrono::steady_clock::now() < end) {
+namespace {
+std::chrono::steady_clock::time_point deadlineIn(double realSeconds) {
+    return std::chrono::steady_clock::now() +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(realSeconds));
+}
+
+// Waits in real time until every transfer in flight has its answer queued, or until
+// `end`; true when they all have.
+bool allAnswered(std::chrono::steady_clock::time_point end) {
+    for (;;) {
+        const network::InFlightCounts counts = network::inFlightCounts();
+        if (counts.answered == counts.inFlight) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
-        counts = network::inFlightCounts();
-        if (counts.answered == counts.inFlight) return;
     }
+}
+} // namespace
+
+void ScriptSession::settleNetwork() {
+    if (network::transfersInFlight() == 0) networkSlow_ = false;
+    if (networkSlow_ || allAnswered(deadlineIn(kSettleSeconds))) return;
     networkSlow_ = true;
     tw::log("script: a transfer is taking over %.0f s; answers now come when they come", kSettleSeconds);
 }
@@ -119,13 +130,8 @@ void ScriptSession::wait(double seconds) {
 void ScriptSession::waitForNetwork(double realSeconds) {
     // In the background the game takes no answer until it is back.
     if (background_) return;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-    while (!stop_ && std::chrono::steady_clock::now() < end) {
-        const network::InFlightCounts counts = network::inFlightCounts();
-        if (counts.inFlight == 0) break;
-        if (counts.answered == counts.inFlight) frame();
-        else std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    const auto end = deadlineIn(realSeconds);
+    while (!stop_ && network::transfersInFlight() > 0 && allAnswered(end)) frame();
 }
 
 void ScriptSession::run() {
