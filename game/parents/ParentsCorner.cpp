@@ -94,10 +94,11 @@ bool ParentsCorner::init() {
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
     addSprite(this, image("bg"), "cornerBg", Vec2(480, 320), 0);
-    addLabel(this, "For parents", 34, Vec2(480, 592), kText, 0.5f);
-    addLabel(this, "Every change applies at once and is kept for next time.", 17, Vec2(480, 556), kQuiet, 0.5f);
+    addLabel(this, "For parents", 34, Vec2(480, 594), Color4B{255, 255, 255, 255}, 0.5f);
+    addLabel(this, "Every change applies at once and is kept for next time.", 17, Vec2(480, 558),
+             Color4B{255, 244, 220, 255}, 0.5f);
     for (const Row& row : rows()) buildRow(row);
-    backButton_ = addSprite(this, image("back"), "cornerBack", Vec2(866, 50));
+    backButton_ = addSprite(this, image("back"), "cornerBack", Vec2(846, 48));
     addLabel(backButton_, "Back to play", 20, Vec2(100, 40), Color4B{255, 255, 255, 255}, 0.5f);
     refresh();
     return true;
@@ -129,7 +130,7 @@ void ParentsCorner::buildRow(const Row& row) {
     case Kind::TimeLimit:
         for (int i = 0; i < 4; ++i) {
             auto* b = addSprite(r.box, image("choice"), "limit" + std::to_string(ParentSettings::kTimeLimits[i]),
-                                Vec2(box.width - 282 + float(i) * 74, box.height / 2));
+                                Vec2(box.width - 265 + float(i) * 74, box.height / 2));
             addLabel(b, kLimitNames[i], 15, Vec2(b->getContentSize().width / 2, b->getContentSize().height / 2),
                      kText, 0.5f);
             r.buttons.push_back(b);

@@ -73,6 +73,5 @@ void PuppiesAsleep::wake() {
     PlayClock::instance().wake();
     Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
     stopAllEffect();
-    playbackGroundMusic(MusicKeys::kBackgroundMusic);
-    runScene(scenes::mainMenu());
+    runScene(scenes::mainMenu());  // which starts the day's music again
 }

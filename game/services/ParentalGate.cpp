@@ -163,7 +163,7 @@ bool ParentalGate::build(const std::string& purpose, const std::string& url, std
         key->addChild(digit);
         keys_[d] = key;
     }
-    markNext();
+    markDigits();
 
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
     touches_ = EventListenerTouchOneByOne::create();
@@ -197,16 +197,15 @@ ParentalGate::~ParentalGate() {
 
 bool ParentalGate::deaf() const { return now() < shownAt_ + kDeafTime - 1e-6; }
 
-void ParentalGate::markNext() {
-    if (next_) next_->removeFromParent();
-    next_ = nullptr;
-    if (typed_ >= kDigits) return;
+void ParentalGate::markDigits() {
     static const int kPlace[kDigits] = {100, 10, 1};
-    Sprite* key = keys_[number_ / kPlace[typed_] % 10];
-    next_ = Node::create();
-    next_->setName("gateNext");
-    next_->setContentSize(key->getContentSize());
-    key->addChild(next_);
+    for (int i = 0; i < kDigits; ++i) {
+        Sprite* key = keys_[number_ / kPlace[i] % 10];
+        auto* marker = Node::create();
+        marker->setName("gateDigit" + std::to_string(i + 1));
+        marker->setContentSize(key->getContentSize());
+        key->addChild(marker);
+    }
 }
 
 void ParentalGate::touchEnded(Vec2 world) {
@@ -225,7 +224,7 @@ void ParentalGate::press(int digit) {
     static const int kPlace[kDigits] = {100, 10, 1};
     if (number_ / kPlace[typed_] % 10 != digit) return close("closed");
     slots_[typed_]->setString(std::to_string(digit));
-    if (++typed_ < kDigits) return markNext();
+    if (++typed_ < kDigits) return;
     auto onPass = std::move(onPass_);
     close("passed");
     if (onPass) onPass();

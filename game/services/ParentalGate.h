@@ -29,9 +29,9 @@ class Sprite;
 // closes without the right answer in a row it does not come back for a minute of play.
 //
 // While it is up it takes every touch and every key before anything under it. The keys
-// are named "gateKey0" to "gateKey9", and the key of the next digit to tap carries an
-// invisible child "gateNext" of its size: a scripted session passes the gate with three
-// `tap-node gateNext`. The trace gets "gate" events with "state" shown, passed, closed or
+// are named "gateKey0" to "gateKey9", and the keys of the number's digits carry invisible
+// children "gateDigit1" to "gateDigit3" of their size: a scripted session passes the gate
+// with `tap-node gateDigit1`, `tap-node gateDigit2`, `tap-node gateDigit3`. The trace gets "gate" events with "state" shown, passed, closed or
 // resting, "for" (link, quit, parents, wake) and "url" for a link.
 class ParentalGate : public tw::Node {
 public:
@@ -71,7 +71,7 @@ private:
     void touchEnded(tw::Vec2 world);
     void press(int digit);
     void close(const char* state);
-    void markNext();
+    void markDigits();
     void detachListeners();
     bool deaf() const;
 
@@ -80,7 +80,6 @@ private:
     tw::Sprite* card_ = nullptr;
     tw::Sprite* keys_[10] = {};
     tw::Label* slots_[kDigits] = {};
-    tw::Node* next_ = nullptr;
     int number_ = 0;
     int typed_ = 0;
     double shownAt_ = 0;

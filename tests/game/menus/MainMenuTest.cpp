@@ -253,7 +253,8 @@ TEST_P(MainMenuRateUsTest, AnswerClosesThePopup) {
     auto urls = events("url");
     if (GetParam().opensStore) {
         ASSERT_EQ(urls.size(), 1u);
-        EXPECT_EQ(urls[0]["url"], "market://details?id=com.hollowmere.tailwaggers");
+        // A desktop has no store app: the game's own page from deploy.json.
+        EXPECT_EQ(urls[0]["url"], "https://www.tailwaggers.org");
     } else {
         EXPECT_TRUE(urls.empty());
     }

@@ -102,7 +102,7 @@ TEST_F(ParentalGateTest, OnlyTheWholeNumberOpensTheLinkAndNothingUnderTheGateHea
         for (Act act : c.acts) {
             EXPECT_TRUE(events("open").empty()) << "nothing opens before the whole answer";
             switch (act) {
-            case Act::TapNext: tapNode("gateNext"); ++typed; break;
+            case Act::TapNext: tapNode("gateDigit" + std::to_string(++typed)); break;
             case Act::TapWrongKey: tapNode("gateKey" + std::to_string((digit(typed) + 1) % 10)); break;
             case Act::TapBeside: tap(Vec2(60, 60)); break;
             case Act::TapCardBetweenKeys: tap(Vec2(428, 190)); break;
@@ -140,20 +140,20 @@ TEST_F(ParentalGateTest, NothingAnswersTheCardInItsFirstHalfSecond) {
     ask();
     // A double tap: the second tap lands where the right key is, 0.2 s after the card came.
     advance(0.2);
-    tapNode("gateNext");
+    tapNode("gateDigit1");
     key(48 + ParentalGate::current()->number() / 100);
     frames(1);
     // A finger that came down in time (0.43 s) and lifts after it does not count either.
     advance(0.1);
-    down(twtest::worldBox(node("gateNext")).origin + Vec2(40, 40));
+    down(twtest::worldBox(node("gateDigit1")).origin + Vec2(40, 40));
     advance(0.2);
-    up(twtest::worldBox(node("gateNext")).origin + Vec2(40, 40));
+    up(twtest::worldBox(node("gateDigit1")).origin + Vec2(40, 40));
     frames(1);
     ASSERT_NE(ParentalGate::current(), nullptr);
     EXPECT_EQ(gateStates(), std::vector<std::string>{"shown"});
     // From half a second on, every touch answers.
-    for (int i = 0; i < 3; ++i) {
-        tapNode("gateNext");
+    for (int i = 1; i <= 3; ++i) {
+        tapNode("gateDigit" + std::to_string(i));
         frames(1);
     }
     EXPECT_EQ(gateStates(), (std::vector<std::string>{"shown", "passed"}));
@@ -172,8 +172,8 @@ TEST_F(ParentalGateTest, AfterThreeWrongAnswersInARowItStaysAwayForAMinute) {
     missOnce();
     ask();
     advance(ParentalGate::kDeafTime);
-    for (int i = 0; i < 3; ++i) {
-        tapNode("gateNext");
+    for (int i = 1; i <= 3; ++i) {
+        tapNode("gateDigit" + std::to_string(i));
         frames(1);
     }
     missOnce();
@@ -201,14 +201,16 @@ TEST_F(ParentalGateTest, AfterThreeWrongAnswersInARowItStaysAwayForAMinute) {
 TEST_F(ParentalGateTest, AThousandMashedGatesLetAtMostOneInAThousandThrough) {
     struct Masher {
         const char* what;
-        bool keysOnly;  // the worst case: every tap lands on some key
+        bool keysOnly;  // the worst case: every tap lands on some key, one in a thousand by design
+        int gates;
         int mostPasses;
     };
-    for (const Masher& m : {Masher{"taps anywhere", false, 1}, Masher{"taps on keys only", true, 3}}) {
+    ParentalGate::setSeed(26);
+    for (const Masher& m : {Masher{"taps anywhere", false, 1000, 1}, Masher{"taps on keys only", true, 10000, 15}}) {
         SCOPED_TRACE(m.what);
         std::mt19937 finger(7);
         int passes = 0, taps = 0;
-        for (int gate = 0; gate < 1000; ++gate) {
+        for (int gate = 0; gate < m.gates; ++gate) {
             ParentalGate::forgetMisses();
             ask();
             frames(int(ParentalGate::kDeafTime * 30));
@@ -225,7 +227,7 @@ TEST_F(ParentalGateTest, AThousandMashedGatesLetAtMostOneInAThousandThrough) {
         }
         for (auto& e : events("gate")) passes += e["state"] == "passed";
         EXPECT_EQ(int(events("open").size()), passes);
-        std::printf("[ mash ] %s: %d of 1000 gates passed, %d taps\n", m.what, passes, taps);
+        std::printf("[ mash ] %s: %d of %d gates passed, %d taps\n", m.what, passes, m.gates, taps);
         EXPECT_LE(passes, m.mostPasses);
         clearTrace();
     }
