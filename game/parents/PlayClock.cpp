@@ -18,10 +18,10 @@ constexpr int kDeadlineTag = 0x5eed;
 
 double now() { return Director::getInstance()->getGameTime(); }
 
-// The screens of grown-ups and of sleep are no play.
+// The splash, the screens of grown-ups and of sleep are no play.
 bool isPlay(Scene* scene) {
     const std::string name = sceneLayerName(scene);
-    return name != "ParentsCorner" && name != "PuppiesAsleep";
+    return name != "Splash" && name != "ParentsCorner" && name != "PuppiesAsleep";
 }
 } // namespace
 
