@@ -19,7 +19,7 @@ AudioEngine::AudioEngine() : backend_(std::make_unique<NullAudio>()) {}
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> b) {
     backend_ = b ? std::move(b) : std::make_unique<NullAudio>();
-    backend_->setBackgroundMusicVolume(musicVolume_);
+    backend_->setBackgroundMusicVolume(outputMusicVolume());
 }
 
 namespace {
@@ -41,14 +41,22 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
     volume = std::clamp(volume, 0.0f, 1.0f);
     Trace::instance().emit("music-volume", {{"value", volume}});
     musicVolume_ = volume;
-    backend_->setBackgroundMusicVolume(volume);
+    backend_->setBackgroundMusicVolume(outputMusicVolume());
+}
+
+void AudioEngine::setMix(float volume, bool music, bool effects) {
+    mixVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    musicOn_ = music;
+    effectsOn_ = effects;
+    Trace::instance().emit("mix", {{"volume", mixVolume_}, {"music", music}, {"effects", effects}});
+    backend_->setBackgroundMusicVolume(outputMusicVolume());
 }
 
 int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     Trace::instance().emit("effect", {{"file", file}, {"loop", loop}});
     std::string path = resolve(file);
-    if (path.empty()) return -1;
-    return backend_->playEffect(path, loop, pitch, pan, gain);
+    if (path.empty() || !effectsOn_ || mixVolume_ <= 0) return -1;
+    return backend_->playEffect(path, loop, pitch, pan, gain * mixVolume_);
 }
 
 void AudioEngine::stopAllEffects() {
@@ -67,6 +75,8 @@ void AudioEngine::resumeAll() {
 void AudioEngine::reset() {
     music_.clear();
     musicVolume_ = 1.0f;
+    mixVolume_ = 1.0f;
+    musicOn_ = effectsOn_ = true;
 }
 
 } // namespace tw

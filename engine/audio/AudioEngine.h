@@ -35,6 +35,12 @@ public:
     int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                    float gain = 1.0f);
     void stopAllEffects();
+    // The listener's own mix, over what the game asks: a volume (0 to 1) for music and
+    // effects alike, the music silenced, the effects not played at all. The game's music
+    // volume (its sound switch) is kept apart and multiplied in.
+    void setMix(float volume, bool music, bool effects);
+    float mixVolume() const { return mixVolume_; }
+    bool effectsOn() const { return effectsOn_; }
     // Background and foreground.
     void pauseAll();
     void resumeAll();
@@ -44,7 +50,10 @@ public:
 private:
     AudioEngine();
     std::unique_ptr<AudioBackend> backend_;
+    float outputMusicVolume() const { return musicOn_ ? musicVolume_ * mixVolume_ : 0.0f; }
     float musicVolume_ = 1.0f;
+    float mixVolume_ = 1.0f;
+    bool musicOn_ = true, effectsOn_ = true;
     std::string music_;
 };
 

@@ -16,6 +16,7 @@ public:
         float musicVolume = 1.0f;
         bool paused = false;
         int effectsPlayed = 0;
+        float lastEffectGain = 0;
         int effectsStopped = 0;  // calls of stopAllEffects
     };
     const Record& record() const { return record_; }
@@ -27,8 +28,9 @@ public:
     void setBackgroundMusicVolume(float v) override { record_.musicVolume = v; }
     void pauseAll() override { record_.paused = true; }
     void resumeAll() override { record_.paused = false; }
-    int playEffect(const std::string&, bool, float, float, float) override {
+    int playEffect(const std::string&, bool, float, float, float gain) override {
         ++record_.effectsPlayed;
+        record_.lastEffectGain = gain;
         return -1;
     }
     void stopAllEffects() override { ++record_.effectsStopped; }

@@ -40,6 +40,9 @@ enum class KeyCode : int {
     BACK = 6,       // the phone's back key; desktop Escape
     BACKSPACE = 7,
     ESCAPE = 6,
+    // The digit keys of the keyboard and of its number pad, 0 to 9 (the parental gate).
+    DIGIT_0 = 48,
+    DIGIT_9 = 57,
     F11 = 100,
 };
 

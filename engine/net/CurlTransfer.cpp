@@ -1,4 +1,5 @@
 #include "engine/net/CurlTransfer.h"
+#include "engine/net/NetworkSwitch.h"
 
 #include <curl/curl.h>
 
@@ -55,6 +56,11 @@ void ensureCurlInitialised() {
 TransferResult runTransfer(const std::string& url, const TransferLimits& limits,
                            const std::atomic<bool>& cancel, const BodySink& sink) {
     TransferResult result;
+    if (!allowed()) {
+        result.curlCode = CURLE_COULDNT_CONNECT;
+        result.error = "the network is switched off";
+        return result;
+    }
     CURL* h = curl_easy_init();
     if (!h) {
         result.curlCode = CURLE_FAILED_INIT;

@@ -27,6 +27,8 @@ public:
         std::string iconPath;      // a PNG for the window's icon; empty: the desktop's default
     };
     struct Events {
+        // The window's close button, Alt+F4 or the desktop asking the window to close: a
+        // request the game answers (its exit dialog), not the end by itself.
         bool quit = false;
         bool focusLost = false;
         bool focusGained = false;

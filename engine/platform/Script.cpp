@@ -1,5 +1,6 @@
 #include "engine/platform/Script.h"
 
+#include <cctype>
 #include <cmath>
 #include <sstream>
 
@@ -107,11 +108,16 @@ std::vector<ScriptCommand> parseScript(const std::string& text) {
             c.kind = K::Key;
             if (w[1] == "back" || w[1] == "escape") c.key = 6;
             else if (w[1] == "backspace") c.key = 7;
+            else if (w[1].size() == 6 && w[1].rfind("digit", 0) == 0 && std::isdigit((unsigned char)w[1][5]))
+                c.key = 48 + (w[1][5] - '0');  // the digit keys: digit0 to digit9
             else {
                 double k = number(w[1], line);
                 if (k != std::floor(k) || k < 0 || k > 100000) throw ScriptError(line, "bad key code \"" + w[1] + "\"");
                 c.key = int(k);
             }
+        } else if (op == "close") {
+            arity(w, 0, 0, line);
+            c.kind = K::Close;
         } else if (op == "background" || op == "foreground" || op == "quit") {
             arity(w, 0, 0, line);
             c.kind = op == "background" ? K::Background : op == "foreground" ? K::Foreground : K::Quit;

@@ -11,7 +11,7 @@ namespace tw {
 struct ScriptCommand {
     enum class Kind {
         Wait, Tap, TapNode, Down, Move, Up, Cancel, DownNode, MoveNode, UpNode, DragNode,
-        Key, Wheel, Background, Foreground, Screenshot, Quit, WaitNetwork
+        Key, Wheel, Background, Foreground, Screenshot, Quit, WaitNetwork, Close
     };
     Kind kind = Kind::Wait;
     int line = 0;

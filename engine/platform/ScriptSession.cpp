@@ -194,6 +194,9 @@ void ScriptSession::run() {
                 throw ScriptError(c.line, "screenshot needs --render");
             break;
         case K::Quit: stop_ = true; break;
+        case K::Close:
+            if (hooks_.closeWindow) Director::getInstance()->queueInput(hooks_.closeWindow);
+            break;
         }
     }
     // Let input queued by the last line be handled.

@@ -29,6 +29,8 @@ public:
         std::function<bool(const std::string& path)> screenshot;
         // Once a frame: read window events (a scripted run in a real window); true ends the run.
         std::function<bool()> pump;
+        // The window's close button (the script's `close`): the game decides what it does.
+        std::function<void()> closeWindow;
     };
     ScriptSession(std::vector<ScriptCommand> commands, Hooks hooks, double maxSeconds = 0);
 

@@ -16,6 +16,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/BoundedRead.h"
+#include "engine/storage/DurableWrite.h"
 #include "engine/base/Trace.h"
 
 namespace fs = std::filesystem;
@@ -183,20 +184,6 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& v) 
     set<std::string>(key, v);
 }
 
-namespace {
-bool writeAll(int fd, const std::string& data) {
-    size_t off = 0;
-    while (off < data.size()) {
-        ssize_t n = ::write(fd, data.data() + off, data.size() - off);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        off += static_cast<size_t>(n);
-    }
-    return true;
-}
-} // namespace
 
 bool UserDefault::retryDue() {
     if (failures_ == 0) return true;
@@ -209,17 +196,6 @@ void UserDefault::writeFailed(const std::string& what) {
     if (failures_ == 0) tw::log("settings: %s; retrying now and then", what.c_str());
     ++failures_;
     retryIn_ = std::min(kMaxRetryFrames, 1 << std::min(failures_, 8));
-}
-
-void UserDefault::keepBackup(const fs::path& dir) {
-    // A hard link to the file about to be replaced: no copy, and never a half-written one.
-    struct stat st {};
-    if (::lstat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    std::string tmp = (dir / ("." + fs::path(path_).filename().string() + ".bak.tmp")).string();
-    ::unlink(tmp.c_str());
-    if (::link(path_.c_str(), tmp.c_str()) != 0 || std::rename(tmp.c_str(), backupPath().c_str()) != 0) {
-        ::unlink(tmp.c_str());
-    }
 }
 
 bool UserDefault::flush() {
@@ -239,27 +215,9 @@ bool UserDefault::flush() {
         return false;
     }
 
-    fs::path target(path_);
-    fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string tmp = (dir / ("." + target.filename().string() + ".tmp")).string();
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        writeFailed("cannot write \"" + tmp + "\": " + std::strerror(errno));
+    if (std::string error; !writeFileDurably(path_, data, backupPath(), error)) {
+        writeFailed(error);
         return false;
-    }
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) keepBackup(dir);
-    if (!ok || std::rename(tmp.c_str(), path_.c_str()) != 0) {
-        writeFailed("cannot save \"" + path_ + "\": " + std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // The renames themselves must reach the disk too.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
     }
     if (failures_ > 0) tw::log("settings: saved \"%s\" again after %d failed attempts", path_.c_str(), failures_);
     failures_ = 0;

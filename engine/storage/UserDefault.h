@@ -61,7 +61,6 @@ private:
 
     void setAsideBroken(const std::string& why);
     void restoreBackup();
-    void keepBackup(const std::filesystem::path& dir);
     bool retryDue();
     void writeFailed(const std::string& what);
 };

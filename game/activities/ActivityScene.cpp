@@ -111,6 +111,7 @@ void ActivityScene::loadSceneFile() {
     sceneNode->runAction(sceneTimeline);
     if (cfg.physics) sceneTimeline->gotoFrameAndPause(0);
     moreAppBtn = findChild(sceneNode, "apppromotionbtn");
+    hidePromotionButton();
 
     // The characters of the idle loop; every other node is the activity's own.
     if (cfg.girlNode) {

@@ -49,6 +49,7 @@ bool GamePlaySceneSelection::init() {
     blinkTimeline = SceneReader::runTimelinePaused(sceneNode, kSceneFile);
 
     moreAppBtn = findChild(sceneNode, "apppromotionbtn");
+    hidePromotionButton();
     for (int i = 0; i < kChoices; ++i) {
         choiceNode[i] = findChild(sceneNode, kChoiceNames[i]);
         choiceOpen[i] = false;

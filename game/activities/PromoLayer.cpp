@@ -7,6 +7,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/UserDefault.h"
+#include "game/parents/ParentSettings.h"
 #include "game/promotion/BigBannerPromotion.h"
 #include "game/promotion/GamePlay.h"
 #include "game/promotion/exitMenu.h"
@@ -50,11 +51,19 @@ void PromoLayer::moreappCheck() {
 }
 
 void PromoLayer::showEntryPromotions() {
+    // Straight into the room: no loading screen, no banner, nothing to wait for.
+    if (!ParentSettings::instance().promotionShown()) return;
     loadInterAd(this, nullptr);
     auto* banner = BigBannerPromotion::scene(1, 2);
     banner->setName("bigBanner");
     addChild(banner, kBannerZ);
     loadBigBanner();
+}
+
+void PromoLayer::hidePromotionButton() {
+    if (ParentSettings::instance().promotionShown() || !moreAppBtn) return;
+    moreAppBtn->setVisible(false);
+    moreAppBtn = nullptr;
 }
 
 void PromoLayer::addExitLayer() {

@@ -45,8 +45,11 @@ protected:
     // Runs once the big banner has been found closed (promoOpen already clear).
     virtual void onBannerClosed() {}
 
-    // The interstitial overlay over this layer, the big banner above it, and the polling.
+    // The interstitial overlay over this layer, the big banner above it, and the polling;
+    // nothing at all while the promotion is off.
     void showEntryPromotions();
+    // The gift button goes (hidden, and it answers nothing) while the promotion is off.
+    void hidePromotionButton();
     // The exit dialog, drawn above everything but the banner.
     void addExitLayer();
     // The more-apps button was hit: keep touches out and put the screen up.

@@ -8,6 +8,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/Splash.h"
+#include "game/parents/PlayClock.h"
 #include "game/promotion/Promotion.h"
 #include "game/services/SettingsKeys.h"
 
@@ -46,6 +47,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     auto* files = FileUtils::getInstance();
     for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"}) files->addSearchPath(path);
 
+    // Play time counts from here; every scene shown learns how much is left.
+    PlayClock::instance().attach();
     Scene* splash = Splash::createScene();
     auto* store = UserDefault::getInstance();
     for (const char* key : {keys::kBannerDone, keys::kMoreAppsDone, keys::kDDone, keys::kExitVisible}) store->setBoolForKey(key, false);

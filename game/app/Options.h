@@ -1,5 +1,9 @@
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "game/parents/ParentSettings.h"
 
 // Command line of the desktop binary (see the README).
 struct Options {
@@ -12,7 +16,10 @@ struct Options {
     std::string promoBase, privacyHost;
     std::string picturesDir;   // where the photo copies go (a "Tail Waggers" folder inside)
     std::string recordPath;
-    std::string parentalGate;        // --parental-gate on|off; empty: as deploy.json says          // --record: write the session's input as a script
+    // The parents' settings given on the command line (--music off, --play-time-limit 10, ...).
+    std::vector<std::pair<tw::ParentKey, std::string>> parents;
+    std::string parentsFile;         // the user's parents.json; empty: $XDG_CONFIG_HOME/tailwaggers/
+    std::string systemParentsFile;   // empty: /etc/tailwaggers/parents.json
     bool showHelp = false, showVersion = false;
     double maxSeconds = 0;
 };
@@ -23,5 +30,9 @@ const char* usageText();
 // The options that shape what a session does, as command-line words (for a recording's
 // header): deployment overrides and strictness, not paths of this machine's files.
 std::string sessionShapingOptions(const Options& opt);
-// Hands the deployment overrides (promotion server, privacy host) to the engine.
-void applyDeployment(const Options& opt);
+// Reads the deployment file and the parents' files and puts the command line over them;
+// false with `error` set when a command-line value is not one its setting takes.
+bool applySettings(const Options& opt, std::string& error);
+// Where the parents' files live unless the command line says otherwise.
+std::string defaultUserParentsFile();
+inline constexpr const char* kSystemParentsFile = "/etc/tailwaggers/parents.json";

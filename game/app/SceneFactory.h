@@ -13,4 +13,6 @@ tw::Scene* spa();
 tw::Scene* eating();
 tw::Scene* treatment();
 tw::Scene* dressUp();
+tw::Scene* parentsCorner();
+tw::Scene* sleep();
 } // namespace scenes

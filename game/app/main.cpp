@@ -29,9 +29,10 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/TextureCache.h"
 #include "engine/storage/UserDefault.h"
-#include "game/activities/dressup/PhotoAlbum.h"
+#include "game/parents/ParentsApply.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/Options.h"
+#include "game/promotion/exitMenu.h"
 #include "game/services/ParentalGate.h"
 
 #if __has_include("engine/platform/sdl/SdlBackend.h")
@@ -98,7 +99,8 @@ void runWindow(Backend& backend) {
     bool background = false;
     while (!director->isEndRequested() && !g_stopRequested) {
         auto ev = backend.pumpEvents();
-        if (ev.quit) break;
+        // The close button asks, through the exit dialog; SIGTERM and Ctrl-C end it.
+        if (ev.quit) exitMenu::askToQuit();
         if (ev.focusLost && !background) {
             background = true;
             enterBackground();
@@ -166,7 +168,7 @@ int main(int argc, char** argv) {
     files->setDefaultResourceRootPath(opt.assetsDir);
     files->setWritablePath(opt.dataDir);
     UserDefault::getInstance()->open(files->getWritablePath() + "settings.json");
-    applyDeployment(opt);
+    if (!applySettings(opt, err)) return usage(err.c_str());
     HostBridge::instance().setHost(std::make_shared<DesktopHost>());
 
     // The application asks for its surface attributes before any window exists.
@@ -197,10 +199,16 @@ int main(int argc, char** argv) {
     // session keeps the fixed order so that it replays the same.
     if (window && opt.scriptPath.empty()) ParentalGate::setSeed(std::random_device{}());
     if (window) Director::getInstance()->setOpenGLView(GLView::create("Tail Waggers"));
-    // Photo copies go to the user's pictures only from a real window; a headless session
-    // keeps none unless it names a folder.
-    if (!opt.picturesDir.empty()) photos::setPicturesFolder(opt.picturesDir);
-    else if (window) photos::usePlatformPicturesFolder();
+    // Every parents' setting applies now and again whenever the corner changes it. Photo
+    // copies go to the user's pictures only from a real window; a headless session keeps
+    // none unless it names a folder.
+    parents::Platform platform;
+    platform.window = window;
+#ifdef TW_HAVE_SDL
+    if (window)
+        platform.setFullScreen = [sdl = static_cast<SdlBackend*>(backend.get())](bool on) { sdl->setFullscreen(on); };
+#endif
+    parents::applyAll(platform);
 
     if (!opt.recordPath.empty()) {
         const std::vector<std::string> header = {
@@ -222,7 +230,12 @@ int main(int argc, char** argv) {
             ScriptSession::Hooks hooks;
             hooks.enterBackground = enterBackground;
             hooks.enterForeground = enterForeground;
-            if (window) hooks.pump = [&backend] { return backend->pumpEvents().quit; };
+            if (window)
+                hooks.pump = [&backend] {
+                    if (backend->pumpEvents().quit) exitMenu::askToQuit();
+                    return false;
+                };
+            hooks.closeWindow = [] { exitMenu::askToQuit(); };
             hooks.screenshot = [](const std::string& path) {
                 auto* d = Director::getInstance();
                 Renderer* r = d->getRenderer();

@@ -22,7 +22,10 @@
 #include "game/promotion/Promotion.h"
 #include "game/promotion/Root.h"
 #include "game/promotion/exitMenu.h"
+#include "game/parents/ParentSettings.h"
+#include "game/services/DeploymentSettings.h"
 #include "game/services/NodeOps.h"
+#include "game/services/ParentalGate.h"
 #include "game/services/SettingsKeys.h"
 
 using namespace tw;
@@ -62,7 +65,8 @@ bool MainMenu::init() {
         store()->setBoolForKey(keys::kDDone, true);
         Promotion::instance()->callforMoreApps();
     }
-    Root::getInstance()->showAds(1);
+    // The banner ad is promotion too.
+    if (ParentSettings::instance().promotionShown()) Root::getInstance()->showAds(1);
 
     addAccelerometerListener();
     touchListener = addTouchListener(true);
@@ -115,6 +119,8 @@ bool MainMenu::init() {
 
     moreFunButton = findChild(mainNode, "moreFun");
     moreFunTimeline = SceneReader::runTimelinePaused(moreFunButton, "MainmoreFun.csb");
+    // Hidden, a button answers nothing (the hit test wants it on screen).
+    if (!ParentSettings::instance().promotionShown()) moreFunButton->setVisible(false);
 
     for (int n = 1; n <= 4; ++n) {
         dogNodes[n - 1] = findChild(mainNode, "dog" + std::to_string(n));
@@ -130,6 +136,13 @@ bool MainMenu::init() {
     titleTimeline = SceneReader::runTimelinePaused(titleNode, "Maintitle.csb");
 
     rateUsButton = findChild(mainNode, "rateusbtn");
+    // Rating the game is a trip to the web: not with the network off.
+    if (!ParentSettings::instance().network()) rateUsButton->setVisible(false);
+
+    parentsButton = Sprite::create("misc/mainMenu/parents.png");
+    parentsButton->setName("parentsButton");
+    parentsButton->setPosition(kParentsX, kParentsY);
+    addChild(parentsButton, 21);
 
     // Frame 0 of the popup shows nothing; "rateusShow" brings it in.
     rateUsNode = nodeops::centred(SceneReader::createNode("rateusland.csb"), "rateUsNode");
@@ -221,13 +234,19 @@ bool MainMenu::onTouchBegan(Touch* touch, Event*) {
     // While the rate-us card is up it takes every touch and only its answers act.
     if (rateUsShown) {
         if (rateYesEnabled && hit(rateYesButton, p)) {
-            Application::getInstance()->openURL(kStoreLink);
+            Application::getInstance()->openURL(DeploymentSettings::instance().gamePage());
             closeRateUs();
             rateYesEnabled = false;
         } else if (rateNoEnabled && hit(rateNoButton, p)) {
             closeRateUs();
             rateNoEnabled = false;
         }
+        return true;
+    }
+
+    if (hit(parentsButton, p)) {
+        playEffect(kSelectionSound, false);
+        ParentalGate::show("parents", "", [this] { openParentsCorner(); });
         return true;
     }
 
@@ -325,6 +344,15 @@ bool MainMenu::onTouchBegan(Touch* touch, Event*) {
         });
     }
     return true;
+}
+
+void MainMenu::openParentsCorner() {
+    // As play does: the menu takes nothing more and leaves through the scene runner.
+    isBusy = true;
+    Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+    stopAllActions();
+    stopAllEffect();
+    runScene(scenes::parentsCorner());
 }
 
 void MainMenu::closeRateUs() {

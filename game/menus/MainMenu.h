@@ -67,12 +67,18 @@ public:
     tw::ParticleSystemQuad* touchTrail = nullptr;
     tw::ParticleSystemQuad* playBurst = nullptr;
     tw::ParticleSystemQuad* menuBurst = nullptr;
+    tw::Sprite* parentsButton = nullptr;  // the grown-ups' way to the parents' corner
+
+    // Where the parents' button sits: the top-left corner, away from the child's targets.
+    static constexpr float kParentsX = 50, kParentsY = 592;
 
 private:
     void openPrivacyNotice();
     void enableMenuButtons();
     void closeRateUs();
+    void openParentsCorner();
 };
 
-// The store page the rate-us "yes" opens.
+// The store page the rate-us "yes" opens on a phone; a desktop has no store app and opens
+// the game's own page from deploy.json instead.
 inline constexpr const char* kStoreLink = "market://details?id=com.hollowmere.tailwaggers";

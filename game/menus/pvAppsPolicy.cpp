@@ -11,6 +11,7 @@
 #include "engine/ui/HtmlText.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/WebView.h"
+#include "game/parents/ParentSettings.h"
 #include "game/services/DeploymentSettings.h"
 #include "game/services/NodeOps.h"
 #include "game/services/SettingsKeys.h"
@@ -53,7 +54,8 @@ void pvAppsPolicy::showpolicyBg() {
         // copy that came with the game.
         std::string copy = FileUtils::getInstance()->getStringFromFile(kOfflineCopy);
         if (!copy.empty()) webView->setOfflineCopy(std::string(kOfflineNote) + "\n\n" + htmlToText(copy));
-        webView->loadURL(DeploymentSettings::instance().privacyPageUrl());
+        // With the network off nothing is fetched: the copy that came with the game it is.
+        if (ParentSettings::instance().network()) webView->loadURL(DeploymentSettings::instance().privacyPageUrl());
         webView->setPosition(475.26f, 304.47f);
         webView->setContentSize(Size(800, 400));
         webView->setScalesPageToFit(true);

@@ -8,6 +8,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "game/parents/ParentSettings.h"
 #include "game/services/DeploymentSettings.h"
 #include "game/services/SettingsKeys.h"
 
@@ -48,8 +49,9 @@ Promotion::~Promotion() = default;
 void Promotion::request(const char* doneFlag, const char* path,
                         void (Promotion::*handler)(HttpClient*, HttpResponse*)) {
     if (store()->getBoolForKey(doneFlag, false)) return;
-    // A build or a family may switch the promotion off: then nothing is asked for at all.
-    if (!DeploymentSettings::instance().promotion()) return;
+    // A build or a family may switch the promotion (or the network) off: then nothing is
+    // asked for at all.
+    if (!ParentSettings::instance().promotionShown()) return;
     auto req = HttpRequest::create();
     req->setRequestType(HttpRequest::Type::GET);
     req->setUrl(DeploymentSettings::instance().promoBase() + path);

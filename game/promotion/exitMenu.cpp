@@ -9,7 +9,11 @@
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
 #include "engine/ui/Menu.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "game/parents/ParentSettings.h"
 #include "game/services/NodeOps.h"
+#include "game/services/ParentalGate.h"
 #include "game/services/SettingsKeys.h"
 
 using namespace tw;
@@ -22,6 +26,27 @@ constexpr int kCloseStepTag = 0x6578;
 
 void after(Node* node, float delay, std::function<void()> fn) { nodeops::after(node, delay, std::move(fn), kCloseStepTag); }
 } // namespace
+
+void exitMenu::endNow() {
+    store()->setBoolForKey(keys::kExitVisible, false);
+    Director::getInstance()->end();
+    Application::terminateProcess(0);
+}
+
+void exitMenu::quit() {
+    if (!tw::ParentSettings::instance().keepChildIn()) return endNow();
+    if (!ParentalGate::show("quit", "", [] { endNow(); })) tw::log("exit: kept in; quitting needs the gate");
+}
+
+void exitMenu::askToQuit() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    exitMenu* dialog = nullptr;
+    if (scene && !Director::getInstance()->isInTransition())
+        for (Node* layer : scene->getChildren())
+            if (auto* d = dynamic_cast<exitMenu*>(layer->getChildByName("exitLayer"))) dialog = d;
+    if (!dialog) return quit();
+    if (!dialog->dialogShown) dialog->openDialog();
+}
 
 exitMenu* exitMenu::createExitMenu(Menu* menu, Layer* layer) { return create(menu, layer); }
 
@@ -108,9 +133,8 @@ bool exitMenu::onTouchBegan(Touch* touch, Event*) {
     if (nodeops::hits(noButton, p)) {
         closeDialog(false);
     } else if (nodeops::hits(yesButton, p)) {
-        store()->setBoolForKey(keys::kExitVisible, false);
-        Director::getInstance()->end();
-        Application::terminateProcess(0);
+        if (tw::ParentSettings::instance().keepChildIn()) closeDialog(false);
+        quit();
     }
     // The open dialog takes every touch (the listener swallows): nothing beneath it acts,
     // whether or not that screen honours the gate.

@@ -25,6 +25,13 @@ public:
 
     void loadDefault();
 
+    // The window's close button: the running scene's dialog opens (as the back key opens
+    // it). A screen without one ends the game, unless the child is kept in: then the gate
+    // asks first.
+    static void askToQuit();
+    // "Yes": the game ends, through the gate when the child is kept in.
+    static void quit();
+
     tw::Menu* menu = nullptr;           // disabled while the dialog is open (may be null)
     tw::Layer* ownerLayer = nullptr;    // the scene layer that made the dialog
     tw::Node* noButton = nullptr;       // "text/no"
@@ -39,6 +46,7 @@ public:
     tw::EventListenerKeyboard* keyListener = nullptr;
 
 private:
+    static void endNow();
     void openDialog();
     void closeDialog(bool clearVisibleNow);
 };

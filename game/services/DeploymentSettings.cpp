@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/BoundedRead.h"
+#include "game/parents/ParentSettings.h"
 
 namespace tw {
 
@@ -28,23 +29,26 @@ void DeploymentSettings::reset() {
     filePrivacyHost_ = kDefaultPrivacyHost;
     promoOverride_.reset();
     privacyOverride_.reset();
-    fileGate_ = true;
-    filePromotion_ = true;
-    gateOverride_.reset();
+    fileGamePage_ = kDefaultGamePage;
 }
 
 bool DeploymentSettings::load(const std::string& path) {
     if (path.empty()) return false;
     // A few lines in practice; anything past this is not our deployment file.
     BoundedRead file = readBoundedFile(path, 64 * 1024);
+    auto& parents = ParentSettings::instance();
     if (!file.ok()) {
-        if (file.status != BoundedRead::Status::Missing)
-            log("deploy: %s cannot be read (%s); using built-in addresses", path.c_str(), file.why.c_str());
+        if (file.status == BoundedRead::Status::Missing) return false;
+        log("deploy: %s cannot be read (%s); using built-in addresses, promotion and network off", path.c_str(),
+            file.why.c_str());
+        parents.takeLayer(ParentSettings::Layer::Deploy, path, nullptr);
         return false;
     }
     nlohmann::json j = nlohmann::json::parse(file.data, nullptr, /*allow_exceptions=*/false);
     if (!j.is_object()) {
-        log("deploy: %s is not a JSON object; using built-in addresses", path.c_str());
+        // A trailing comma, a comment or a "False" is not a file that says "on".
+        log("deploy: %s is not a JSON object; using built-in addresses, promotion and network off", path.c_str());
+        parents.takeLayer(ParentSettings::Layer::Deploy, path, nullptr);
         return false;
     }
     auto text = [&j](const char* key) -> std::optional<std::string> {
@@ -54,14 +58,8 @@ bool DeploymentSettings::load(const std::string& path) {
     };
     if (auto v = text("promoBase")) filePromoBase_ = withoutTrailingSlash(*v);
     if (auto v = text("privacyHost")) filePrivacyHost_ = withoutTrailingSlash(*v);
-    auto flag = [&j, &path](const char* key, bool& out) {
-        auto it = j.find(key);
-        if (it == j.end()) return;
-        if (it->is_boolean()) out = it->get<bool>();
-        else log("deploy: %s: \"%s\" is not true or false; keeping %s", path.c_str(), key, out ? "true" : "false");
-    };
-    flag("parentalGate", fileGate_);
-    flag("promotion", filePromotion_);
+    if (auto v = text("gamePage")) fileGamePage_ = *v;
+    parents.takeLayer(ParentSettings::Layer::Deploy, path, &j);
     return true;
 }
 

@@ -4,16 +4,18 @@
 
 namespace tw {
 
-// Where this build talks to: the promotion server and the host of the privacy page.
-// Shipped in "deploy.json" at the asset root; the command line may override either
-// value, and an override wins whether it is set before or after the file is read.
+// Where this build talks to: the promotion server, the host of the privacy page and the
+// game's own web page. Shipped in "deploy.json" at the asset root; the command line may
+// override the first two, and an override wins whether it is set before or after the file
+// is read. The same file gives the parents' settings their first layer (ParentSettings.h):
+// "promotion", "parentalGate" and the others are read there.
 class DeploymentSettings {
 public:
     static DeploymentSettings& instance();
 
-    // Reads {"promoBase": ..., "privacyHost": ..., "parentalGate": true, "promotion": true}.
-    // A missing or unreadable file, or a missing key, keeps the built-in value. Returns
-    // whether the file was read.
+    // Reads {"promoBase": ..., "privacyHost": ..., "gamePage": ..., and the parents' keys}.
+    // A missing or unreadable file, or a missing key, keeps the built-in addresses (and an
+    // unreadable one switches promotion and network off). Returns whether the file was read.
     bool load(const std::string& path);
 
     // Base address of the promotion server, without a trailing slash.
@@ -25,27 +27,21 @@ public:
     void setPrivacyHost(const std::string& host);
     // "https://" + host + "/privacy-mobile.html"; a host that names its scheme is used as given.
     std::string privacyPageUrl() const;
-
-    // Links that leave the game wait behind a grown-ups' question (default on).
-    bool parentalGate() const { return gateOverride_.value_or(fileGate_); }
-    void setParentalGate(bool on) { gateOverride_ = on; }
-    // Off: the game sends no request at all to the promotion server (default on).
-    bool promotion() const { return filePromotion_; }
-    void setPromotion(bool on) { filePromotion_ = on; }
+    // The game's own page, which rate-us opens on a desktop (there is no store app there).
+    std::string gamePage() const { return fileGamePage_; }
 
     // Back to the built-in values, no overrides (tests).
     void reset();
 
     static constexpr const char* kDefaultPromoBase = "https://promo.hollowmere.games";
     static constexpr const char* kDefaultPrivacyHost = "www.hollowmere.games";
+    static constexpr const char* kDefaultGamePage = "https://www.tailwaggers.org";
 
 private:
     DeploymentSettings() { reset(); }
 
-    std::string filePromoBase_, filePrivacyHost_;
+    std::string filePromoBase_, filePrivacyHost_, fileGamePage_;
     std::optional<std::string> promoOverride_, privacyOverride_;
-    bool fileGate_ = true, filePromotion_ = true;
-    std::optional<bool> gateOverride_;
 };
 
 } // namespace tw

@@ -6,51 +6,78 @@
 #include "engine/base/Trace.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
+#include "engine/input/Touch.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Label.h"
 #include "game/services/NodeOps.h"
 
 using namespace tw;
 
 namespace {
 
-// The sums the card asks, in the order of their pictures "parentalGate/q<i>.png".
-struct Question {
-    int a, b;
-};
-constexpr Question kSums[ParentalGate::kQuestions] = {
-    {7, 5}, {6, 3}, {8, 4}, {9, 2}, {5, 5}, {4, 7}, {3, 8}, {6, 6}, {9, 4}, {2, 7}, {8, 8}, {5, 9},
-};
-constexpr int kHighestAnswer = 20;  // answer pictures exist for 1..20
-
 // Above every popup, banner and dialog of any scene, and first to hear every touch and key.
 constexpr float kGlobalZ = 1000;
 constexpr int kPriority = -1000000;
 
 const Vec2 kCentre(480, 320);
-const float kButtonX[3] = {330, 480, 630};
-constexpr float kButtonY = 262;
-constexpr float kQuestionY = 372;
+constexpr float kWordsY = 410;
+constexpr float kSlotY = 336;
+constexpr float kSlotGap = 80;
+// Two rows of five keys, 1 to 5 above 6 to 9 and 0.
+constexpr float kKeyGap = 104;
+constexpr float kKeyRowY[2] = {240, 140};
+constexpr Color4B kWordsColour{74, 47, 39, 255};
 
 std::mt19937& rng() {
     static std::mt19937 r(20261223u);
     return r;
 }
 
-ParentalGate* g_current = nullptr;
+// Every random draw of the gate: the number it asks.
+int drawNumber() { return std::uniform_int_distribution<int>(100, 999)(rng()); }
 
-void trace(const char* state, const std::string& url) {
-    Trace::instance().emit("gate", {{"state", state}, {"url", url}});
+ParentalGate* g_current = nullptr;
+int g_misses = 0;
+double g_restUntil = -1;
+
+double now() { return Director::getInstance()->getGameTime(); }
+
+void trace(const char* state, const std::string& purpose, const std::string& url) {
+    nlohmann::json fields = {{"state", state}, {"for", purpose}};
+    if (!url.empty()) fields["url"] = url;
+    Trace::instance().emit("gate", fields);
+}
+
+Vec2 keyPosition(int digit) {
+    int slot = digit == 0 ? 9 : digit - 1;
+    return Vec2(kCentre.x + float(slot % 5 - 2) * kKeyGap, kKeyRowY[slot / 5]);
 }
 
 } // namespace
 
+std::string ParentalGate::inWords(int n) {
+    static const char* const ones[] = {"",        "one",     "two",       "three",    "four",
+                                       "five",    "six",     "seven",     "eight",    "nine",
+                                       "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
+                                       "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+    static const char* const tens[] = {"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
+    std::string out = std::string(ones[n / 100]) + " hundred";
+    int rest = n % 100;
+    if (rest == 0) return out;
+    out += " and ";
+    if (rest < 20) return out + ones[rest];
+    out += tens[rest / 10];
+    if (rest % 10) out += std::string("-") + ones[rest % 10];
+    return out;
+}
+
 void ParentalGate::install(bool on) {
     if (on)
         UrlOpener::instance().setGate([](const std::string& url, std::function<void()> openIt) {
-            if (!show(url, std::move(openIt))) tw::log("parental gate: link dropped, a gate is already up");
+            if (!show("link", url, std::move(openIt))) tw::log("parental gate: link dropped");
         });
     else
         UrlOpener::instance().setGate(nullptr);
@@ -60,22 +87,36 @@ void ParentalGate::setSeed(std::uint32_t seed) { rng().seed(seed); }
 
 ParentalGate* ParentalGate::current() { return g_current; }
 
-bool ParentalGate::show(const std::string& url, std::function<void()> openIt) {
+void ParentalGate::forgetMisses() {
+    g_misses = 0;
+    g_restUntil = -1;
+}
+
+bool ParentalGate::resting() { return g_restUntil >= 0 && now() < g_restUntil; }
+
+bool ParentalGate::show(const std::string& purpose, const std::string& url, std::function<void()> onPass) {
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene || g_current) return false;
+    if (resting()) {
+        tw::log("parental gate: resting after %d wrong answers", kMissesBeforeRest);
+        trace("resting", purpose, url);
+        return false;
+    }
     auto* gate = new ParentalGate();
     gate->autorelease();
-    if (!gate->build(url, std::move(openIt))) return false;
+    if (!gate->build(purpose, url, std::move(onPass))) return false;
     scene->addChild(gate);
     g_current = gate;
-    trace("shown", url);
+    trace("shown", purpose, url);
     return true;
 }
 
-bool ParentalGate::build(const std::string& url, std::function<void()> openIt) {
+bool ParentalGate::build(const std::string& purpose, const std::string& url, std::function<void()> onPass) {
     if (!Node::init()) return false;
+    purpose_ = purpose;
     url_ = url;
-    openIt_ = std::move(openIt);
+    onPass_ = std::move(onPass);
+    shownAt_ = now();
     setName("parentalGate");
     setGlobalZOrder(kGlobalZ);
     setContentSize(Size(960, 640));
@@ -94,51 +135,59 @@ bool ParentalGate::build(const std::string& url, std::function<void()> openIt) {
     auto* puppy = Sprite::create("Armatures/puppies/golden.png");
     puppy->setName("gatePuppy");
     puppy->setScale(0.5f);
-    puppy->setPosition(Vec2(222, 492));
+    puppy->setPosition(Vec2(178, 566));
     addChild(puppy);
 
-    std::uniform_int_distribution<int> pick(0, kQuestions - 1);
-    int q = pick(rng());
-    sum_ = kSums[q].a + kSums[q].b;
-    auto* question = Sprite::create("misc/parentalGate/q" + std::to_string(q) + ".png");
-    question->setName("gateQuestion");
-    question->setPosition(Vec2(480, kQuestionY));
-    addChild(question);
+    number_ = drawNumber();
+    auto* words = Label::create(inWords(number_), 30, kWordsColour);
+    words->setName("gateWords");
+    words->setPosition(Vec2(480, kWordsY));
+    addChild(words);
 
-    // Two wrong answers near the right one (so that a guess from the size of a number does
-    // not help), all different, then shuffled into the three places.
-    int wrong[2];
-    std::uniform_int_distribution<int> offset(1, 3), sign(0, 1);
-    for (int i = 0; i < 2; ++i) {
-        int w;
-        do {
-            w = sum_ + (sign(rng()) ? 1 : -1) * offset(rng());
-        } while (w < 1 || w > kHighestAnswer || w == sum_ || (i == 1 && w == wrong[0]));
-        wrong[i] = w;
+    for (int i = 0; i < kDigits; ++i) {
+        auto* slot = Sprite::create("misc/parentalGate/slot.png");
+        slot->setName("gateSlot" + std::to_string(i + 1));
+        slot->setPosition(Vec2(kCentre.x + float(i - 1) * kSlotGap, kSlotY));
+        addChild(slot);
+        slots_[i] = Label::create("", 40, kWordsColour);
+        slots_[i]->setPosition(slot->getPosition());
+        addChild(slots_[i]);
     }
-    right_ = std::uniform_int_distribution<int>(0, 2)(rng());
-    for (int slot = 0, w = 0; slot < 3; ++slot) {
-        answers_[slot] = slot == right_ ? sum_ : wrong[w++];
-        auto* b = Sprite::create("misc/parentalGate/n" + std::to_string(answers_[slot]) + ".png");
-        b->setName(slot == right_ ? "gateRight" : w == 1 ? "gateWrong1" : "gateWrong2");
-        b->setPosition(Vec2(kButtonX[slot], kButtonY));
-        addChild(b);
-        buttons_[slot] = b;
+    for (int d = 0; d < 10; ++d) {
+        auto* key = Sprite::create("misc/parentalGate/key.png");
+        key->setName("gateKey" + std::to_string(d));
+        key->setPosition(keyPosition(d));
+        addChild(key);
+        auto* digit = Label::create(std::to_string(d), 40, Color4B{255, 255, 255, 255});
+        digit->setPosition(Vec2(key->getContentSize().width / 2, key->getContentSize().height / 2 + 3));
+        key->addChild(digit);
+        keys_[d] = key;
     }
+    markDigits();
 
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
     touches_ = EventListenerTouchOneByOne::create();
     touches_->setSwallowTouches(true);
-    touches_->onTouchBegan = [](Touch*, Event*) { return true; };  // every touch is the gate's
-    touches_->onTouchEnded = [this](Touch* t, Event*) { answer(t->getLocation()); };
-    dispatcher->addEventListenerWithFixedPriority(touches_, kPriority);
-    keys_ = EventListenerKeyboard::create();
-    keys_->onKeyReleased = [this](KeyCode code, Event* e) {
-        e->stopPropagation();  // the back key closes the gate, not the scene under it
-        RefPtr<Node> keep(this);
-        if (code == KeyCode::BACK) close("closed");
+    touches_->onTouchBegan = [this](Touch* t, Event*) {
+        if (deaf()) deafTouches_.insert(t->getID());
+        return true;  // every touch is the gate's
     };
-    dispatcher->addEventListenerWithFixedPriority(keys_, kPriority);
+    touches_->onTouchEnded = [this](Touch* t, Event*) {
+        if (deafTouches_.erase(t->getID())) return;
+        touchEnded(t->getLocation());
+    };
+    touches_->onTouchCancelled = [this](Touch* t, Event*) { deafTouches_.erase(t->getID()); };
+    dispatcher->addEventListenerWithFixedPriority(touches_, kPriority);
+    keyboard_ = EventListenerKeyboard::create();
+    keyboard_->onKeyReleased = [this](KeyCode code, Event* e) {
+        e->stopPropagation();  // the gate's keys, not the scene's under it
+        if (deaf()) return;
+        RefPtr<Node> keep(this);
+        int c = static_cast<int>(code);
+        if (c >= int(KeyCode::DIGIT_0) && c <= int(KeyCode::DIGIT_9)) press(c - int(KeyCode::DIGIT_0));
+        else if (code == KeyCode::BACK) close("closed");
+    };
+    dispatcher->addEventListenerWithFixedPriority(keyboard_, kPriority);
     return true;
 }
 
@@ -146,25 +195,52 @@ ParentalGate::~ParentalGate() {
     if (g_current == this) g_current = nullptr;
 }
 
-void ParentalGate::answer(Vec2 world) {
+bool ParentalGate::deaf() const { return now() < shownAt_ + kDeafTime - 1e-6; }
+
+void ParentalGate::markDigits() {
+    static const int kPlace[kDigits] = {100, 10, 1};
+    for (int i = 0; i < kDigits; ++i) {
+        Sprite* key = keys_[number_ / kPlace[i] % 10];
+        auto* marker = Node::create();
+        marker->setName("gateDigit" + std::to_string(i + 1));
+        marker->setContentSize(key->getContentSize());
+        key->addChild(marker);
+    }
+}
+
+void ParentalGate::touchEnded(Vec2 world) {
     if (done_) return;
     RefPtr<Node> keep(this);  // closing takes the gate off the scene mid-dispatch
-    for (int slot = 0; slot < 3; ++slot) {
-        if (!nodeops::hits(buttons_[slot], convertToNodeSpace(world))) continue;
-        if (slot != right_) return close("closed");
-        auto openIt = std::move(openIt_);
-        close("passed");
-        if (openIt) openIt();
-        return;
+    const Vec2 p = convertToNodeSpace(world);
+    for (int d = 0; d < 10; ++d) {
+        if (nodeops::hits(keys_[d], p)) return press(d);
     }
-    // Beside the card: back to the game. On the card between the buttons: nothing.
-    if (!nodeops::hits(card_, convertToNodeSpace(world))) close("closed");
+    // Beside the card: back to the game. On the card between the keys: nothing.
+    if (!nodeops::hits(card_, p)) close("closed");
+}
+
+void ParentalGate::press(int digit) {
+    if (done_) return;
+    static const int kPlace[kDigits] = {100, 10, 1};
+    if (number_ / kPlace[typed_] % 10 != digit) return close("closed");
+    slots_[typed_]->setString(std::to_string(digit));
+    if (++typed_ < kDigits) return;
+    auto onPass = std::move(onPass_);
+    close("passed");
+    if (onPass) onPass();
 }
 
 void ParentalGate::close(const char* state) {
     if (done_) return;
     done_ = true;
-    trace(state, url_);
+    const bool passed = std::string(state) == "passed";
+    if (passed) {
+        g_misses = 0;
+    } else if (++g_misses >= kMissesBeforeRest) {
+        g_misses = 0;
+        g_restUntil = now() + kRestTime;
+    }
+    trace(state, purpose_, url_);
     detachListeners();
     if (g_current == this) g_current = nullptr;
     removeFromParent();
@@ -173,16 +249,16 @@ void ParentalGate::close(const char* state) {
 void ParentalGate::detachListeners() {
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
     if (touches_) dispatcher->removeEventListener(touches_);
-    if (keys_) dispatcher->removeEventListener(keys_);
+    if (keyboard_) dispatcher->removeEventListener(keyboard_);
     touches_ = nullptr;
-    keys_ = nullptr;
+    keyboard_ = nullptr;
 }
 
 void ParentalGate::onExit() {
-    // The scene went away under the gate: nothing is opened.
+    // The scene went away under the gate: nothing happens, and it is no wrong answer.
     if (!done_) {
         done_ = true;
-        trace("closed", url_);
+        trace("closed", purpose_, url_);
         detachListeners();
         if (g_current == this) g_current = nullptr;
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "engine/scene/Node.h"
@@ -8,56 +9,82 @@
 namespace tw {
 class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
+class Label;
 class Sprite;
 } // namespace tw
 
-// Stands in front of every link that leaves the game (the store page, the banner's and the
-// more-apps tiles' links): a card that asks a grown-up a sum written in words, with three
-// big answer buttons. The right answer opens the link; a wrong one, a tap beside the card or
-// the back key close it, silently, and nothing is opened. A child who cannot read yet cannot
-// pass it but is never stuck.
+// Stands in front of what a child must not do alone: every link that leaves the game (the
+// store page, the banner's and the more-apps tiles' links), the parents' corner, quitting
+// while the child is kept in, and waking the puppies at the end of the play time.
 //
-// While it is up it takes every touch and the back key before anything under it. The answer
-// buttons are named "gateRight", "gateWrong1" and "gateWrong2" (a scripted session passes
-// the gate with `tap-node gateRight`); the trace gets "gate" events with "state" shown,
-// passed or closed.
+// A card asks a grown-up to tap a three-digit number written in words ("six hundred and
+// twenty-four") on a keypad of ten keys, or to type it on the keyboard. A wrong digit, a
+// tap beside the card or the back key close it and nothing happens; a tap on the card
+// between the keys does nothing. So a child who taps at random passes at most one time in
+// a thousand (only when every tap lands on a key), a child who cannot read yet is never
+// stuck, and a grown-up needs three taps.
+//
+// It ignores every touch that begins, and every key pressed, in its first half second
+// (a double tap on the button that brought it up must not answer it), and after three
+// closes without the right answer in a row it does not come back for a minute of play.
+//
+// While it is up it takes every touch and every key before anything under it. The keys
+// are named "gateKey0" to "gateKey9", and the keys of the number's digits carry invisible
+// children "gateDigit1" to "gateDigit3" of their size: a scripted session passes the gate
+// with `tap-node gateDigit1`, `tap-node gateDigit2`, `tap-node gateDigit3`. The trace gets "gate" events with "state" shown, passed, closed or
+// resting, "for" (link, quit, parents, wake) and "url" for a link.
 class ParentalGate : public tw::Node {
 public:
     // Puts the gate in front of every link (true) or lets links open at once (false).
+    // The corner, quitting and waking always ask.
     static void install(bool on);
-    // The questions and the order of the answers come from this seed: random in a window,
-    // fixed in headless sessions so that they replay the same.
+    // The questions come from this seed: random in a window, fixed in scripted sessions
+    // so that they replay the same.
     static void setSeed(std::uint32_t seed);
 
-    // Shows the gate on the running scene for `url`; false when there is no scene or a gate
-    // is already up (the second ask is dropped).
-    static bool show(const std::string& url, std::function<void()> openIt);
+    // Shows the gate on the running scene; `onPass` runs after the right answer. False
+    // when there is no scene, a gate is already up (the second ask is dropped) or the gate
+    // is resting after three wrong answers.
+    static bool show(const std::string& purpose, const std::string& url, std::function<void()> onPass);
     // The gate on screen, or nullptr.
     static ParentalGate* current();
+    // Forgets the wrong answers and the rest (tests, and a new session).
+    static void forgetMisses();
+    static bool resting();
 
     ~ParentalGate() override;
     void onExit() override;
 
-    static constexpr int kQuestions = 12;
-    // The sum asked, and the three answers from left to right (tests).
-    int sum() const { return sum_; }
-    const int* answers() const { return answers_; }
+    // The number asked (tests).
+    int number() const { return number_; }
+    // The number in the words the card shows (100 to 999).
+    static std::string inWords(int n);
+
+    static constexpr int kDigits = 3;
+    static constexpr float kDeafTime = 0.5f;     // seconds in which nothing answers it
+    static constexpr int kMissesBeforeRest = 3;
+    static constexpr float kRestTime = 60.0f;    // seconds of play it then stays away
 
 private:
     ParentalGate() = default;
-    bool build(const std::string& url, std::function<void()> openIt);
-    void answer(tw::Vec2 world);
+    bool build(const std::string& purpose, const std::string& url, std::function<void()> onPass);
+    void touchEnded(tw::Vec2 world);
+    void press(int digit);
     void close(const char* state);
+    void markDigits();
     void detachListeners();
+    bool deaf() const;
 
-    std::string url_;
-    std::function<void()> openIt_;
+    std::string purpose_, url_;
+    std::function<void()> onPass_;
     tw::Sprite* card_ = nullptr;
-    tw::Sprite* buttons_[3] = {};
-    int answers_[3] = {};
-    int right_ = 0;
-    int sum_ = 0;
+    tw::Sprite* keys_[10] = {};
+    tw::Label* slots_[kDigits] = {};
+    int number_ = 0;
+    int typed_ = 0;
+    double shownAt_ = 0;
+    std::set<int> deafTouches_;   // touches that began while the gate was deaf
     tw::EventListenerTouchOneByOne* touches_ = nullptr;
-    tw::EventListenerKeyboard* keys_ = nullptr;
+    tw::EventListenerKeyboard* keyboard_ = nullptr;
     bool done_ = false;
 };

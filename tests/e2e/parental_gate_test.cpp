@@ -11,8 +11,11 @@ namespace {
 // Into the menu, the cookie banner answered, the rate-us card open, then "yes".
 const std::string kToYes =
     "wait 5.5\ntap-node cookiesOkBtn 0 22\nwait 1.5\ntap-node rateusbtn\nwait 1.2\ntap-node rateUsNode/yes\nwait 0.5\n";
-const char* kStore = "market://details?id=com.hollowmere.tailwaggers";
-const char* kStorePage = "https://play.google.com/store/apps/details?id=com.hollowmere.tailwaggers";
+// On a desktop rate-us opens the game's own page (deploy.json's "gamePage").
+const char* kStore = "https://www.tailwaggers.org";
+const char* kStorePage = "https://www.tailwaggers.org";
+// The grown-up's three taps, named by the digits' place in the number asked.
+const char* kRightAnswer = "tap-node gateDigit1\ntap-node gateDigit2\ntap-node gateDigit3";
 
 std::vector<std::string> gateStates(const twtest::SessionResult& r) {
     std::vector<std::string> out;
@@ -25,7 +28,7 @@ TEST(ParentalGateSession, TheStoreOpensOnlyAfterTheRightAnswer) {
         const char* answer;
         bool opens;
     };
-    const Case cases[] = {{"tap-node gateRight", true}, {"tap-node gateWrong2", false}, {"tap 40 600", false}};
+    const Case cases[] = {{kRightAnswer, true}, {"tap-node gateDigit2", false}, {"tap 40 600", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         auto r = runSession(kToYes + c.answer + "\nwait 1\ntap-node playBtn\nwait 3\nquit\n");

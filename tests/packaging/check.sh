@@ -11,8 +11,10 @@ trap 'rm -rf "$tmp"' EXIT
 export SDL_AUDIODRIVER=dummy LP_NUM_THREADS=1
 fail() { echo "packaging: FAILED: $*"; exit 1; }
 
-prefix="$tmp/usr"
-cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" || { cat "$tmp/install.log"; fail "install"; }
+# A staging root, as a package build does: /etc/tailwaggers lands inside it, not on this machine.
+prefix="$tmp/root/usr"
+DESTDIR="$tmp/root" cmake --install "$build" --prefix /usr >"$tmp/install.log" || { cat "$tmp/install.log"; fail "install"; }
+[ -e "$tmp/root/etc/tailwaggers/parents.json" ] || fail "not installed: /etc/tailwaggers/parents.json"
 app=org.tailwaggers.TailWaggers
 for f in games/tailwaggers share/applications/$app.desktop share/metainfo/$app.metainfo.xml \
          share/icons/hicolor/48x48/apps/$app.png share/icons/hicolor/256x256/apps/$app.png \
@@ -48,9 +50,14 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
       { cat "$tmp/cpack.log"; fail "cpack"; }
   deb="$(ls "$tmp"/deb/tailwaggers_*.deb)"
   dpkg-deb -c "$deb" >"$tmp/contents.txt"
-  for f in ./usr/games/tailwaggers ./usr/share/applications/$app.desktop ./usr/share/tailwaggers/assets/deploy.json; do
+  for f in ./usr/games/tailwaggers ./usr/share/applications/$app.desktop ./usr/share/tailwaggers/assets/deploy.json \
+           ./etc/tailwaggers/parents.json; do
     grep -q " $f\$" "$tmp/contents.txt" || fail "$f missing from the package"
   done
+  # A reinstall keeps a parent's edits to the machine's settings: dpkg knows the file as a conffile.
+  dpkg-deb -e "$deb" "$tmp/control"
+  grep -qx /etc/tailwaggers/parents.json "$tmp/control/conffiles" || fail "parents.json is not a conffile"
+  echo "packaging: /etc/tailwaggers/parents.json is a conffile"
   echo "packaging: $(basename "$deb"), $(wc -l <"$tmp/contents.txt") entries"
   if command -v lintian >/dev/null; then
     lintian --fail-on error "$deb" 2>&1 | grep -v 'root privileges' || true

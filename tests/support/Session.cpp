@@ -87,6 +87,12 @@ SessionResult runSession(const std::string& script, const SessionOptions& opt) {
     args.insert(args.end(), opt.extraArgs.begin(), opt.extraArgs.end());
     if (std::find(args.begin(), args.end(), "--promo-base") == args.end())
         args.insert(args.end(), {"--promo-base", kNoPromoServer});
+    // The parents' files of the machine running the tests play no part: the session's own
+    // folder holds them (none, unless a test writes one there).
+    if (std::find(args.begin(), args.end(), "--parents-file") == args.end())
+        args.insert(args.end(), {"--parents-file", dir + "parents.json"});
+    if (std::find(args.begin(), args.end(), "--system-parents-file") == args.end())
+        args.insert(args.end(), {"--system-parents-file", dir + "system-parents.json"});
 
     pid_t pid = fork();
     if (pid == 0) {

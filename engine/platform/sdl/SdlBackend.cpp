@@ -39,6 +39,9 @@ int gameKeyCode(const SDL_Keysym& k) {
     if (k.sym == SDLK_ESCAPE || k.sym == SDLK_AC_BACK || k.scancode == SDL_SCANCODE_AC_BACK)
         return static_cast<int>(KeyCode::BACK);
     if (k.sym == SDLK_BACKSPACE) return static_cast<int>(KeyCode::BACKSPACE);
+    if (k.sym >= SDLK_0 && k.sym <= SDLK_9) return static_cast<int>(KeyCode::DIGIT_0) + (k.sym - SDLK_0);
+    if (k.sym >= SDLK_KP_1 && k.sym <= SDLK_KP_9) return static_cast<int>(KeyCode::DIGIT_0) + 1 + (k.sym - SDLK_KP_1);
+    if (k.sym == SDLK_KP_0) return static_cast<int>(KeyCode::DIGIT_0);
     return 0;
 }
 
@@ -59,6 +62,9 @@ bool SdlBackend::init(const Config& cfg) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // SIGTERM and Ctrl-C end the game through the driver's own handlers; they are never
+    // a close request that the game's exit dialog would answer.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         tw::log("sdl: cannot start video: %s", SDL_GetError());
@@ -192,9 +198,11 @@ bool SdlBackend::isFullscreen() const {
     return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
-void SdlBackend::toggleFullscreen() {
-    if (!window_) return;
-    if (SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+void SdlBackend::toggleFullscreen() { setFullscreen(!isFullscreen()); }
+
+void SdlBackend::setFullscreen(bool on) {
+    if (!window_ || on == isFullscreen()) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         tw::log("sdl: cannot switch full screen: %s", SDL_GetError());
     syncView();
 }
@@ -287,6 +295,11 @@ void SdlBackend::handleEvent(const SDL_Event& e, Events& out) {
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_F11) {
             toggleFullscreen();
+            break;
+        }
+        // Without a window manager to turn it into a close request, Alt+F4 is one here.
+        if (e.key.keysym.sym == SDLK_F4 && (e.key.keysym.mod & KMOD_ALT)) {
+            out.quit = true;
             break;
         }
         if (int code = gameKeyCode(e.key.keysym)) input.keyDown(static_cast<KeyCode>(code));

@@ -49,6 +49,7 @@ public:
     // A point in window coordinates (origin top-left) to design points (origin bottom-left).
     Vec2 windowToDesign(Vec2 px) const;
     void toggleFullscreen();
+    void setFullscreen(bool on);
     bool isFullscreen() const;
 
 private:

@@ -253,7 +253,8 @@ TEST_P(MainMenuRateUsTest, AnswerClosesThePopup) {
     auto urls = events("url");
     if (GetParam().opensStore) {
         ASSERT_EQ(urls.size(), 1u);
-        EXPECT_EQ(urls[0]["url"], "market://details?id=com.hollowmere.tailwaggers");
+        // A desktop has no store app: the game's own page from deploy.json.
+        EXPECT_EQ(urls[0]["url"], "https://www.tailwaggers.org");
     } else {
         EXPECT_TRUE(urls.empty());
     }
@@ -344,6 +345,37 @@ TEST_F(MainMenuTest, EnteringStartsTheMusicAndTheIntro) {
     advance(2.0);
     EXPECT_TRUE(m->titleTapReady);
     EXPECT_EQ(count("timeline", "anim", "ani"), 3);
+}
+
+} // namespace
+
+namespace {
+
+// The grown-ups' button: big enough, on the screen, and at least 8 points from every control
+// a child uses, with the cookie banner up and without it; a tap on it asks the gate.
+TEST_F(MainMenuTest, TheParentsButtonIsClearOfEveryChildsControlAndAsksTheGate) {
+    for (bool bannerDealtWith : {false, true}) {
+        SCOPED_TRACE(bannerDealtWith ? "banner dealt with" : "first start");
+        open(bannerDealtWith);
+        Rect mine = twtest::worldBox(node("parentsButton"));
+        EXPECT_GE(mine.size.width, 80);
+        EXPECT_GE(mine.size.height, 80);
+        EXPECT_TRUE(mine.getMinX() >= 0 && mine.getMaxX() <= 960 && mine.getMinY() >= 0 && mine.getMaxY() <= 640);
+        for (const char* other : {"playBtn", "moreFun", "title", "privacybtn", "rateusbtn", "soundItem",
+                                  "cookiesBg", "cookiesOkBtn"}) {
+            Node* n = node(other);
+            if (!n || !n->isVisible()) continue;
+            Rect box = twtest::worldBox(n);
+            float gapX = std::max(box.getMinX() - mine.getMaxX(), mine.getMinX() - box.getMaxX());
+            float gapY = std::max(box.getMinY() - mine.getMaxY(), mine.getMinY() - box.getMaxY());
+            EXPECT_GE(std::max(gapX, gapY), 8) << other;
+        }
+        tap(centre("parentsButton"));
+        frames(1);
+        ASSERT_EQ(events("gate").size(), 1u);
+        EXPECT_EQ(events("gate")[0]["for"], "parents");
+        Director::getInstance()->reset();
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The feed client and the image cache against a promotion server on loopback.
+#include "game/parents/ParentSettings.h"
 #include "game/promotion/Promotion.h"
 
 #include <filesystem>
@@ -93,13 +94,18 @@ TEST_F(PromotionTest, AHappyRunStoresEveryKeyAndEveryPicture) {
     EXPECT_EQ(events("http").size(), 2u);
 }
 
-TEST_F(PromotionTest, WithThePromotionSwitchedOffNothingIsAskedFor) {
+TEST_F(PromotionTest, WithThePromotionOrTheNetworkSwitchedOffNothingIsAskedFor) {
     serveFeeds(bannerFeed(), moreFeed(11, 11, 11));
-    DeploymentSettings::instance().setPromotion(false);
-    Promotion::instance()->callForLinks();
-    Promotion::instance()->callforMoreApps();
-    EXPECT_TRUE(events("http").empty());
-    EXPECT_EQ(network::transfersInFlight(), 0);
+    for (ParentKey key : {ParentKey::Promotion, ParentKey::Network}) {
+        SCOPED_TRACE(ParentSettings::name(key));
+        ParentSettings::instance().reset();
+        std::string error;
+        ASSERT_TRUE(ParentSettings::instance().setFromCommandLine(key, "off", error));
+        Promotion::instance()->callForLinks();
+        Promotion::instance()->callforMoreApps();
+        EXPECT_TRUE(events("http").empty());
+        EXPECT_EQ(network::transfersInFlight(), 0);
+    }
 }
 
 TEST_F(PromotionTest, FourteenAppsAreAllStoredButOnlyElevenPicturesFetched) {

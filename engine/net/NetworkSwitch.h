@@ -1,0 +1,12 @@
+#pragma once
+
+namespace tw::network {
+
+// A machine's owner may forbid the game the network. Off, every transfer of the HTTP
+// client and the file downloader fails at once, before any connection is made, as a
+// transfer to an unreachable host does. The game asks for nothing while it is off; this
+// is what holds should something ask all the same.
+void setAllowed(bool on);
+bool allowed();
+
+} // namespace tw::network
