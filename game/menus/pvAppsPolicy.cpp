@@ -13,6 +13,7 @@
 #include "engine/ui/WebView.h"
 #include "game/services/DeploymentSettings.h"
 #include "game/services/NodeOps.h"
+#include "game/services/Platform.h"
 #include "game/services/SettingsKeys.h"
 
 using namespace tw;
@@ -51,7 +52,8 @@ void pvAppsPolicy::showpolicyBg() {
         webView->setName("webView");
         // Until the latest notice arrives (and when it cannot be fetched) parents read the
         // copy that came with the game.
-        std::string copy = FileUtils::getInstance()->getStringFromFile(kOfflineCopy);
+        std::string copy =
+            FileUtils::getInstance()->getStringFromFile(platform::inPage() ? kOfflineCopyInPage : kOfflineCopy);
         if (!copy.empty()) webView->setOfflineCopy(std::string(kOfflineNote) + "\n\n" + htmlToText(copy));
         webView->loadURL(DeploymentSettings::instance().privacyPageUrl());
         webView->setPosition(475.26f, 304.47f);

@@ -10,6 +10,7 @@
 #include "engine/timeline/Timeline.h"
 #include "engine/ui/Menu.h"
 #include "game/services/NodeOps.h"
+#include "game/services/Platform.h"
 #include "game/services/SettingsKeys.h"
 
 using namespace tw;
@@ -95,6 +96,8 @@ void exitMenu::closeDialog(bool clearVisibleNow) {
 
 void exitMenu::onKeyReleased(KeyCode code, Event*) {
     if (code != KeyCode::BACK && code != KeyCode::BACKSPACE) return;
+    // A page has no app to leave: Escape there offers no way out of the game.
+    if (platform::inPage()) return;
     if (dialogShown)
         closeDialog(true);
     else
