@@ -46,6 +46,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--render-every-frame") o.render = o.renderEveryFrame = true;
         else if (a == "--strict-assets") o.strictAssets = true;
         else if (a == "--verbose") o.verbose = true;
+        else if (a == "--as-page") o.asPage = true;
         else if (a == "--script") { if (!value(o.scriptPath)) return false; }
         else if (a == "--trace") { if (!value(o.tracePath)) return false; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
@@ -88,15 +89,17 @@ const char* usageText() {
            "                   [--assets DIR] [--render] [--render-every-frame] [--max-seconds N]\n"
            "                   [--strict-assets]\n"
            "                   [--promo-base URL] [--privacy-host HOST] [--parental-gate on|off]\n"
-           "                   [--record FILE] [--pictures-dir DIR]\n"
+           "                   [--record FILE] [--pictures-dir DIR] [--as-page]\n"
            "                   [--verbose] [--help] [--version]\n"
-           "  --verbose  the game's diagnostic lines on the terminal too (they always go to the trace)\n";
+           "  --verbose  the game's diagnostic lines on the terminal too (they always go to the trace)\n"
+           "  --as-page  play as the browser build does: no exit dialog, the photo offered to a grown-up\n";
 }
 
 std::string sessionShapingOptions(const Options& opt) {
     std::string out;
     auto add = [&out](const std::string& w) { out += (out.empty() ? "" : " ") + w; };
     if (opt.strictAssets) add("--strict-assets");
+    if (opt.asPage) add("--as-page");
     if (!opt.parentalGate.empty()) add("--parental-gate " + opt.parentalGate);
     if (!opt.promoBase.empty()) add("--promo-base " + opt.promoBase);
     if (!opt.privacyHost.empty()) add("--privacy-host " + opt.privacyHost);
