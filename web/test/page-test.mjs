@@ -148,9 +148,13 @@ try {
     check(done === 0, `page demo ends with status 0 (${done})`);
     const web = events(await readTrace(page)).filter((e) => e.ev !== "log");
     fs.writeFileSync(path.join(out, "page-demo-trace.jsonl"), web.map((e) => JSON.stringify(e)).join("\n") + "\n");
+    // The data folder's place differs (a temporary folder, the page's /data/): paths stored
+    // in settings are compared below it.
+    const deskData = path.join(data, "data") + "/";
+    const norm = (e) => JSON.stringify(e).split(deskData).join("<data>/").split('"/data/').join('"<data>/');
     let first = -1;
     for (let i = 0; i < Math.max(desk.length, web.length); ++i)
-      if (JSON.stringify(desk[i]) !== JSON.stringify(web[i])) { first = i; break; }
+      if (norm(desk[i]) !== norm(web[i])) { first = i; break; }
     check(first < 0 && desk.length > 100,
       `demo trace equals the desktop's: ${web.length} events against ${desk.length}` +
       (first < 0 ? "" : `; first difference at ${first}: desktop ${JSON.stringify(desk[first])}, page ${JSON.stringify(web[first])}`));
@@ -203,17 +207,33 @@ try {
     await touch("touchMove", [{ x: shampoo.x + (dog.x - shampoo.x) * i / steps, y: shampoo.y + (dog.y - shampoo.y) * i / steps, id: 1 }, rest]);
     await sleep(35);
   }
-  const rubbed = (e, i) => i >= marks && e.ev === "effect" && e.file === "sounds/completion.mp3";
-  const before = await page.evaluate(() => ({ ...window.twStats, at: performance.now() }));
-  let done = false;
-  for (let k = 0; k < 200 && !done; ++k) {
-    const dx = [-40, -15, 15, 40][k % 4] * 1.07;
-    await touch("touchMove", [{ x: dog.x + dx, y: dog.y + (k % 2 ? 12 : -12), id: 1 }, rest]);
-    await sleep(35);
-    if (k === 40) await page.screenshot({ path: path.join(out, "tablet-spa-rubbing.png") });
-    if (k % 10 === 9) done = events(await readTrace(page)).some(rubbed);
-  }
-  const after = await page.evaluate(() => ({ ...window.twStats, at: performance.now() }));
+  // A finger moves at most once a frame: the bar fills after a few seconds of rubbing.
+  // The first three seconds are also the frame-rate measurement: nothing else talks to
+  // the page meanwhile.
+  const rub = async (id, at, others, seconds, measure, mark) => {
+    const startAt = Date.now();
+    let k = 0, before = null, after = null, finished = false;
+    if (measure) before = await page.evaluate(() => ({ ...window.twStats, at: performance.now() }));
+    let checked = Date.now();
+    while (Date.now() - startAt < seconds * 1000 && !finished) {
+      const dx = [-40, -15, 15, 40][k % 4];
+      await touch("touchMove", [{ x: at.x + dx, y: at.y + (k % 2 ? 12 : -12), id }, ...others]);
+      ++k;
+      await sleep(20);
+      if (measure && !after && Date.now() - startAt >= 3000)
+        after = await page.evaluate(() => ({ ...window.twStats, at: performance.now() }));
+      if (Date.now() - startAt > 3000 && Date.now() - checked > 1000) {
+        checked = Date.now();
+        finished = events(await readTrace(page)).some((e, i) => i >= mark && e.ev === "effect" &&
+                                                                  e.file === "sounds/completion.mp3");
+      }
+    }
+    return { before, after, finished };
+  };
+  const r1 = await rub(1, dog, [rest], 25, true, marks);
+  const done = r1.finished;
+  const before = r1.before, after = r1.after;
+  await page.screenshot({ path: path.join(out, "tablet-spa.png") });
   await touch("touchEnd", [rest]);
   await touch("touchEnd", []);
   const all = events(await readTrace(page));
@@ -235,12 +255,7 @@ try {
     await touch("touchMove", [{ x: shower.x + (dog.x - shower.x) * i / steps, y: shower.y + (dog.y - shower.y) * i / steps, id: 3 }]);
     await sleep(35);
   }
-  let showered = false;
-  for (let k = 0; k < 200 && !showered; ++k) {
-    await touch("touchMove", [{ x: dog.x + [-40, -15, 15, 40][k % 4], y: dog.y + (k % 2 ? 12 : -12), id: 3 }]);
-    await sleep(35);
-    if (k % 10 === 9) showered = events(await readTrace(page)).some((e, i) => i >= marks2 && e.ev === "effect" && e.file === "sounds/completion.mp3");
-  }
+  const showered = (await rub(3, dog, [], 25, false, marks2)).finished;
   await touch("touchEnd", []);
   check(showered, "the shower dragged to the puppy finishes its step");
 
@@ -267,6 +282,7 @@ try {
     check(/cookiesShow/.test(kept), "the settings of the first visit are still there (IndexedDB)");
     await sleep(1500);
     await page.screenshot({ path: path.join(out, "tablet-menu-offline.png") });
+    fs.writeFileSync(path.join(out, "page-play-trace.jsonl"), await readTrace(page));
   }
 
   // --- a phone ---
