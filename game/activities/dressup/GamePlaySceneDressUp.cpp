@@ -32,8 +32,7 @@ constexpr Vec2 kThumbSlot[kItemsPerPage] = {{47, 280}, {47, 185}, {47, 90}};
 constexpr Vec2 kWearPoint[kSlotKinds] = {{530, 130}, {440, 430}, {470, 160}, {480, 70}};
 // Where the dragged copy waits, hidden, between two drags.
 constexpr Vec2 kItemHome(50, 330);
-constexpr Vec2 kBurstPos(480, 320);
-constexpr int kBurstZ = 5, kThumbZ = 3, kSelectedZ = 1;
+constexpr int kThumbZ = 3, kSelectedZ = 1;
 constexpr uint8_t kArrowShut = 110;   // opacity of the arrow that does nothing now
 
 // Puppy i's rig and face bone in its scene file, and the slot names in category order.
