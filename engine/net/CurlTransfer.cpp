@@ -48,9 +48,16 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 } // namespace
 
-void ensureCurlInitialised() {
+void prepareTransfers() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool transfersBlock() { return true; }
+
+void transfer(const std::string& url, const TransferLimits& limits, const std::atomic<bool>& cancel,
+              BodySink sink, TransferDone done) {
+    done(runTransfer(url, limits, cancel, sink));
 }
 
 TransferResult runTransfer(const std::string& url, const TransferLimits& limits,
@@ -104,17 +111,7 @@ TransferResult runTransfer(const std::string& url, const TransferLimits& limits,
     result.tooLarge = ctx.tooLarge || code == CURLE_FILESIZE_EXCEEDED;
     result.sinkFailed = ctx.sinkFailed;
     result.cancelled = ctx.cancelled;
-    if (result.tooLarge) {
-        result.error = "response larger than " + std::to_string(limits.maxBytes) + " bytes";
-    } else if (result.sinkFailed) {
-        result.error = "could not store the response";
-    } else if (result.cancelled) {
-        result.error = "cancelled";
-    } else if (code != CURLE_OK) {
-        result.error = errbuf[0] ? errbuf : curl_easy_strerror(code);
-    } else if (!result.ok()) {
-        result.error = "HTTP status " + std::to_string(result.status);
-    }
+    describeOutcome(result, limits, errbuf[0] ? errbuf : curl_easy_strerror(code));
     return result;
 }
 

@@ -12,7 +12,7 @@
 
 #include "engine/base/MainQueue.h"
 #include "engine/base/Trace.h"
-#include "engine/net/CurlTransfer.h"
+#include "engine/net/Transfer.h"
 #include "engine/net/ExitStop.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +21,7 @@ namespace tw::network {
 
 FileDownloader::FileDownloader() : shared_(std::make_shared<Shared>()) {
     shared_->owner = this;
-    detail::ensureCurlInitialised();
+    detail::prepareTransfers();
     exitStopId_ = detail::registerExitStop([this] { stop(); });
 }
 
@@ -57,11 +57,36 @@ std::shared_ptr<const DownloadTask> FileDownloader::createDownloadFileTask(const
         std::lock_guard<std::mutex> lk(mu_);
         if (stopping_) return task;
         queue_.push_back(Queued{task, std::make_shared<detail::InFlightToken>()});
-        if (workers_.empty())
+        if (detail::transfersBlock() && workers_.empty())
             for (int i = 0; i < kMaxConcurrentTasks; ++i) workers_.emplace_back([this] { run(); });
     }
-    wake_.notify_one();
+    if (detail::transfersBlock()) wake_.notify_one();
+    else startQueued();
     return task;
+}
+
+// Without workers (a transport that does not block) up to kMaxConcurrentTasks transfers
+// are under way at once; each one done starts the next queued.
+void FileDownloader::startQueued() {
+    for (;;) {
+        Queued queued;
+        {
+            std::lock_guard<std::mutex> lk(mu_);
+            if (active_ >= kMaxConcurrentTasks || queue_.empty() || stopping_) return;
+            queued = std::move(queue_.front());
+            queue_.pop_front();
+            ++active_;
+        }
+        start(std::move(queued), [shared = shared_] {
+            if (!shared->alive) return;
+            FileDownloader* d = shared->owner;
+            {
+                std::lock_guard<std::mutex> lk(d->mu_);
+                --d->active_;
+            }
+            d->startQueued();
+        });
+    }
 }
 
 void FileDownloader::run() {
@@ -74,83 +99,124 @@ void FileDownloader::run() {
             queued = std::move(queue_.front());
             queue_.pop_front();
         }
-        Outcome outcome = download(*queued.task);
-        report(std::move(queued), std::move(outcome));
+        start(std::move(queued), nullptr);
     }
 }
 
-FileDownloader::Outcome FileDownloader::download(const DownloadTask& task) {
-    Outcome out;
-    auto fileError = [&out](int err, const std::string& what) {
-        out.errorCode = kErrorFile;
-        out.errorCodeInternal = err;
-        out.errorStr = what + ": " + std::strerror(err);
-        return out;
-    };
-    if (task.storagePath.empty()) return fileError(EINVAL, "no destination");
+namespace {
 
-    fs::path dest(task.storagePath);
-    std::error_code ec;
-    if (dest.has_parent_path()) fs::create_directories(dest.parent_path(), ec);
-
-    // A unique name in the same directory, so the final rename is atomic and two tasks
-    // with the same destination never share a temporary file.
-    std::string tmp = task.storagePath + ".part-XXXXXX";
-    int fd = mkstemp(tmp.data());
-    if (fd < 0) return fileError(errno, "cannot create " + tmp);
-    fchmod(fd, 0644);
-    FILE* f = fdopen(fd, "wb");
-    if (!f) {
-        int err = errno;
-        close(fd);
-        unlink(tmp.c_str());
-        return fileError(err, "cannot open " + tmp);
+// The file a download is written to: a unique name beside the destination, so the final
+// rename is atomic and two tasks with the same destination never share a temporary file.
+class PartFile {
+public:
+    ~PartFile() {
+        if (f_) std::fclose(f_);
+        if (!tmp_.empty()) unlink(tmp_.c_str());
     }
 
+    bool open(const std::string& storagePath, FileDownloader::Outcome& failed) {
+        if (storagePath.empty()) return fail(failed, EINVAL, "no destination");
+        dest_ = storagePath;
+        fs::path dest(storagePath);
+        std::error_code ec;
+        if (dest.has_parent_path()) fs::create_directories(dest.parent_path(), ec);
+        std::string tmp = storagePath + ".part-XXXXXX";
+        int fd = mkstemp(tmp.data());
+        if (fd < 0) return fail(failed, errno, "cannot create " + tmp);
+        tmp_ = tmp;
+        fchmod(fd, 0644);
+        f_ = fdopen(fd, "wb");
+        if (!f_) {
+            int err = errno;
+            close(fd);
+            return fail(failed, err, "cannot open " + tmp);
+        }
+        return true;
+    }
+
+    bool write(const char* p, size_t n) {
+        if (std::fwrite(p, 1, n, f_) == n) return true;
+        writeErr_ = errno;
+        return false;
+    }
+
+    // What the task came to, once the transfer is over; a whole file is moved into place.
+    FileDownloader::Outcome finish(const detail::TransferResult& result) {
+        FileDownloader::Outcome out;
+        bool written = std::fflush(f_) == 0 && fsync(fileno(f_)) == 0;
+        if (!written && !writeErr_) writeErr_ = errno;
+        if (std::fclose(f_) != 0 && written) {
+            written = false;
+            writeErr_ = errno;
+        }
+        f_ = nullptr;
+
+        if (result.tooLarge) {
+            out.errorCode = FileDownloader::kErrorTooLarge;
+            out.errorStr = result.error;
+        } else if (result.sinkFailed || (result.ok() && !written)) {
+            fail(out, writeErr_ ? writeErr_ : EIO, "cannot write " + tmp_);
+        } else if (!result.transferOk()) {
+            out.errorCode = FileDownloader::kErrorTransfer;
+            out.errorCodeInternal = result.curlCode;
+            out.errorStr = result.error;
+        } else if (!result.ok()) {
+            out.errorCode = FileDownloader::kErrorHttpStatus;
+            out.errorCodeInternal = static_cast<int>(result.status);
+            out.errorStr = result.error;
+        } else if (std::rename(tmp_.c_str(), dest_.c_str()) != 0) {
+            fail(out, errno, "cannot move into " + dest_);
+        } else {
+            tmp_.clear();
+            out.ok = true;
+        }
+        return out;
+    }
+
+private:
+    static bool fail(FileDownloader::Outcome& out, int err, const std::string& what) {
+        out.errorCode = FileDownloader::kErrorFile;
+        out.errorCodeInternal = err;
+        out.errorStr = what + ": " + std::strerror(err);
+        return false;
+    }
+
+    std::string dest_, tmp_;
+    FILE* f_ = nullptr;
+    int writeErr_ = 0;
+};
+
+} // namespace
+
+// Runs one task's transfer into its part file and reports it; `then` runs after the report
+// is posted (a worker needs nothing; without workers, the next task starts).
+void FileDownloader::start(Queued queued, std::function<void()> then) {
+    auto file = std::make_shared<PartFile>();
+    Outcome failed;
+    if (!file->open(queued.task->storagePath, failed)) {
+        report(std::move(queued), std::move(failed));
+        if (then) then();
+        return;
+    }
     detail::TransferLimits limits;
     limits.connectTimeoutSeconds = connectTimeout_;
     limits.readTimeoutSeconds = readTimeout_;
     limits.maxBytes = maxFileSize_;
-    int writeErr = 0;
-    auto result = detail::runTransfer(task.requestURL, limits, cancel_, [&](const char* p, size_t n) {
-        if (std::fwrite(p, 1, n, f) == n) return true;
-        writeErr = errno;
-        return false;
-    });
-
-    bool written = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-    if (!written && !writeErr) writeErr = errno;
-    if (std::fclose(f) != 0 && written) {
-        written = false;
-        writeErr = errno;
-    }
-
-    if (result.tooLarge) {
-        out.errorCode = kErrorTooLarge;
-        out.errorStr = result.error;
-    } else if (result.sinkFailed || (result.ok() && !written)) {
-        fileError(writeErr ? writeErr : EIO, "cannot write " + tmp);
-    } else if (!result.transferOk()) {
-        out.errorCode = kErrorTransfer;
-        out.errorCodeInternal = result.curlCode;
-        out.errorStr = result.error;
-    } else if (!result.ok()) {
-        out.errorCode = kErrorHttpStatus;
-        out.errorCodeInternal = static_cast<int>(result.status);
-        out.errorStr = result.error;
-    } else if (std::rename(tmp.c_str(), task.storagePath.c_str()) != 0) {
-        fileError(errno, "cannot move into " + task.storagePath);
-    } else {
-        out.ok = true;
-        return out;
-    }
-    unlink(tmp.c_str());
-    return out;
+    const std::string url = queued.task->requestURL;
+    auto done = [shared = shared_, file, queued = std::move(queued), then = std::move(then)](
+                    const detail::TransferResult& result) mutable {
+        report(shared, std::move(queued), file->finish(result));
+        if (then) then();
+    };
+    detail::transfer(url, limits, cancel_, [file](const char* p, size_t n) { return file->write(p, n); },
+                     std::move(done));
 }
 
-void FileDownloader::report(Queued queued, Outcome outcome) {
+void FileDownloader::report(Queued queued, Outcome outcome) { report(shared_, std::move(queued), std::move(outcome)); }
+
+void FileDownloader::report(const std::shared_ptr<Shared>& shared, Queued queued, Outcome outcome) {
     detail::InFlightToken& token = *queued.inFlight;
-    token.postAnswer([shared = shared_, task = std::move(queued.task), inFlight = std::move(queued.inFlight),
+    token.postAnswer([shared, task = std::move(queued.task), inFlight = std::move(queued.inFlight),
                       outcome = std::move(outcome)] {
         if (!shared->alive) return;
         FileDownloader* d = shared->owner;

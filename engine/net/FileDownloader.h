@@ -63,25 +63,29 @@ public:
     static constexpr int kDefaultReadTimeout = 30;
     static constexpr uint64_t kDefaultMaxFileSize = 8 * 1024 * 1024;
 
-private:
-    struct Shared {
-        std::atomic<bool> alive{true};
-        FileDownloader* owner = nullptr;
-    };
+    // What a task came to.
     struct Outcome {
         bool ok = false;
         int errorCode = 0, errorCodeInternal = 0;
         std::string errorStr;
     };
 
+private:
+    struct Shared {
+        std::atomic<bool> alive{true};
+        FileDownloader* owner = nullptr;
+    };
+
     void run();
     void stop();
-    Outcome download(const DownloadTask& task);
     struct Queued {
         std::shared_ptr<const DownloadTask> task;
         std::shared_ptr<detail::InFlightToken> inFlight;
     };
+    void start(Queued queued, std::function<void()> then);
+    void startQueued();
     void report(Queued queued, Outcome outcome);
+    static void report(const std::shared_ptr<Shared>& shared, Queued queued, Outcome outcome);
 
     std::shared_ptr<Shared> shared_;
     std::atomic<int> connectTimeout_{kDefaultConnectTimeout};
@@ -93,7 +97,8 @@ private:
     std::condition_variable wake_;
     std::deque<Queued> queue_;
     bool stopping_ = false;
-    std::vector<std::thread> workers_;  // started with the first task
+    std::vector<std::thread> workers_;  // started with the first task, where transfers block
+    int active_ = 0;                    // transfers under way without workers
     int exitStopId_ = 0;
 };
 

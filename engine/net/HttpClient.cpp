@@ -4,7 +4,7 @@
 
 #include "engine/base/MainQueue.h"
 #include "engine/base/Trace.h"
-#include "engine/net/CurlTransfer.h"
+#include "engine/net/Transfer.h"
 #include "engine/net/ExitStop.h"
 
 namespace tw::network {
@@ -25,10 +25,11 @@ void HttpClient::destroyInstance() {
 
 HttpClient::HttpClient() : shared_(std::make_shared<Shared>()) {
     shared_->client = this;
-    detail::ensureCurlInitialised();
+    detail::prepareTransfers();
     // A game that never destroys the client still gets its worker joined at exit.
     exitStopId_ = detail::registerExitStop([this] { stop(); });
-    worker_ = std::thread([this] { run(); });
+    // A transport that does not block needs no worker: send() starts each transfer.
+    if (detail::transfersBlock()) worker_ = std::thread([this] { run(); });
 }
 
 HttpClient::~HttpClient() {
@@ -57,12 +58,17 @@ void HttpClient::stop() {
 void HttpClient::send(HttpRequestPtr request) {
     if (!request) return;
     Trace::instance().emit("http", {{"url", request->getUrl()}});
+    Job job{request, request->getUrl(), std::make_shared<detail::InFlightToken>()};
     {
         std::lock_guard<std::mutex> lk(mu_);
         if (stopping_) return;
-        queue_.push_back(Job{request, request->getUrl(), std::make_shared<detail::InFlightToken>()});
+        if (detail::transfersBlock()) {
+            queue_.push_back(std::move(job));
+            wake_.notify_one();
+            return;
+        }
     }
-    wake_.notify_one();
+    start(std::move(job));
 }
 
 void HttpClient::setTimeoutForConnect(int seconds) { connectTimeout_ = std::max(1, seconds); }
@@ -80,31 +86,41 @@ void HttpClient::run() {
             queue_.pop_front();
         }
 
-        detail::TransferLimits limits;
-        limits.connectTimeoutSeconds = connectTimeout_;
-        limits.readTimeoutSeconds = readTimeout_;
-        limits.maxBytes = maxResponseSize_;
+        start(std::move(job));
+    }
+}
 
-        auto response = std::make_shared<HttpResponse>(std::move(job.request));
-        std::vector<char>& body = *response->getResponseData();
-        auto result = detail::runTransfer(job.url, limits, cancel_, [&body](const char* p, size_t n) {
-            body.insert(body.end(), p, p + n);
-            return true;
-        });
-        if (!result.transferOk()) body.clear();  // a cut-off body is not an answer
+// Runs the job's transfer; its answer goes to the main queue when the transfer is done
+// (before this returns on a worker, later with a transport that does not block).
+void HttpClient::start(Job job) {
+    detail::TransferLimits limits;
+    limits.connectTimeoutSeconds = connectTimeout_;
+    limits.readTimeoutSeconds = readTimeout_;
+    limits.maxBytes = maxResponseSize_;
+
+    auto response = std::make_shared<HttpResponse>(std::move(job.request));
+    std::vector<char>* body = response->getResponseData();
+    auto sink = [body](const char* p, size_t n) {
+        body->insert(body->end(), p, p + n);
+        return true;
+    };
+    auto done = [shared = shared_, response, inFlight = std::move(job.inFlight)](
+                    const detail::TransferResult& result) mutable {
+        if (!result.transferOk()) response->getResponseData()->clear();  // a cut-off body is not an answer
         response->setSucceed(result.ok());
         response->setResponseCode(result.status);
         response->setErrorBuffer(result.error);
 
         // The response owns the request from here on; both die on the main thread.
-        detail::InFlightToken& token = *job.inFlight;
-        token.postAnswer([shared = shared_, response = std::move(response), inFlight = std::move(job.inFlight)] {
+        detail::InFlightToken& token = *inFlight;
+        token.postAnswer([shared = std::move(shared), response = std::move(response), inFlight = std::move(inFlight)] {
             if (!shared->alive) return;
             // A copy: the callback may replace itself or drop the request.
             auto cb = response->getHttpRequest()->getResponseCallback();
             if (cb) cb(shared->client, response.get());
         });
-    }
+    };
+    detail::transfer(job.url, limits, cancel_, sink, std::move(done));
 }
 
 } // namespace tw::network

@@ -60,6 +60,7 @@ private:
     };
 
     void run();
+    void start(Job job);
     void stop();
 
     std::shared_ptr<Shared> shared_;

@@ -82,23 +82,33 @@ std::chrono::steady_clock::time_point deadlineIn(double realSeconds) {
            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(realSeconds));
 }
 
-// Waits in real time until every transfer in flight has its answer queued, or until
-// `end`; true when they all have.
-bool allAnswered(std::chrono::steady_clock::time_point end) {
-    for (;;) {
-        const network::InFlightCounts counts = network::inFlightCounts();
-        if (counts.answered == counts.inFlight) return true;
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+ScriptSession::Pending pendingOf(ScriptSession::Pending::Kind kind, long frames) {
+    ScriptSession::Pending p;
+    p.kind = kind;
+    p.total = frames;
+    return p;
+}
+
+bool allAnswered() {
+    const network::InFlightCounts counts = network::inFlightCounts();
+    return counts.answered == counts.inFlight;
 }
 } // namespace
 
-void ScriptSession::settleNetwork() {
+// Before each frame the transfers in flight get up to kSettleSeconds of real time to have
+// their answers queued; false while they are still within it.
+bool ScriptSession::readyForFrame() {
     if (network::transfersInFlight() == 0) networkSlow_ = false;
-    if (networkSlow_ || allAnswered(deadlineIn(kSettleSeconds))) return;
+    if (networkSlow_ || allAnswered()) {
+        settleUntil_.reset();
+        return true;
+    }
+    if (!settleUntil_) settleUntil_ = deadlineIn(kSettleSeconds);
+    if (Clock::now() < *settleUntil_) return false;
+    settleUntil_.reset();
     networkSlow_ = true;
     tw::log("script: a transfer is taking over %.0f s; answers now come when they come", kSettleSeconds);
+    return true;
 }
 
 void ScriptSession::frame() {
@@ -106,7 +116,6 @@ void ScriptSession::frame() {
         stop_ = true;
         return;
     }
-    settleNetwork();
     ++frames_;
     time_ = frames_ * kFrame;
     Trace::instance().setTime(time_);
@@ -117,90 +126,136 @@ void ScriptSession::frame() {
     if (maxSeconds_ > 0 && time_ >= maxSeconds_ - 1e-9) stop_ = true;
 }
 
-void ScriptSession::wait(double seconds) {
-    long n = std::lround(seconds / kFrame);
-    for (long i = 0; i < n && !stop_; ++i) frame();
-}
-
-// The fixed clock runs far ahead of real time, so a script that wants the network's
-// answers waits for them in real time. No frame is played until every open transfer has
-// answered; then one frame takes all the answers (and may start more, which are waited
-// for the same way). The frames played depend on the rounds of transfers, never on when
-// in real time each answer happened to come, so a session replays the same.
-void ScriptSession::waitForNetwork(double realSeconds) {
-    // In the background the game takes no answer until it is back.
-    if (background_) return;
-    const auto end = deadlineIn(realSeconds);
-    while (!stop_ && network::transfersInFlight() > 0 && allAnswered(end)) frame();
-}
-
 void ScriptSession::run() {
-    using K = ScriptCommand::Kind;
-    auto& in = InputRouter::instance();
-    Trace::instance().setTime(0);
-    for (const auto& c : commands_) {
-        if (stop_) break;
-        switch (c.kind) {
-        case K::Wait: wait(c.seconds); break;
-        case K::WaitNetwork: waitForNetwork(c.seconds); break;
-        case K::Tap:
-            in.touchDown(kScriptTouch, c.point);
-            in.touchUp(kScriptTouch, c.point);
-            break;
-        case K::TapNode: {
-            Vec2 p = nodePoint(c);
-            in.touchDown(kScriptTouch, p);
-            in.touchUp(kScriptTouch, p);
-            break;
-        }
-        case K::Down: in.touchDown(c.finger, c.point); break;
-        case K::Move: in.touchMove(c.finger, c.point); break;
-        case K::Up: in.touchUp(c.finger, c.point); break;
-        case K::Cancel: in.touchCancel(c.finger); break;
-        case K::DownNode: in.touchDown(kScriptTouch, nodePoint(c)); break;
-        case K::MoveNode: in.touchMove(kScriptTouch, nodePoint(c)); break;
-        case K::UpNode: in.touchUp(kScriptTouch, nodePoint(c)); break;
-        case K::DragNode: {
-            Vec2 from = nodePoint(c);
-            ScriptCommand second = c;
-            second.path = c.path2;
-            second.point = {};
-            Vec2 to = nodePoint(second);
-            in.touchDown(kScriptTouch, from);
-            long steps = std::max(1L, std::lround(c.seconds / kFrame));
-            for (long i = 1; i <= steps && !stop_; ++i) {
-                frame();
-                float k = float(i) / float(steps);
-                in.touchMove(kScriptTouch, from + (to - from) * k);
-            }
-            in.touchUp(kScriptTouch, to);
-            break;
-        }
-        case K::Key:
-            in.keyDown(static_cast<KeyCode>(c.key));
-            in.keyUp(static_cast<KeyCode>(c.key));
-            break;
-        case K::Wheel: in.wheel(c.point, float(c.seconds)); break;
-        case K::Background:
-            if (!background_ && hooks_.enterBackground) hooks_.enterBackground();
-            background_ = true;
-            break;
-        case K::Foreground:
-            if (background_ && hooks_.enterForeground) hooks_.enterForeground();
-            background_ = false;
-            break;
-        case K::Screenshot:
-            if (!hooks_.screenshot || !hooks_.screenshot(c.path))
-                throw ScriptError(c.line, "screenshot needs --render");
-            break;
-        case K::Quit: stop_ = true; break;
-        case K::Close:
-            if (hooks_.closeWindow) Director::getInstance()->queueInput(hooks_.closeWindow);
-            break;
+    for (;;) {
+        switch (step()) {
+        case Step::Done: return;
+        case Step::Waiting: std::this_thread::sleep_for(std::chrono::microseconds(200)); break;
+        case Step::Played: break;
         }
     }
-    // Let input queued by the last line be handled.
-    if (!stop_) frame();
+}
+
+ScriptSession::Step ScriptSession::step() {
+    if (!started_) {
+        started_ = true;
+        Trace::instance().setTime(0);
+    }
+    while (!done_) {
+        if (pending_.kind != Pending::Kind::None) return playPending();
+        if (stop_) {
+            done_ = true;
+        } else if (next_ < commands_.size()) {
+            start(commands_[next_++]);
+        } else {
+            // Let input queued by the last line be handled.
+            pending_ = pendingOf(Pending::Kind::Last, 1);
+        }
+    }
+    return Step::Done;
+}
+
+// One frame of the command under way, when the network lets it be played.
+ScriptSession::Step ScriptSession::playPending() {
+    using K = Pending::Kind;
+    Pending& p = pending_;
+    if (p.kind == K::Network) {
+        // The fixed clock runs far ahead of real time, so a script that wants the
+        // network's answers waits for them in real time. No frame is played until every
+        // open transfer has answered; then one frame takes all the answers (and may start
+        // more, which are waited for the same way). The frames played depend on the rounds
+        // of transfers, never on when in real time each answer happened to come, so a
+        // session replays the same.
+        if (stop_ || network::transfersInFlight() == 0) {
+            p = {};
+            return Step::Played;
+        }
+        if (!allAnswered()) {
+            if (Clock::now() >= p.end) p = {};
+            return Step::Waiting;
+        }
+    }
+    if (!readyForFrame()) return Step::Waiting;
+    frame();
+    ++p.done;
+    if (p.kind == K::Drag) {
+        float k = float(p.done) / float(p.total);
+        InputRouter::instance().touchMove(kScriptTouch, p.from + (p.to - p.from) * k);
+        if (p.done >= p.total || stop_) InputRouter::instance().touchUp(kScriptTouch, p.to);
+    }
+    if (p.kind == K::Last) done_ = true;
+    if (p.kind != K::Network && (p.done >= p.total || stop_)) p = {};
+    return Step::Played;
+}
+
+// Carries out a command; one that takes frames becomes the pending one.
+void ScriptSession::start(const ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    auto& in = InputRouter::instance();
+    switch (c.kind) {
+    case K::Wait: {
+        long n = std::lround(c.seconds / kFrame);
+        if (n > 0) pending_ = pendingOf(Pending::Kind::Frames, n);
+        break;
+    }
+    case K::WaitNetwork:
+        // In the background the game takes no answer until it is back.
+        if (!background_) {
+            pending_ = pendingOf(Pending::Kind::Network, 0);
+            pending_.end = deadlineIn(c.seconds);
+        }
+        break;
+    case K::Tap:
+        in.touchDown(kScriptTouch, c.point);
+        in.touchUp(kScriptTouch, c.point);
+        break;
+    case K::TapNode: {
+        Vec2 p = nodePoint(c);
+        in.touchDown(kScriptTouch, p);
+        in.touchUp(kScriptTouch, p);
+        break;
+    }
+    case K::Down: in.touchDown(c.finger, c.point); break;
+    case K::Move: in.touchMove(c.finger, c.point); break;
+    case K::Up: in.touchUp(c.finger, c.point); break;
+    case K::Cancel: in.touchCancel(c.finger); break;
+    case K::DownNode: in.touchDown(kScriptTouch, nodePoint(c)); break;
+    case K::MoveNode: in.touchMove(kScriptTouch, nodePoint(c)); break;
+    case K::UpNode: in.touchUp(kScriptTouch, nodePoint(c)); break;
+    case K::DragNode: {
+        Vec2 from = nodePoint(c);
+        ScriptCommand second = c;
+        second.path = c.path2;
+        second.point = {};
+        Vec2 to = nodePoint(second);
+        in.touchDown(kScriptTouch, from);
+        pending_ = pendingOf(Pending::Kind::Drag, std::max(1L, std::lround(c.seconds / kFrame)));
+        pending_.from = from;
+        pending_.to = to;
+        break;
+    }
+    case K::Key:
+        in.keyDown(static_cast<KeyCode>(c.key));
+        in.keyUp(static_cast<KeyCode>(c.key));
+        break;
+    case K::Wheel: in.wheel(c.point, float(c.seconds)); break;
+    case K::Background:
+        if (!background_ && hooks_.enterBackground) hooks_.enterBackground();
+        background_ = true;
+        break;
+    case K::Foreground:
+        if (background_ && hooks_.enterForeground) hooks_.enterForeground();
+        background_ = false;
+        break;
+    case K::Screenshot:
+        if (!hooks_.screenshot || !hooks_.screenshot(c.path))
+            throw ScriptError(c.line, "screenshot needs --render");
+        break;
+    case K::Quit: stop_ = true; break;
+    case K::Close:
+        if (hooks_.closeWindow) Director::getInstance()->queueInput(hooks_.closeWindow);
+        break;
+    }
 }
 
 } // namespace tw

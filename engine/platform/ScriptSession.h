@@ -1,5 +1,7 @@
 #pragma once
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,10 @@ class Node;
 // machine is, and a session replays the same. A transfer slower than that (a stalled
 // server) is not waited for again until nothing is in flight; its answer comes when it
 // comes.
+//
+// run() plays to the end on the calling thread, sleeping while it waits. A host whose
+// network answers only come in between its own turns (a browser page) calls step()
+// instead, from its loop, until it says Done.
 class ScriptSession {
 public:
     struct Hooks {
@@ -37,6 +43,12 @@ public:
     // Runs to the end (quit, last line, the time limit, or the game ending itself).
     // Throws ScriptError for a command that cannot be carried out (unknown node...).
     void run();
+
+    // Carries out the script up to the next frame and plays it, without blocking.
+    // Waiting: the frame wants network answers that have not come yet; call again later.
+    // Throws as run() does.
+    enum class Step { Played, Waiting, Done };
+    Step step();
     double sessionTime() const { return time_; }
 
     static constexpr double kFrame = 1.0 / 30;
@@ -48,11 +60,20 @@ public:
     // Centre of a node's bounding box, in design points.
     static Vec2 nodeCentre(Node* n);
 
+    using Clock = std::chrono::steady_clock;
+    // A command that takes frames: playing it is one frame at a time.
+    struct Pending {
+        enum class Kind { None, Frames, Drag, Network, Last } kind = Kind::None;
+        long done = 0, total = 0;  // frames played and to play (a wait, a drag)
+        Vec2 from, to;             // a drag
+        Clock::time_point end;     // wait-network's real-time limit
+    };
+
 private:
     void frame();
-    void wait(double seconds);
-    void waitForNetwork(double realSeconds);
-    void settleNetwork();
+    bool readyForFrame();
+    void start(const ScriptCommand& c);
+    Step playPending();
     Vec2 nodePoint(const ScriptCommand& c);
 
     std::vector<ScriptCommand> commands_;
@@ -63,6 +84,11 @@ private:
     bool background_ = false;
     bool stop_ = false;
     bool networkSlow_ = false;  // a transfer outlasted the settling wait
+    std::optional<Clock::time_point> settleUntil_;  // the settling wait under way
+    size_t next_ = 0;  // the command to carry out next
+    Pending pending_;
+    bool started_ = false;
+    bool done_ = false;
 };
 
 } // namespace tw

@@ -75,6 +75,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--render-every-frame") o.render = o.renderEveryFrame = true;
         else if (a == "--strict-assets") o.strictAssets = true;
         else if (a == "--verbose") o.verbose = true;
+        else if (a == "--as-page") o.asPage = true;
         else if (a == "--script") { if (!value(o.scriptPath)) return false; }
         else if (a == "--trace") { if (!value(o.tracePath)) return false; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
@@ -142,7 +143,8 @@ const char* usageText() {
             std::string left = std::string(p.option) + " " + p.value;
             t += "  " + left + std::string(left.size() < 28 ? 28 - left.size() : 1, ' ') + p.help + "\n";
         }
-        t += "  --verbose                   the game's diagnostic lines on the terminal too\n"
+        t += "  --as-page                   play as the browser build does: no exit dialog, the photo offered to a grown-up\n"
+             "  --verbose                   the game's diagnostic lines on the terminal too\n"
              "  --help                      this list\n"
              "  --version                   the version\n";
         return t;
@@ -154,6 +156,7 @@ std::string sessionShapingOptions(const Options& opt) {
     std::string out;
     auto add = [&out](const std::string& w) { out += (out.empty() ? "" : " ") + w; };
     if (opt.strictAssets) add("--strict-assets");
+    if (opt.asPage) add("--as-page");
     for (auto& [key, v] : opt.parents) {
         if (key == tw::ParentKey::PhotoFolder) continue;  // a path of this machine
         for (const ParentOption& p : kParentOptions)

@@ -12,6 +12,7 @@ struct Options {
     bool renderEveryFrame = false;  // headless: rasterise every frame, not only the captured ones
     bool strictAssets = false;
     bool verbose = false;
+    bool asPage = false;       // --as-page: play as the browser build does (game/services/Platform.h)
     std::string scriptPath, tracePath, dataDir, assetsDir;
     std::string promoBase, privacyHost;
     std::string picturesDir;   // where the photo copies go (a "Tail Waggers" folder inside)

@@ -34,6 +34,7 @@
 #include "game/app/Options.h"
 #include "game/promotion/exitMenu.h"
 #include "game/services/ParentalGate.h"
+#include "game/services/Platform.h"
 
 #if __has_include("engine/platform/sdl/SdlBackend.h")
 #include "engine/platform/sdl/SdlBackend.h"
@@ -164,6 +165,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (opt.asPage) platform::set(platform::Kind::Page);
     auto* files = FileUtils::getInstance();
     files->setDefaultResourceRootPath(opt.assetsDir);
     files->setWritablePath(opt.dataDir);

@@ -14,6 +14,7 @@
 #include "game/parents/ParentSettings.h"
 #include "game/services/DeploymentSettings.h"
 #include "game/services/NodeOps.h"
+#include "game/services/Platform.h"
 #include "game/services/SettingsKeys.h"
 
 using namespace tw;
@@ -52,7 +53,8 @@ void pvAppsPolicy::showpolicyBg() {
         webView->setName("webView");
         // Until the latest notice arrives (and when it cannot be fetched) parents read the
         // copy that came with the game.
-        std::string copy = FileUtils::getInstance()->getStringFromFile(kOfflineCopy);
+        std::string copy =
+            FileUtils::getInstance()->getStringFromFile(platform::inPage() ? kOfflineCopyInPage : kOfflineCopy);
         if (!copy.empty()) webView->setOfflineCopy(std::string(kOfflineNote) + "\n\n" + htmlToText(copy));
         // With the network off nothing is fetched: the copy that came with the game it is.
         if (ParentSettings::instance().network()) webView->loadURL(DeploymentSettings::instance().privacyPageUrl());

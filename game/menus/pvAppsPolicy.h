@@ -26,8 +26,10 @@ public:
     void showpolicyBg();
 
     // The notice as it came with the game (HTML, plain words for parents), shown under this
-    // line until the page from the privacy host replaces it.
+    // line until the page from the privacy host replaces it. A browser page has its own,
+    // which says what the browser keeps.
     static constexpr const char* kOfflineCopy = "privacy/privacy.html";
+    static constexpr const char* kOfflineCopyInPage = "privacy/privacy-page.html";
     static constexpr const char* kOfflineNote =
         "This is the copy of our privacy notice that came with the game.";
 

@@ -275,7 +275,10 @@ bool ParentSettings::writeUserFile() {
     if (userFile_.empty()) return false;
     nlohmann::json j = nlohmann::json::object();
     for (auto& [k, text] : userUnknown_) j[k] = nlohmann::json::parse(text, nullptr, false);
-    for (auto& [key, v] : layers_[Layer::User].values) std::visit([&](auto&& x) { j[name(key)] = x; }, v);
+    for (auto& entry : layers_[Layer::User].values) {
+        const char* keyName = name(entry.first);
+        std::visit([&](auto&& x) { j[keyName] = x; }, entry.second);
+    }
     std::error_code ec;
     fs::path dir = fs::path(userFile_).parent_path();
     if (!dir.empty()) fs::create_directories(dir, ec);

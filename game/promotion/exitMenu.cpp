@@ -14,6 +14,7 @@
 #include "game/parents/ParentSettings.h"
 #include "game/services/NodeOps.h"
 #include "game/services/ParentalGate.h"
+#include "game/services/Platform.h"
 #include "game/services/SettingsKeys.h"
 
 using namespace tw;
@@ -120,6 +121,8 @@ void exitMenu::closeDialog(bool clearVisibleNow) {
 
 void exitMenu::onKeyReleased(KeyCode code, Event*) {
     if (code != KeyCode::BACK && code != KeyCode::BACKSPACE) return;
+    // A page has no app to leave: Escape there offers no way out of the game.
+    if (platform::inPage()) return;
     if (dialogShown)
         closeDialog(true);
     else

@@ -5,6 +5,8 @@
 #include "engine/actions/Action.h"
 #include "engine/input/Touch.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/base/Log.h"
+#include "engine/platform/OpenUrl.h"
 #include "engine/platform/ScreenCapture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -15,6 +17,8 @@
 #include "game/activities/dressup/PhotoAlbum.h"
 #include "game/app/SceneFactory.h"
 #include "game/services/NodeOps.h"
+#include "game/services/ParentalGate.h"
+#include "game/services/Platform.h"
 #include "game/services/SettingsKeys.h"
 
 using namespace tw;
@@ -28,8 +32,7 @@ constexpr Vec2 kThumbSlot[kItemsPerPage] = {{47, 280}, {47, 185}, {47, 90}};
 constexpr Vec2 kWearPoint[kSlotKinds] = {{530, 130}, {440, 430}, {470, 160}, {480, 70}};
 // Where the dragged copy waits, hidden, between two drags.
 constexpr Vec2 kItemHome(50, 330);
-constexpr Vec2 kBurstPos(480, 320);
-constexpr int kBurstZ = 5, kThumbZ = 3, kSelectedZ = 1;
+constexpr int kThumbZ = 3, kSelectedZ = 1;
 constexpr uint8_t kArrowShut = 110;   // opacity of the arrow that does nothing now
 
 // Puppy i's rig and face bone in its scene file, and the slot names in category order.
@@ -181,6 +184,7 @@ bool GamePlaySceneDressUp::activityTouchBegan(Vec2 p, Touch* touch) {
     }
 
     if (hits(cameraBtn, p)) takePhoto();
+    if (photoOutBtn && photoOutBtn->isVisible() && hits(photoOutBtn, p)) offerPhoto();
 
     for (int c = firstCategory; c < firstCategory + kCategories; ++c) {
         if (!categoryOpen[c] || !hitsIn(mainGrid, categoryBtn[c], g)) continue;
@@ -324,6 +328,7 @@ void GamePlaySceneDressUp::shadeArrows() {
 void GamePlaySceneDressUp::setControlsVisible(bool visible) {
     homeBtn->setVisible(visible);
     cameraBtn->setVisible(visible);
+    if (photoOutBtn) photoOutBtn->setVisible(visible && !lastPhoto.empty());
     mainGrid->setVisible(visible);
     for (Node* arrow : dogArrow) arrow->setVisible(visible);
     if (visible)
@@ -351,7 +356,32 @@ void GamePlaySceneDressUp::takePhoto() {
 
 void GamePlaySceneDressUp::onScreenShot(bool succeeded, const std::string& path) {
     // The album copy is a courtesy: a failure there is logged inside and changes nothing here.
-    if (succeeded) photos::keepCopy(path);
+    std::string copy = succeeded ? photos::keepCopy(path) : std::string();
+    // A page's photos cannot be found in a pictures folder: the grown-ups get a button.
+    if (succeeded && platform::inPage()) {
+        lastPhoto = copy.empty() ? path : copy;
+        if (!photoOutBtn) {
+            photoOutBtn = Sprite::create("photoOut.png");
+            photoOutBtn->setName("photoOutBtn");
+            photoOutBtn->setPosition(kPhotoOutPos);
+            addChild(photoOutBtn, 1);
+        }
+    }
     enableSceneTouch();
     setControlsVisible(true);
+}
+
+// The photo leaves the game like a link does: behind the parental gate when it is on.
+void GamePlaySceneDressUp::offerPhoto() {
+    playEffect(kArrowSound, false);
+    const platform::PhotoOffer& offer = platform::photoOffer();
+    auto handOut = [offer, photo = lastPhoto] {
+        if (offer) offer(photo);
+    };
+    if (!UrlOpener::instance().hasGate()) {
+        handOut();
+        return;
+    }
+    std::string name = lastPhoto.substr(lastPhoto.find_last_of('/') + 1);
+    if (!ParentalGate::show("photo", name, handOut)) tw::log("parental gate: photo not offered, a gate is already up");
 }

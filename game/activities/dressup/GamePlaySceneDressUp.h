@@ -74,6 +74,12 @@ public:
     int pickedCategory = 0, pickedItem = 0;
     bool itemPicked = false, itemDragged = false;
 
+    // In a browser page only: the button that hands the latest photo to a grown-up (behind
+    // the parental gate), shown once there is a photo; and that photo.
+    tw::Sprite* photoOutBtn = nullptr;
+    std::string lastPhoto;
+    static constexpr tw::Vec2 kPhotoOutPos{129.93f, 112};
+
 protected:
     void setUpActivity() override;
     void onIntroStart() override;
@@ -90,6 +96,7 @@ private:
     // The inactive arrow is drawn faded so that the child sees which one works.
     void shadeArrows();
     void takePhoto();
+    void offerPhoto();
     void setControlsVisible(bool visible);
     bool takeThumbnail(tw::Vec2 p, tw::Vec2 inGrid);
     void dropOnPuppy();
