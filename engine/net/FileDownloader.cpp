@@ -138,6 +138,9 @@ FileDownloader::Outcome FileDownloader::download(const DownloadTask& task) {
         out.errorCode = kErrorHttpStatus;
         out.errorCodeInternal = static_cast<int>(result.status);
         out.errorStr = result.error;
+    } else if (std::string why; check_ && !check_(tmp, why)) {
+        out.errorCode = kErrorRejected;
+        out.errorStr = task.requestURL + " refused: " + why;
     } else if (std::rename(tmp.c_str(), task.storagePath.c_str()) != 0) {
         fileError(errno, "cannot move into " + task.storagePath);
     } else {
