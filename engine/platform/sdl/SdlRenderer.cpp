@@ -30,6 +30,14 @@ struct SdlGpuTexture : Texture::BackendData {
 
 constexpr int kCheckerCells = 8, kCheckerCell = 8;
 
+// A picture that is missing or does not decode shows as a magenta and grey checker while
+// the game is developed; a child never sees it: a release build draws nothing there.
+#ifdef NDEBUG
+constexpr bool kShowChecker = false;
+#else
+constexpr bool kShowChecker = true;
+#endif
+
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
@@ -86,11 +94,16 @@ SDL_Texture* SdlRenderer::checkerTexture() {
 // renderer lives at a time in the game; tests open one after another).
 SDL_Texture* SdlRenderer::textureFor(Texture* t) { return resolve(t).texture; }
 
+SdlRenderer::Resolved SdlRenderer::standIn() {
+    if (!kShowChecker) return {nullptr, false, true};
+    return {checkerTexture(), true};
+}
+
 SdlRenderer::Resolved SdlRenderer::resolve(Texture* t) {
-    if (!t || t->isPlaceholder()) return {checkerTexture(), true};
+    if (!t || t->isPlaceholder()) return standIn();
     if (auto* g = dynamic_cast<SdlGpuTexture*>(t->gpu.get());
         g && g->renderer == this && !g->life.expired())
-        return g->texture ? Resolved{g->texture, g->opaque} : Resolved{checkerTexture(), true};
+        return g->texture ? Resolved{g->texture, g->opaque} : standIn();
 
     // A window's pictures are decoded when loaded; offscreen, or loaded before a drawing
     // backend was installed, a texture has only the size its file's header gave, so decode
@@ -108,7 +121,7 @@ SdlRenderer::Resolved SdlRenderer::resolve(Texture* t) {
     else SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     const bool opaque = tex && surfaceOpaque(px->surface);
     t->gpu = std::make_unique<SdlGpuTexture>(tex, opaque, this, life_);
-    return tex ? Resolved{tex, opaque} : Resolved{checkerTexture(), true};
+    return tex ? Resolved{tex, opaque} : standIn();
 }
 
 // Blending costs the rasteriser a read of every pixel it covers; an opaque picture at
@@ -174,6 +187,11 @@ void SdlRenderer::buildBatches(const DrawList& list) {
         if (invisible(q, canvas)) continue;
         // Flat colours have no texture and are opaque where their alpha is.
         if (first || q.texture != prevTex) prev = q.texture ? resolve(q.texture) : Resolved{nullptr, true};
+        if (prev.skip) {
+            prevTex = q.texture;
+            first = false;
+            continue;
+        }
         const SDL_BlendMode blend = blendFor(q, prev.opaque);
         if (software_) {
             Batch blit;

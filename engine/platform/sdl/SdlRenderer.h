@@ -55,8 +55,9 @@ public:
     int lastDrawCalls() const { return static_cast<int>(batches_.size()); }
     // Of those, the ones drawn without blending (opaque pictures and colours).
     int lastUnblendedDrawCalls() const;
-    // The renderer texture of `t`, created on first use; the checker for a placeholder
-    // or a texture whose pixels cannot be had.
+    // The renderer texture of `t`, created on first use; for a placeholder or a texture
+    // whose pixels cannot be had (logged once), the checker in a debug build and null,
+    // drawn as nothing, in a release one.
     SDL_Texture* textureFor(Texture* t);
     SDL_Texture* checkerTexture();
 
@@ -76,8 +77,12 @@ private:
     struct Resolved {
         SDL_Texture* texture = nullptr;
         bool opaque = false;
+        bool skip = false;  // nothing to draw: a texture without pixels in a release build
     };
     Resolved resolve(Texture* t);
+    // What a texture without pixels is drawn as: the checker in a debug build, nothing
+    // (skip) in a release one.
+    Resolved standIn();
     static SDL_BlendMode blendFor(const DrawQuad& q, bool opaqueTexture);
     bool asBlit(const DrawQuad& q, SDL_Texture* tex, float canvasH, Batch& out) const;
     void buildBatches(const DrawList& list);

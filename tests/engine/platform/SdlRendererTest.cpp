@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/AssetCheck.h"
+#include "engine/base/Log.h"
 #include "engine/platform/sdl/SdlImage.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/render/DrawList.h"
@@ -166,19 +167,41 @@ TEST_P(SdlRendererTest, OnlyWhatCanBeSeenThroughIsBlended) {
     }
 }
 
-TEST_P(SdlRendererTest, MissingImageShowsAMagentaAndGreyChecker) {
+#ifdef NDEBUG
+constexpr bool kReleaseBuild = true;
+#else
+constexpr bool kReleaseBuild = false;
+#endif
+
+// A missing picture, or one that does not decode when first drawn (here a PNG cut in half
+// after its header was measured), is a magenta and grey checker in a debug build and
+// nothing at all in a release one: a child never sees it. Either way it is logged once.
+TEST_P(SdlRendererTest, APictureWithoutPixelsIsTheCheckerInDebugAndNothingInRelease) {
     assets::setStrict(false);
     Texture* missing = TextureCache::getInstance()->addImage("no-such-picture.png");
     ASSERT_TRUE(missing->isPlaceholder());
-    DrawList list;
-    sprite(list, missing, Rect(0, 0, 64, 64));  // 8 x 8 cells of 8 points, output rows 576..640
-    renderer().render(list);
+    twtest::writeTwoTonePng(dir / "cut.png", 64, 64, kRed, kBlue);
+    std::filesystem::resize_file(dir / "cut.png", std::filesystem::file_size(dir / "cut.png") / 2);
+    RefPtr<Texture> cut(Texture::create(dir / "cut.png", 64, 64));  // measured, not decoded
+    int logged = 0;
+    tw::setLogSink([&logged](const std::string& line) { logged += line.find("cut.png") != std::string::npos; });
+    for (int frame = 0; frame < 2; ++frame) {
+        DrawList list;
+        flat(list, Rect(0, 0, 960, 640), Color4B{255, 255, 255, 255});
+        sprite(list, missing, Rect(0, 0, 64, 64));  // 8 x 8 cells of 8 points, output rows 576..640
+        sprite(list, cut.get(), Rect(100, 0, 64, 64));
+        renderer().render(list);
+    }
     SDL_Surface* s = lastFrame();
-    EXPECT_TRUE(colourNear(pixelAt(s, 4, 580), Rgb{255, 0, 255}));
-    EXPECT_TRUE(colourNear(pixelAt(s, 12, 580), Rgb{128, 128, 128}));
-    EXPECT_TRUE(colourNear(pixelAt(s, 12, 588), Rgb{255, 0, 255}));
-    EXPECT_TRUE(colourNear(pixelAt(s, 70, 580), kBlack));
+    const Rgb white{255, 255, 255};
+    for (int x : {4, 104}) {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(colourNear(pixelAt(s, x, 580), kReleaseBuild ? white : Rgb{255, 0, 255}));
+        EXPECT_TRUE(colourNear(pixelAt(s, x + 8, 580), kReleaseBuild ? white : Rgb{128, 128, 128}));
+    }
+    EXPECT_TRUE(colourNear(pixelAt(s, 70, 580), white));
     SDL_FreeSurface(s);
+    EXPECT_EQ(logged, 1);
 }
 
 TEST_P(SdlRendererTest, BatchesRunsOfOneTextureAndBlendModeInDrawOrder) {
@@ -205,7 +228,7 @@ TEST_P(SdlRendererTest, BatchesRunsOfOneTextureAndBlendModeInDrawOrder) {
         {"blend mode splits a run", {{a, false}, {a, true}, {a, false}}, 3},
         {"flat colours", {{nullptr, false}, {nullptr, false}, {nullptr, false}}, 1},
         {"flat colour between sprites", {{a, false}, {nullptr, false}, {a, false}}, 3},
-        {"placeholders share the checker", {{p1, false}, {p2, false}}, 1},
+        {"placeholders share the checker, or are not drawn", {{p1, false}, {p2, false}}, kReleaseBuild ? 0 : 1},
         {"what cannot show splits no run", {{a, false}, {b, false, 0}, {b, false, 255, 2000}, {a, false}}, 1},
         {"nothing", {}, 0},
     };
