@@ -36,7 +36,8 @@ public:
     bool saveScreenshot(const std::string& path) override;
     void keepNextFrame() override { keepNext_ = true; }
 
-    // The last frame as an RGB24 surface (the caller frees it); null before the first frame.
+    // The last frame's canvas as an RGB24 surface of the design size, without the bars of
+    // an output of another shape (the caller frees it); null before the first frame.
     SDL_Surface* captureLastFrame();
 
     // The canvas that fills the output; until set, the director's design size.
@@ -101,6 +102,7 @@ private:
     bool keepNext_ = false;
     SDL_Surface* kept_ = nullptr;  // the last frame, read back before it was presented
     SDL_Surface* readBack();
+    static void scaleLinear(SDL_Surface* from, SDL_Surface* to);
     bool software_ = false;
     bool waitEachFrame_ = false;
 };

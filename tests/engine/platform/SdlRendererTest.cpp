@@ -267,6 +267,37 @@ TEST_P(SdlRendererTest, ScreenshotWritesTheLastFrameAsPng) {
     EXPECT_FALSE(renderer().saveScreenshot(dir / "no-such-folder/shot.png"));
 }
 
+// A photo is the canvas, not the window: in a window of another shape the bars beside the
+// canvas are left out and the picture keeps the canvas's 960 x 640.
+// (Offscreen, only SDL's software renderer follows a window resized after it was made; the
+// window session test shows the same for OpenGL in a real window.)
+TEST_P(SdlRendererTest, ScreenshotIsTheCanvasAtItsOwnSizeInAnyWindowShape) {
+    if (!renderDriver()) GTEST_SKIP() << "offscreen OpenGL keeps the surface it was made with";
+    struct Case {
+        int w, h;
+    } shapes[] = {{1500, 700}, {700, 1000}, {1920, 1280}};
+    for (const Case& c : shapes) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        SDL_SetWindowSize(backend.window(), c.w, c.h);
+        ASSERT_EQ(renderer().outputSize(), Size(float(c.w), float(c.h)));
+        DrawList list;
+        flat(list, Rect(0, 0, 960, 640), Color4B{220, 30, 30, 255});
+        flat(list, Rect(0, 0, 96, 64), Color4B{30, 30, 220, 255});  // bottom-left corner
+        renderer().render(list);
+        const std::string out = dir / "shot.png";
+        ASSERT_TRUE(renderer().saveScreenshot(out));
+        SDL_Surface* png = IMG_Load(out.c_str());
+        ASSERT_NE(png, nullptr);
+        EXPECT_EQ(png->w, 960);
+        EXPECT_EQ(png->h, 640);
+        EXPECT_TRUE(colourNear(pixelAt(png, 2, 2), kRed)) << "no bar at the top left";
+        EXPECT_TRUE(colourNear(pixelAt(png, 957, 320), kRed)) << "no bar at the right";
+        EXPECT_TRUE(colourNear(pixelAt(png, 40, 610), kBlue)) << "the corner where it belongs";
+        EXPECT_TRUE(colourNear(pixelAt(png, 120, 610), kRed));
+        SDL_FreeSurface(png);
+    }
+}
+
 // The cache's textures live longer than any renderer: a new backend must draw them again
 // from their pixels, and freeing them after their renderer is gone must be harmless.
 TEST_P(SdlRendererTest, TexturesOutliveTheirRenderer) {
