@@ -138,6 +138,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A file-size limit (ulimit -f) must fail a write, not end the game: the photo that
+    // does not fit is a failed photo, the settings keep their last whole file.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     // The game's diagnostic lines ("is touch :: 1" and the like) are for the trace; the
     // terminal shows them only when asked.
     setLogToStderr(opt.verbose);

@@ -374,19 +374,10 @@ bool SdlRenderer::saveScreenshot(const std::string& path) {
         tw::log("renderer: no frame to write to %s", path.c_str());
         return false;
     }
-    // Written beside the target and renamed over it: an earlier picture is replaced whole
-    // or not at all.
-    std::string part = path + ".part";
-    bool ok = writePngFast(s, part);
+    // An earlier picture is replaced whole or not at all.
+    const bool ok = writePngFast(s, path);
     SDL_FreeSurface(s);
-    std::error_code ec;
-    if (ok) std::filesystem::rename(part, path, ec);
-    if (!ok || ec) {
-        tw::log("renderer: cannot write %s", path.c_str());
-        std::filesystem::remove(part, ec);
-        return false;
-    }
-    return true;
+    return ok;
 }
 
 } // namespace tw

@@ -180,7 +180,7 @@ bool GamePlaySceneDressUp::activityTouchBegan(Vec2 p, Touch* touch) {
         switchPuppy(i);
     }
 
-    if (hits(cameraBtn, p)) takePhoto();
+    if (hits(cameraBtn, p) && !cameraCooling) takePhoto();
 
     for (int c = firstCategory; c < firstCategory + kCategories; ++c) {
         if (!categoryOpen[c] || !hitsIn(mainGrid, categoryBtn[c], g)) continue;
@@ -333,6 +333,8 @@ void GamePlaySceneDressUp::setControlsVisible(bool visible) {
 }
 
 void GamePlaySceneDressUp::takePhoto() {
+    cameraCooling = true;
+    nodeops::after(this, kCameraCoolDown, [this] { cameraCooling = false; });
     disableSceneTouch();
     playEffect(kCameraSound, false);
     setControlsVisible(false);
