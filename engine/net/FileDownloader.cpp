@@ -141,7 +141,8 @@ public:
     }
 
     // What the task came to, once the transfer is over; a whole file is moved into place.
-    FileDownloader::Outcome finish(const detail::TransferResult& result) {
+    FileDownloader::Outcome finish(const detail::TransferResult& result, const FileDownloader::FileCheck& check,
+                                   const std::string& url) {
         FileDownloader::Outcome out;
         bool written = std::fflush(f_) == 0 && fsync(fileno(f_)) == 0;
         if (!written && !writeErr_) writeErr_ = errno;
@@ -164,6 +165,9 @@ public:
             out.errorCode = FileDownloader::kErrorHttpStatus;
             out.errorCodeInternal = static_cast<int>(result.status);
             out.errorStr = result.error;
+        } else if (std::string why; check && !check(tmp_, why)) {
+            out.errorCode = FileDownloader::kErrorRejected;
+            out.errorStr = url + " refused: " + why;
         } else if (std::rename(tmp_.c_str(), dest_.c_str()) != 0) {
             fail(out, errno, "cannot move into " + dest_);
         } else {
@@ -203,9 +207,10 @@ void FileDownloader::start(Queued queued, std::function<void()> then) {
     limits.readTimeoutSeconds = readTimeout_;
     limits.maxBytes = maxFileSize_;
     const std::string url = queued.task->requestURL;
-    auto done = [shared = shared_, file, queued = std::move(queued), then = std::move(then)](
+    auto done = [shared = shared_, file, check = check_, queued = std::move(queued), then = std::move(then)](
                     const detail::TransferResult& result) mutable {
-        report(shared, std::move(queued), file->finish(result));
+        Outcome outcome = file->finish(result, check, queued.task->requestURL);
+        report(shared, std::move(queued), std::move(outcome));
         if (then) then();
     };
     detail::transfer(url, limits, cancel_, [file](const char* p, size_t n) { return file->write(p, n); },

@@ -36,6 +36,7 @@ public:
         kErrorHttpStatus = 2,  // the server answered with a non-2xx status; internal: the status
         kErrorTooLarge = 3,    // the file grew beyond the cap; internal: 0
         kErrorFile = 4,        // the destination could not be written; internal: errno
+        kErrorRejected = 5,    // the file arrived but the check refused it; internal: 0
     };
 
     FileDownloader();
@@ -51,6 +52,13 @@ public:
     std::function<void(const DownloadTask& task, int errorCode, int errorCodeInternal,
                        const std::string& errorStr)>
         onTaskError;
+
+    // Looks at each file that arrived whole before it replaces the one at its destination
+    // (a picture that does not decode must not take the place of one that does); false
+    // refuses it, with the reason in `why`. Runs where the transfer ends (a download
+    // thread, or a page's main thread). Set it before the first task.
+    using FileCheck = std::function<bool(const std::string& path, std::string& why)>;
+    void setFileCheck(FileCheck check) { check_ = std::move(check); }
 
     // Apply to tasks that start afterwards.
     void setTimeoutForConnect(int seconds);
@@ -92,6 +100,7 @@ private:
     std::atomic<int> readTimeout_{kDefaultReadTimeout};
     std::atomic<uint64_t> maxFileSize_{kDefaultMaxFileSize};
     std::atomic<bool> cancel_{false};
+    FileCheck check_;
 
     std::mutex mu_;
     std::condition_variable wake_;

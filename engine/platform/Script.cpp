@@ -1,5 +1,6 @@
 #include "engine/platform/Script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <sstream>
@@ -35,8 +36,18 @@ int fingerId(const std::string& s, int line) {
 
 } // namespace
 
-std::vector<ScriptCommand> parseScript(const std::string& text) {
+std::vector<ScriptCommand> parseScript(const std::string& text, double maxSeconds) {
     using K = ScriptCommand::Kind;
+    const double longest = maxSeconds > 0 ? std::min(maxSeconds, kMaxScriptWaitSeconds) : kMaxScriptWaitSeconds;
+    auto duration = [](const std::string& what, double seconds, double limit, int line) {
+        if (seconds < 0) throw ScriptError(line, "negative " + what);
+        if (seconds > limit) {
+            std::ostringstream msg;
+            msg << what << " of " << seconds << " s is longer than the session's " << limit << " s";
+            throw ScriptError(line, msg.str());
+        }
+        return seconds;
+    };
     std::vector<ScriptCommand> out;
     std::istringstream in(text);
     std::string raw;
@@ -62,13 +73,12 @@ std::vector<ScriptCommand> parseScript(const std::string& text) {
         if (op == "wait") {
             arity(w, 1, 1, line);
             c.kind = K::Wait;
-            c.seconds = number(w[1], line);
-            if (c.seconds < 0) throw ScriptError(line, "negative wait");
+            c.seconds = duration("wait", number(w[1], line), longest, line);
         } else if (op == "wait-network") {
             arity(w, 0, 1, line);
             c.kind = K::WaitNetwork;
-            c.seconds = w.size() == 2 ? number(w[1], line) : 10;
-            if (c.seconds < 0) throw ScriptError(line, "negative wait");
+            // Real time, not the session's: only the day applies.
+            c.seconds = duration("wait", w.size() == 2 ? number(w[1], line) : 10, kMaxScriptWaitSeconds, line);
         } else if (op == "tap") {
             arity(w, 2, 2, line);
             c.kind = K::Tap;
@@ -96,8 +106,7 @@ std::vector<ScriptCommand> parseScript(const std::string& text) {
             c.kind = K::DragNode;
             c.path = w[1];
             c.path2 = w[2];
-            c.seconds = w.size() == 4 ? number(w[3], line) : 0.5;
-            if (c.seconds < 0) throw ScriptError(line, "negative duration");
+            c.seconds = duration("drag", w.size() == 4 ? number(w[3], line) : 0.5, longest, line);
         } else if (op == "wheel") {
             arity(w, 3, 3, line);
             c.kind = K::Wheel;

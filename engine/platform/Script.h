@@ -31,7 +31,14 @@ struct ScriptError : std::runtime_error {
         : std::runtime_error("script line " + std::to_string(l) + ": " + msg), line(l) {}
 };
 
-// Parses a whole script; throws ScriptError naming the first bad line.
-std::vector<ScriptCommand> parseScript(const std::string& text);
+// The longest wait (or drag) a script may ask for, and the largest script file read:
+// a script or a recording may come from elsewhere, and a session must end.
+inline constexpr double kMaxScriptWaitSeconds = 24 * 60 * 60;
+inline constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
+
+// Parses a whole script; throws ScriptError naming the first bad line. A wait or drag
+// longer than `maxSeconds` (the session's limit, when it has one) or than a day is an
+// error, as is wait-network's real-time limit beyond a day.
+std::vector<ScriptCommand> parseScript(const std::string& text, double maxSeconds = 0);
 
 } // namespace tw

@@ -10,6 +10,7 @@
 
 #include "engine/base/AssetCheck.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/PictureCheck.h"
 
 namespace tw {
 
@@ -148,6 +149,9 @@ Texture* TextureCache::loadOutsideImage(const std::string& path, int maxSide) {
     if (!readImageSize(path, w, h) || w > maxSide || h > maxSide) return nullptr;
     std::unique_ptr<Texture::BackendData> pixels;
     if (!loader_(path, w, h, pixels)) return nullptr;
+    // A loader that only measures has not seen the rest of the file: a cut-off picture
+    // must not reach the screen to fail at its first draw.
+    if (std::string why; !pixels && !pictureIsWhole(path, maxSide, why)) return nullptr;
     if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) return nullptr;
     Texture* tex = Texture::create(path, w, h);
     tex->pixels = std::move(pixels);

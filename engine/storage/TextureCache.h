@@ -30,9 +30,9 @@ public:
     // An image that did not ship with the game, such as a download, by its full path.
     // Kept apart from the assets and read again when the file changed (a new download
     // replaces it), so screens built many times share one texture per file. Null, without
-    // an asset warning, when the file is missing, is not a PNG or JPEG, does not decode,
-    // or is wider or higher than `maxSide`, so a hostile file cannot make us allocate a
-    // huge picture.
+    // an asset warning, when the file is missing, is not a PNG or JPEG, does not decode
+    // (with a loader that only measures: is not whole, see pictureIsWhole), or is wider or
+    // higher than `maxSide`, so a hostile file cannot make us allocate a huge picture.
     Texture* loadOutsideImage(const std::string& path, int maxSide);
     void removeAllTextures();
     size_t size() const { return textures_.size(); }

@@ -30,9 +30,20 @@ namespace {
 // kept byte for byte as {"hex": "..."}.
 bool validUtf8(const std::string& s) { return utf8::is_valid(s.begin(), s.end()); }
 
-// A settings file is a few kilobytes; the promotion feeds kept in it are capped at 1 MB
-// each by the HTTP client. A file past this is not ours to read whole at every launch.
-constexpr size_t kMaxSettingsBytes = 8 * 1024 * 1024;
+// A settings file is a few kilobytes. A file past this is not ours to read whole at every
+// launch, and no write may make one.
+constexpr size_t kMaxSettingsBytes = UserDefault::kMaxFileBytes;
+
+// Bytes of a string written as a JSON string (UTF-8 kept as it is, controls escaped).
+size_t jsonStringBytes(const std::string& s) {
+    size_t n = 2;
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\' || c == '\b' || c == '\f' || c == '\n' || c == '\r' || c == '\t') n += 2;
+        else if (c < 0x20) n += 6;
+        else n += 1;
+    }
+    return n;
+}
 
 // Longest pause between two attempts to save after a failure, in frames (about 8 s).
 constexpr int kMaxRetryFrames = 256;
@@ -96,11 +107,26 @@ void UserDefault::open(const std::string& path) {
     restored_ = false;
     failures_ = 0;
     retryIn_ = 0;
+    bytes_ = kEmptyFileBytes;
     BoundedRead main = readBoundedFile(path, kMaxSettingsBytes);
-    if (main.ok() && parseSettings(main.data, values_)) return;
-    values_.clear();
-    if (main.status != BoundedRead::Status::Missing) setAsideBroken(main.ok() ? "does not parse" : main.why);
-    restoreBackup();
+    if (!(main.ok() && parseSettings(main.data, values_))) {
+        values_.clear();
+        if (main.status != BoundedRead::Status::Missing) setAsideBroken(main.ok() ? "does not parse" : main.why);
+        restoreBackup();
+    }
+    for (auto& [k, v] : values_) bytes_ += entryBytes(k, v);
+}
+
+size_t UserDefault::entryBytes(const std::string& key, const Value& v) {
+    // Indentation, ": ", "," and the line end; a string that is not UTF-8 goes as hex in
+    // an object of its own, over three lines.
+    size_t n = jsonStringBytes(key) + 6;
+    if (auto* str = std::get_if<std::string>(&v)) {
+        n += validUtf8(*str) ? jsonStringBytes(*str) : 2 * str->size() + 20;
+    } else {
+        n += 11;  // "false", or an int with its sign
+    }
+    return n;
 }
 
 void UserDefault::setAsideBroken(const std::string& why) {
@@ -155,33 +181,52 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
 }
 
 template <class T>
-void UserDefault::set(const std::string& key, const T& v) {
+bool UserDefault::set(const std::string& key, const T& v) {
     // The game writes its flags far more often than it changes them: the value already
     // held (of the same type) changes nothing, so nothing is copied and no flush follows.
     auto it = values_.find(key);
-    if (it == values_.end()) {
-        values_.emplace(key, v);
-    } else if (const T* held = std::get_if<T>(&it->second); held && *held == v) {
-        return;
-    } else {
-        it->second = v;
+    if (it != values_.end())
+        if (const T* held = std::get_if<T>(&it->second); held && *held == v) return true;
+    // One value from outside must not cost every other key its place on disk: a write
+    // the file cannot take is refused alone.
+    const size_t before = it == values_.end() ? 0 : entryBytes(key, it->second);
+    const size_t after = entryBytes(key, Value(v));
+    if (bytes_ - before + after > kMaxSettingsBytes) {
+        tw::log("settings: \"%.100s\" not saved: %zu bytes would take \"%s\" past %zu", key.c_str(), after,
+                path_.c_str(), kMaxSettingsBytes);
+        return false;
     }
+    bytes_ = bytes_ - before + after;
+    if (it == values_.end()) values_.emplace(key, v);
+    else it->second = v;
     dirty_ = true;
+    return true;
 }
 
-void UserDefault::setBoolForKey(const std::string& key, bool v) {
+bool UserDefault::setBoolForKey(const std::string& key, bool v) {
+    if (!set(key, v)) return false;
     Trace::instance().emit("setting", {{"key", key}, {"type", "bool"}, {"value", v}});
-    set(key, v);
+    return true;
 }
 
-void UserDefault::setIntegerForKey(const std::string& key, int v) {
+bool UserDefault::setIntegerForKey(const std::string& key, int v) {
+    if (!set(key, v)) return false;
     Trace::instance().emit("setting", {{"key", key}, {"type", "int"}, {"value", v}});
-    set(key, v);
+    return true;
 }
 
-void UserDefault::setStringForKey(const std::string& key, const std::string& v) {
+bool UserDefault::setStringForKey(const std::string& key, const std::string& v) {
+    if (!set<std::string>(key, v)) return false;
     Trace::instance().emit("setting", {{"key", key}, {"type", "string"}, {"value", v}});
-    set<std::string>(key, v);
+    return true;
+}
+
+void UserDefault::deleteValueForKey(const std::string& key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    bytes_ -= entryBytes(key, it->second);
+    values_.erase(it);
+    dirty_ = true;
 }
 
 

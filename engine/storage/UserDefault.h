@@ -16,6 +16,9 @@ namespace tw {
 // backup ("settings.json.bak"). A file that cannot be read (damaged, too large, not a
 // regular file) is set aside and the store starts from the backup, else from defaults.
 // A folder that cannot be written is logged once and tried again with a back-off.
+// The file is kept within what a launch reads (8 MiB): a write that would take it past
+// that is refused on its own, with a log line, and the key keeps its value; every other
+// key goes on being saved.
 class UserDefault {
 public:
     static UserDefault* getInstance();
@@ -27,10 +30,12 @@ public:
     bool getBoolForKey(const std::string& key, bool def = false) const;
     int getIntegerForKey(const std::string& key, int def = 0) const;
     std::string getStringForKey(const std::string& key, const std::string& def = "") const;
-    void setBoolForKey(const std::string& key, bool v);
-    void setIntegerForKey(const std::string& key, int v);
-    void setStringForKey(const std::string& key, const std::string& v);
+    // False when the write was refused (the file would grow past its cap).
+    bool setBoolForKey(const std::string& key, bool v);
+    bool setIntegerForKey(const std::string& key, int v);
+    bool setStringForKey(const std::string& key, const std::string& v);
     bool hasKey(const std::string& key) const { return values_.count(key) > 0; }
+    void deleteValueForKey(const std::string& key);
 
     bool isDirty() const { return dirty_; }
     void flushIfDirty() { if (dirty_ && retryDue()) flush(); }
@@ -38,7 +43,11 @@ public:
     // the next flush tries again).
     bool flush();
     // Forget everything in memory without touching the file (tests).
-    void clearInMemory() { values_.clear(); dirty_ = false; }
+    void clearInMemory() {
+        values_.clear();
+        bytes_ = kEmptyFileBytes;
+        dirty_ = false;
+    }
 
     // Path a broken file was moved to by the last open(), or "".
     const std::string& setAsidePath() const { return setAside_; }
@@ -46,13 +55,19 @@ public:
     bool restoredFromBackup() const { return restored_; }
     std::string backupPath() const;
 
+    static constexpr size_t kMaxFileBytes = 8 * 1024 * 1024;
+
 private:
     using Value = std::variant<bool, int, std::string>;
     template <class T>
-    void set(const std::string& key, const T& v);
+    bool set(const std::string& key, const T& v);
+    // What one key and its value add to the file, at most.
+    static size_t entryBytes(const std::string& key, const Value& v);
+    static constexpr size_t kEmptyFileBytes = 4;  // "{}" and the line ends
 
     std::string path_;
     std::map<std::string, Value> values_;
+    size_t bytes_ = kEmptyFileBytes;  // the file's size as the values stand, at most
     bool dirty_ = false;
     std::string setAside_;
     bool restored_ = false;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <unordered_map>
 
 namespace tw {
 
@@ -157,6 +158,28 @@ size_t utf8Length(unsigned char c) {
 } // namespace
 
 std::vector<std::string> wrapText(const std::string& text, float width, const TextMeasure& measure) {
+    // A line's width is the sum of its characters' widths, each measured once: measuring
+    // every candidate line made a page cost a measure per word, and a page of one long
+    // word a measure per character (seconds for a megabyte).
+    float ascii[128];
+    std::fill(std::begin(ascii), std::end(ascii), -1.0f);
+    std::unordered_map<std::string_view, float> others;
+    auto widthOf = [&](std::string_view ch) {
+        float* w;
+        if (ch.size() == 1 && static_cast<unsigned char>(ch[0]) < 128) {
+            w = &ascii[static_cast<unsigned char>(ch[0])];
+            if (*w >= 0) return *w;
+        } else {
+            auto [it, fresh] = others.try_emplace(ch, 0.0f);
+            if (!fresh) return it->second;
+            w = &it->second;
+        }
+        *w = measure(std::string(ch));
+        return *w;
+    };
+    const float space = widthOf(" ");
+    const bool unbounded = width <= 0;
+
     std::vector<std::string> lines;
     size_t start = 0;
     for (;;) {
@@ -164,7 +187,14 @@ std::vector<std::string> wrapText(const std::string& text, float width, const Te
         std::string_view para(text.data() + start, (nl == std::string::npos ? text.size() : nl) - start);
 
         std::string cur;
+        float curWidth = 0;
         bool any = false;
+        auto endLine = [&] {
+            lines.push_back(std::move(cur));
+            any = true;
+            cur.clear();
+            curWidth = 0;
+        };
         size_t p = 0;
         while (p < para.size()) {
             if (para[p] == ' ') {
@@ -173,38 +203,35 @@ std::vector<std::string> wrapText(const std::string& text, float width, const Te
             }
             size_t e = para.find(' ', p);
             if (e == std::string_view::npos) e = para.size();
-            std::string w(para.substr(p, e - p));
+            const std::string_view word = para.substr(p, e - p);
             p = e;
 
-            std::string candidate = cur.empty() ? w : cur + " " + w;
-            if (width <= 0 || measure(candidate) <= width) {
-                cur = std::move(candidate);
+            float wordWidth = 0;
+            for (size_t k = 0; k < word.size();) {
+                size_t len = std::min(utf8Length(static_cast<unsigned char>(word[k])), word.size() - k);
+                wordWidth += widthOf(word.substr(k, len));
+                k += len;
+            }
+            if (!cur.empty() && (unbounded || curWidth + space + wordWidth <= width)) {
+                cur.append(" ").append(word);
+                curWidth += space + wordWidth;
                 continue;
             }
-            if (!cur.empty()) {
-                lines.push_back(std::move(cur));
-                any = true;
-                cur.clear();
-            }
-            if (measure(w) <= width) {
-                cur = std::move(w);
+            if (!cur.empty()) endLine();
+            if (unbounded || wordWidth <= width) {
+                cur.assign(word);
+                curWidth = wordWidth;
                 continue;
             }
             // A word wider than the line: break it between characters.
-            std::string piece;
-            for (size_t k = 0; k < w.size();) {
-                size_t len = std::min(utf8Length(static_cast<unsigned char>(w[k])), w.size() - k);
-                std::string next = piece + w.substr(k, len);
-                if (!piece.empty() && measure(next) > width) {
-                    lines.push_back(std::move(piece));
-                    any = true;
-                    piece = w.substr(k, len);
-                } else {
-                    piece = std::move(next);
-                }
+            for (size_t k = 0; k < word.size();) {
+                size_t len = std::min(utf8Length(static_cast<unsigned char>(word[k])), word.size() - k);
+                const float w = widthOf(word.substr(k, len));
+                if (!cur.empty() && curWidth + w > width) endLine();
+                cur.append(word.substr(k, len));
+                curWidth += w;
                 k += len;
             }
-            cur = std::move(piece);
         }
         if (!cur.empty() || !any) lines.push_back(std::move(cur));
 

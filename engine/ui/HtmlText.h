@@ -18,7 +18,9 @@ using TextMeasure = std::function<float(const std::string& text)>;
 
 // Breaks text into lines no wider than `width`: at spaces where possible, inside a word
 // (between characters, never inside one) when the word alone is too wide. Line breaks in
-// the text are kept; an empty line stays an empty line.
+// the text are kept; an empty line stays an empty line. A line's width is taken as the sum
+// of its characters' widths (each measured once), so the cost grows with the text's length
+// alone, whatever its words.
 std::vector<std::string> wrapText(const std::string& text, float width, const TextMeasure& measure);
 
 } // namespace tw

@@ -82,7 +82,7 @@ void WebView::loadURL(const std::string& url) {
             return;
         }
         const std::vector<char>& body = *r->getResponseData();
-        view->show(State::Loaded, htmlToText(std::string(body.begin(), body.end())));
+        view->showPage(std::string(body.begin(), body.end()));
     });
     network::HttpClient::getInstance()->send(request);
 }
@@ -90,6 +90,13 @@ void WebView::loadURL(const std::string& url) {
 void WebView::setOfflineCopy(const std::string& text) {
     offline_ = text;
     if (state_ != State::Loaded && !offline_.empty()) show(state_, offline_);
+}
+
+void WebView::showPage(const std::string& html) {
+    // The page's first bytes, cut between characters; its text is no longer than that.
+    size_t take = std::min(html.size(), kMaxPageText);
+    while (take < html.size() && take > 0 && (static_cast<unsigned char>(html[take]) & 0xC0) == 0x80) --take;
+    show(State::Loaded, htmlToText(html.substr(0, take)));
 }
 
 void WebView::show(State state, const std::string& text) {

@@ -32,6 +32,11 @@ public:
     void loadURL(const std::string& url);
     // Text shown instead of the loading and failure lines (set it before loadURL).
     void setOfflineCopy(const std::string& text);
+    // Shows a page that has arrived: its readable text, wrapped to the box (what loadURL
+    // does with the answer). At most the first kMaxPageText bytes of a page are taken, cut
+    // between characters: a privacy page is a few kilobytes, and a page is laid out within
+    // one frame.
+    void showPage(const std::string& html);
     bool showsOfflineCopy() const { return !offline_.empty() && state_ != State::Loaded; }
     const std::string& getURL() const { return url_; }
 
@@ -61,6 +66,7 @@ public:
     static constexpr float kFontSize = 18;
     static constexpr float kPadding = 12;
     static constexpr float kWheelLines = 3;  // lines scrolled by one wheel step
+    static constexpr size_t kMaxPageText = 256 * 1024;
 
     WebView();
 

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -142,6 +141,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A file-size limit (ulimit -f) must fail a write, not end the game: the photo that
+    // does not fit is a failed photo, the settings keep their last whole file.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     // The game's diagnostic lines ("is touch :: 1" and the like) are for the trace; the
     // terminal shows them only when asked.
     setLogToStderr(opt.verbose);
@@ -153,12 +156,21 @@ int main(int argc, char** argv) {
 
     std::vector<ScriptCommand> script;
     if (!opt.scriptPath.empty()) {
-        std::ifstream in(opt.scriptPath);
+        std::ifstream in(opt.scriptPath, std::ios::binary);
         if (!in) return usage(("cannot read script " + opt.scriptPath).c_str());
-        std::stringstream ss;
-        ss << in.rdbuf();
+        // Read no more than a script may hold (a pipe works too): one byte past the cap
+        // says it is too long.
+        std::string text;
+        char chunk[64 * 1024];
+        while (text.size() <= kMaxScriptBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+            text.append(chunk, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes) {
+            std::fprintf(stderr, "tailwaggers: script %s is longer than %zu MiB\n", opt.scriptPath.c_str(),
+                         kMaxScriptBytes >> 20);
+            return 2;
+        }
         try {
-            script = parseScript(ss.str());
+            script = parseScript(text, opt.maxSeconds);
         } catch (const ScriptError& e) {
             std::fprintf(stderr, "tailwaggers: %s\n", e.what());
             return 2;

@@ -1,14 +1,19 @@
 #include "game/promotion/Promotion.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 #include "engine/base/Log.h"
 #include "engine/net/FileDownloader.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/PictureCheck.h"
 #include "engine/storage/UserDefault.h"
 #include "game/parents/ParentSettings.h"
+#include "game/promotion/PromotedApp.h"
 #include "game/services/DeploymentSettings.h"
 #include "game/services/SettingsKeys.h"
 
@@ -31,6 +36,42 @@ bool isWebAddress(const std::string& url) {
     return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
 }
 
+// What the store keeps of the feeds. A feed of eleven apps is about 2 KB: a longer one is
+// kept (and read) only as far as its first 16 KiB, so one feed cannot crowd the settings.
+constexpr size_t kMaxKeptFeedBytes = 16 * 1024;
+constexpr size_t kMaxNameBytes = 256;
+constexpr size_t kMaxAddressBytes = 4096;
+
+// A value from a feed as the store keeps it: control characters other than tabs and line
+// breaks dropped (each would take six bytes in the file), cut to `cap` bytes between
+// characters.
+std::string cleaned(const std::string& s, size_t cap) {
+    std::string out;
+    out.reserve(std::min(s.size(), cap));
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) continue;
+        out += ch;
+    }
+    if (out.size() > cap) {
+        size_t cut = cap;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+        out.resize(cut);
+    }
+    return out;
+}
+
+// A link or a picture's address: whole or not at all, since a cut one leads elsewhere.
+std::string address(const std::string& s) {
+    std::string a = cleaned(s, kMaxAddressBytes + 1);
+    return a.size() > kMaxAddressBytes ? "" : a;
+}
+
+// A file of an earlier feed must not stand in for this feed's picture.
+void removeFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) log("promotion: cannot remove %s", path.c_str());
+}
+
 } // namespace
 
 Promotion* Promotion::s_instance = nullptr;
@@ -40,7 +81,13 @@ Promotion* Promotion::instance() {
     return s_instance;
 }
 
-Promotion::Promotion() : downloader(std::make_shared<network::FileDownloader>()), completedDownloads(0) {}
+Promotion::Promotion() : downloader(std::make_shared<network::FileDownloader>()), completedDownloads(0) {
+    // A picture that does not decode (cut off, damaged) does not replace the one there, and
+    // counts as a failed download.
+    downloader->setFileCheck([](const std::string& path, std::string& why) {
+        return pictureIsWhole(path, kMaxPromotedPictureSide, why);
+    });
+}
 
 Promotion::~Promotion() = default;
 
@@ -75,10 +122,15 @@ std::string Promotion::keepFeed(HttpResponse* response, const char* key) {
     body->push_back('\0');
     std::string text(body->data());
     // Failures are silent: the next screen that wants the feed asks again.
-    if (!response->isSucceed() || text.empty()) return "";
-    // What is parsed is what the store kept.
-    store()->setStringForKey(key, text);
-    return store()->getStringForKey(key);
+    if (!response->isSucceed()) return "";
+    text = cleaned(text, kMaxKeptFeedBytes);
+    if (text.empty()) return "";
+    // What is parsed is what the store kept; a feed it could not take is not taken.
+    if (!store()->setStringForKey(key, text) || store()->getStringForKey(key) != text) {
+        log("promotion: the settings did not take the feed for %s", key);
+        return "";
+    }
+    return text;
 }
 
 void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, HttpResponse* response) {
@@ -94,13 +146,17 @@ void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, HttpResponse* respo
         log("promotion: banner feed lacks names, pictures or a link");
         return;
     }
-    // A feed with a single name stores that one and leaves "gameName1" alone.
-    for (size_t i = 0; i < std::min<size_t>(2, bannerNames.size()); ++i)
-        store()->setStringForKey(keys::bannerName(static_cast<int>(i)), bannerNames[i]);
-    store()->setStringForKey(keys::kBannerLink, bannerLinks[0]);
+    // Two names at most; a feed with one leaves no second name of an earlier feed behind.
+    for (int i = 0; i < 2; ++i) {
+        if (static_cast<size_t>(i) < bannerNames.size())
+            store()->setStringForKey(keys::bannerName(i), cleaned(bannerNames[static_cast<size_t>(i)], kMaxNameBytes));
+        else
+            store()->deleteValueForKey(keys::bannerName(i));
+    }
+    store()->setStringForKey(keys::kBannerLink, address(bannerLinks[0]));
     store()->setBoolForKey(keys::kBannerDone, false);
-    downloadImageFromUrlForNewClient({bannerPortraits[0], bannerLandscapes[0]}, {"gameName0.jpg", "gameName1.jpg"},
-                                     "portrait1");
+    downloadImageFromUrlForNewClient({address(bannerPortraits[0]), address(bannerLandscapes[0])},
+                                     {"gameName0.jpg", "gameName1.jpg"}, "portrait1");
 }
 
 void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, HttpResponse* response) {
@@ -115,22 +171,42 @@ void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, HttpResponse* respon
         log("promotion: more-apps feed lacks names, images or links");
         return;
     }
-    for (size_t i = 0; i < moreAppNames.size(); ++i) {
-        store()->setStringForKey(keys::moreAppName(static_cast<int>(i)), moreAppNames[i]);
+    // The screen shows eleven apps: those are stored, and what an earlier, longer feed
+    // left beyond this one's apps goes, so that no tile opens an app this feed does not
+    // name or shows a picture of one.
+    const int apps = static_cast<int>(std::min<size_t>(kMoreAppTiles, moreAppNames.size()));
+    const std::string dir = FileUtils::getInstance()->getWritablePath();
+    for (int i = 0; i < apps; ++i) {
+        const auto at = static_cast<size_t>(i);
+        store()->setStringForKey(keys::moreAppName(i), cleaned(moreAppNames[at], kMaxNameBytes));
         // A name without a link gets an empty one rather than a link left from an
         // earlier feed, which would open some other app.
-        store()->setStringForKey(keys::moreAppLink(static_cast<int>(i)), i < moreAppLinks.size() ? moreAppLinks[i] : "");
+        store()->setStringForKey(keys::moreAppLink(i), at < moreAppLinks.size() ? address(moreAppLinks[at]) : "");
+    }
+    for (int i = apps; i < kMoreAppTiles; ++i) {
+        store()->deleteValueForKey(keys::moreAppName(i));
+        store()->deleteValueForKey(keys::moreAppLink(i));
+        store()->deleteValueForKey(keys::moreAppImagePath(i));
+        removeFile(dir + keys::moreAppName(i) + ".jpg");
+    }
+    // Earlier versions kept every name of a feed.
+    for (int i = kMoreAppTiles; store()->hasKey(keys::moreAppName(i)) || store()->hasKey(keys::moreAppLink(i)); ++i) {
+        store()->deleteValueForKey(keys::moreAppName(i));
+        store()->deleteValueForKey(keys::moreAppLink(i));
     }
     store()->setBoolForKey(keys::kMoreAppsDone, false);
 
-    const size_t images = std::min<size_t>(kMoreAppTiles, moreAppImages.size());
-    std::vector<std::string> urls(moreAppImages.begin(), moreAppImages.begin() + static_cast<long>(images));
+    const size_t images = std::min<size_t>(static_cast<size_t>(apps), moreAppImages.size());
+    std::vector<std::string> urls;
+    for (size_t i = 0; i < images; ++i) urls.push_back(address(moreAppImages[i]));
     std::vector<std::string> files;
     for (int i = 0; i < kMoreAppTiles; ++i) files.push_back(keys::moreAppName(i) + ".jpg");
-    // Tiles the feed has no image for show the screen's own picture, not a file left
-    // from an earlier feed.
-    for (size_t i = images; i < static_cast<size_t>(kMoreAppTiles); ++i)
-        store()->setStringForKey(keys::moreAppImagePath(static_cast<int>(i)), "");
+    // Apps the feed has no image for show the screen's own picture, not a file left from
+    // an earlier feed.
+    for (int i = static_cast<int>(images); i < apps; ++i) {
+        store()->setStringForKey(keys::moreAppImagePath(i), "");
+        removeFile(dir + files[static_cast<size_t>(i)]);
+    }
     downloadImageMoreAppFromUrl(urls, files, "moreappsimages");
 }
 
@@ -161,6 +237,8 @@ bool Promotion::startBatch(const std::vector<std::string>& urls, const std::vect
     for (size_t i = 0; i < n; ++i) {
         const int index = static_cast<int>(i);
         store()->setBoolForKey(doneKey(index), false);
+        // Until this feed's picture has arrived whole, the tile shows the screen's own.
+        removeFile(dir + fileNames[i]);
         if (!isWebAddress(urls[i])) {
             log("promotion: image address refused: %.200s", urls[i].c_str());
             store()->setStringForKey(pathKey(index), "");

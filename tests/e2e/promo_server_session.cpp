@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -145,6 +147,76 @@ TEST(PromoServerSession, ASessionAgainstTheServerReplaysEventForEvent) {
     EXPECT_GE(downloads, 11) << "the pictures were fetched";
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "event " << i;
+}
+
+// Into the more-apps screen once both feeds and their pictures have been answered, and a
+// tap on tile 5; the gate is off, so a link the tile has opens at once. The cookie banner
+// is answered at the first launch only.
+std::string tileFiveScript(bool firstLaunch) {
+    return std::string("wait-network\nwait 4.5\nwait-network\n") +
+           (firstLaunch ? "tap-node cookiesOkBtn 0 22\n" : "") +
+           "wait 1.5\ntap-node moreFun\nwait 1\ntap-node moreAppsLayer/rootNode/exitAd_5\nwait 0.5\nquit\n";
+}
+
+twtest::SessionResult playAgainst(const std::string& answer, const std::string& dataDir = "", bool firstLaunch = true) {
+    PromoServerProcess server(answer);
+    EXPECT_FALSE(server.base().empty()) << "tools/promo-server did not start";
+    twtest::SessionOptions opt;
+    opt.dataDir = dataDir;
+    opt.extraArgs = {"--promo-base", server.base(), "--parental-gate", "off"};
+    auto r = twtest::runSession(tileFiveScript(firstLaunch), opt);
+    EXPECT_EQ(r.status, 0) << r.stderrText;
+    return r;
+}
+
+std::vector<std::string> opened(const twtest::SessionResult& r) {
+    std::vector<std::string> out;
+    for (auto& e : r.events("open")) out.push_back(e["url"]);
+    return out;
+}
+
+// Feeds padded with a megabyte of control characters each: before, the settings file would
+// have grown past what it may hold and no later write reached the disk. Every key the
+// session wrote is in the file, with its last value.
+TEST(PromoServerSession, AFeedOfControlCharactersCostsNoOtherSetting) {
+    auto r = playAgainst("control-chars");
+    auto file = nlohmann::json::parse(twtest::readFile(r.dataDir + "settings.json"), nullptr, false);
+    ASSERT_TRUE(file.is_object());
+    std::map<std::string, nlohmann::json> last;
+    for (auto& e : r.events("setting")) last[e["key"]] = e["value"];
+    ASSERT_GT(last.size(), 40u);
+    for (auto& [key, value] : last) EXPECT_EQ(file.value(key, nlohmann::json()), value) << key;
+    EXPECT_EQ(opened(r), (std::vector<std::string>{"https://www.hollowmere.games/apps/sunny-walk"}));
+}
+
+// Three launches on one data folder: eleven apps, then three, then eleven others whose
+// pictures but the first are gone. No tile opens an app of an earlier feed, and no
+// picture of an earlier feed is left for a tile to show.
+TEST(PromoServerSession, FeedsThatShrinkBetweenLaunchesLeaveNothingStale) {
+    twtest::TempDir data("tw-e2e-launches-");
+    playAgainst("ok", data.path());
+    ASSERT_TRUE(std::filesystem::exists(data / "moregameName5.jpg"));
+
+    auto few = playAgainst("few-apps", data.path(), false);
+    EXPECT_EQ(opened(few), std::vector<std::string>{}) << "tile 5 is not in the feed";
+    for (int i = 3; i < 11; ++i) EXPECT_FALSE(std::filesystem::exists(data / ("moregameName" + std::to_string(i) + ".jpg")));
+
+    auto lost = playAgainst("lost-pictures", data.path(), false);
+    EXPECT_EQ(opened(lost), (std::vector<std::string>{"https://www.hollowmere.games/apps/other-game-5"}));
+    EXPECT_TRUE(std::filesystem::exists(data / "moregameName0.jpg"));
+    for (int i = 1; i < 11; ++i) EXPECT_FALSE(std::filesystem::exists(data / ("moregameName" + std::to_string(i) + ".jpg")));
+}
+
+// What a hostile feed or picture may leave behind: nothing that does not decode, and a
+// settings file of the size a few apps need, not of the feed.
+TEST(PromoServerSession, HostileFeedsAndPicturesLeaveOnlyWhatTheScreensShow) {
+    auto cut = playAgainst("truncated-picture");
+    for (const auto& e : std::filesystem::directory_iterator(cut.dataDir))
+        EXPECT_EQ(e.path().filename().string().find("ameName"), std::string::npos) << e.path() << ": a cut-off picture was kept";
+
+    auto many = playAgainst("many-names");
+    EXPECT_LT(std::filesystem::file_size(many.dataDir + "settings.json"), 64u * 1024);
+    EXPECT_EQ(opened(many), (std::vector<std::string>{"https://www.hollowmere.games/apps/game-5"}));
 }
 
 } // namespace

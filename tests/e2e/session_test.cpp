@@ -54,6 +54,7 @@ TEST(Session, ScriptErrorsNameTheLineAndExitWithTwo) {
         {"wait 1\nfly away\n", "line 2"},
         {"wait 0.1\ntap-node noSuchNode\n", "line 2"},
         {"tap 1 one\n", "line 1"},
+        {"wait 1\nwait 1e15\n", "line 2: wait of 1e+15 s is longer than the session's 86400 s"},
     };
     for (const auto& c : cases) {
         auto r = runSession(c.script);
@@ -73,9 +74,28 @@ TEST(Session, BackgroundStopsTheGameClockButNotSessionTime) {
 TEST(Session, MaxSecondsEndsALongScript) {
     twtest::SessionOptions opt;
     opt.extraArgs = {"--max-seconds", "2"};
-    auto r = runSession("wait 100\n", opt);
+    std::string script;
+    for (int i = 0; i < 100; ++i) script += "wait 1\n";
+    auto r = runSession(script, opt);
     ASSERT_EQ(r.status, 0) << r.stderrText;
     EXPECT_LE(r.trace.back()["t"].get<double>(), 2.05);
+
+    // One wait that alone outlasts the limit cannot be what the script meant.
+    r = runSession("wait 1\nwait 100\n", opt);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.stderrText.find("line 2: wait of 100 s is longer than the session's 2 s"), std::string::npos)
+        << r.stderrText;
+}
+
+// A script from elsewhere is read only up to 16 MiB: a longer one is refused before it is
+// parsed (60 MB took a gigabyte and 22 s).
+TEST(Session, AScriptLongerThanSixteenMiBIsRefused) {
+    std::string line = "tap 1 1\n", script;
+    script.reserve((16u << 20) + line.size());
+    while (script.size() <= (16u << 20)) script += line;
+    auto r = runSession(script);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.stderrText.find("is longer than 16 MiB"), std::string::npos) << r.stderrText;
 }
 
 } // namespace

@@ -30,6 +30,14 @@ struct SdlGpuTexture : Texture::BackendData {
 
 constexpr int kCheckerCells = 8, kCheckerCell = 8;
 
+// A picture that is missing or does not decode shows as a magenta and grey checker while
+// the game is developed; a child never sees it: a release build draws nothing there.
+#ifdef NDEBUG
+constexpr bool kShowChecker = false;
+#else
+constexpr bool kShowChecker = true;
+#endif
+
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer)
@@ -86,11 +94,16 @@ SDL_Texture* SdlRenderer::checkerTexture() {
 // renderer lives at a time in the game; tests open one after another).
 SDL_Texture* SdlRenderer::textureFor(Texture* t) { return resolve(t).texture; }
 
+SdlRenderer::Resolved SdlRenderer::standIn() {
+    if (!kShowChecker) return {nullptr, false, true};
+    return {checkerTexture(), true};
+}
+
 SdlRenderer::Resolved SdlRenderer::resolve(Texture* t) {
-    if (!t || t->isPlaceholder()) return {checkerTexture(), true};
+    if (!t || t->isPlaceholder()) return standIn();
     if (auto* g = dynamic_cast<SdlGpuTexture*>(t->gpu.get());
         g && g->renderer == this && !g->life.expired())
-        return g->texture ? Resolved{g->texture, g->opaque} : Resolved{checkerTexture(), true};
+        return g->texture ? Resolved{g->texture, g->opaque} : standIn();
 
     // A window's pictures are decoded when loaded; offscreen, or loaded before a drawing
     // backend was installed, a texture has only the size its file's header gave, so decode
@@ -108,7 +121,7 @@ SdlRenderer::Resolved SdlRenderer::resolve(Texture* t) {
     else SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     const bool opaque = tex && surfaceOpaque(px->surface);
     t->gpu = std::make_unique<SdlGpuTexture>(tex, opaque, this, life_);
-    return tex ? Resolved{tex, opaque} : Resolved{checkerTexture(), true};
+    return tex ? Resolved{tex, opaque} : standIn();
 }
 
 // Blending costs the rasteriser a read of every pixel it covers; an opaque picture at
@@ -174,6 +187,11 @@ void SdlRenderer::buildBatches(const DrawList& list) {
         if (invisible(q, canvas)) continue;
         // Flat colours have no texture and are opaque where their alpha is.
         if (first || q.texture != prevTex) prev = q.texture ? resolve(q.texture) : Resolved{nullptr, true};
+        if (prev.skip) {
+            prevTex = q.texture;
+            first = false;
+            continue;
+        }
         const SDL_BlendMode blend = blendFor(q, prev.opaque);
         if (software_) {
             Batch blit;
@@ -295,17 +313,59 @@ SDL_Surface* SdlRenderer::captureLastFrame() {
     return readBack();
 }
 
+// The canvas only, never the bars beside it, at the canvas's own size: a photo is the
+// same picture in any window shape and in full screen.
 SDL_Surface* SdlRenderer::readBack() {
-    Size o = outputSize();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(o.width), static_cast<int>(o.height), 24,
-                                                    SDL_PIXELFORMAT_RGB24);
+    const Size d = designSize();
+    const Rect a = canvasArea(outputSize(), d);
+    const SDL_Rect area{static_cast<int>(std::lround(a.origin.x)), static_cast<int>(std::lround(a.origin.y)),
+                        static_cast<int>(std::lround(a.size.width)), static_cast<int>(std::lround(a.size.height))};
+    const int w = static_cast<int>(std::lround(d.width)), h = static_cast<int>(std::lround(d.height));
+    if (area.w <= 0 || area.h <= 0 || w <= 0 || h <= 0) return nullptr;
+    const bool exact = area.w == w && area.h == h;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, exact ? 24 : 32,
+                                                    exact ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) != 0) {
+    if (SDL_RenderReadPixels(renderer_, &area, s->format->format, s->pixels, s->pitch) != 0) {
         tw::log("renderer: cannot read the frame back: %s", SDL_GetError());
         SDL_FreeSurface(s);
         return nullptr;
     }
-    return s;
+    if (exact) return s;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    if (out) scaleLinear(s, out);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+// Bilinear, with the edges held (SDL_SoftStretchLinear reads past the last column when it
+// enlarges, which brought in black): ARGB8888 in, RGB24 out.
+void SdlRenderer::scaleLinear(SDL_Surface* from, SDL_Surface* to) {
+    const int sw = from->w, sh = from->h;
+    auto axis = [](int i, int dst, int src, int& a, int& b, int& wb) {
+        const float f = std::clamp((float(i) + 0.5f) * float(src) / float(dst) - 0.5f, 0.0f, float(src - 1));
+        a = static_cast<int>(f);
+        b = std::min(a + 1, src - 1);
+        wb = static_cast<int>((f - float(a)) * 256.0f);
+    };
+    for (int y = 0; y < to->h; ++y) {
+        int y0, y1, wy;
+        axis(y, to->h, sh, y0, y1, wy);
+        const auto* r0 = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + y0 * from->pitch);
+        const auto* r1 = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + y1 * from->pitch);
+        Uint8* out = static_cast<Uint8*>(to->pixels) + y * to->pitch;
+        for (int x = 0; x < to->w; ++x) {
+            int x0, x1, wx;
+            axis(x, to->w, sw, x0, x1, wx);
+            for (int c = 0; c < 3; ++c) {
+                const int shift = 16 - 8 * c;  // red, green, blue of 0xAARRGGBB
+                auto at = [shift](const Uint32* row, int i) { return static_cast<int>((row[i] >> shift) & 0xFF); };
+                const int top = at(r0, x0) * (256 - wx) + at(r0, x1) * wx;
+                const int bottom = at(r1, x0) * (256 - wx) + at(r1, x1) * wx;
+                out[x * 3 + c] = static_cast<Uint8>((top * (256 - wy) + bottom * wy + (1 << 15)) >> 16);
+            }
+        }
+    }
 }
 
 bool SdlRenderer::saveScreenshot(const std::string& path) {
@@ -314,19 +374,10 @@ bool SdlRenderer::saveScreenshot(const std::string& path) {
         tw::log("renderer: no frame to write to %s", path.c_str());
         return false;
     }
-    // Written beside the target and renamed over it: an earlier picture is replaced whole
-    // or not at all.
-    std::string part = path + ".part";
-    bool ok = writePngFast(s, part);
+    // An earlier picture is replaced whole or not at all.
+    const bool ok = writePngFast(s, path);
     SDL_FreeSurface(s);
-    std::error_code ec;
-    if (ok) std::filesystem::rename(part, path, ec);
-    if (!ok || ec) {
-        tw::log("renderer: cannot write %s", path.c_str());
-        std::filesystem::remove(part, ec);
-        return false;
-    }
-    return true;
+    return ok;
 }
 
 } // namespace tw

@@ -36,7 +36,8 @@ public:
     bool saveScreenshot(const std::string& path) override;
     void keepNextFrame() override { keepNext_ = true; }
 
-    // The last frame as an RGB24 surface (the caller frees it); null before the first frame.
+    // The last frame's canvas as an RGB24 surface of the design size, without the bars of
+    // an output of another shape (the caller frees it); null before the first frame.
     SDL_Surface* captureLastFrame();
 
     // The canvas that fills the output; until set, the director's design size.
@@ -55,8 +56,9 @@ public:
     int lastDrawCalls() const { return static_cast<int>(batches_.size()); }
     // Of those, the ones drawn without blending (opaque pictures and colours).
     int lastUnblendedDrawCalls() const;
-    // The renderer texture of `t`, created on first use; the checker for a placeholder
-    // or a texture whose pixels cannot be had.
+    // The renderer texture of `t`, created on first use; for a placeholder or a texture
+    // whose pixels cannot be had (logged once), the checker in a debug build and null,
+    // drawn as nothing, in a release one.
     SDL_Texture* textureFor(Texture* t);
     SDL_Texture* checkerTexture();
 
@@ -76,8 +78,12 @@ private:
     struct Resolved {
         SDL_Texture* texture = nullptr;
         bool opaque = false;
+        bool skip = false;  // nothing to draw: a texture without pixels in a release build
     };
     Resolved resolve(Texture* t);
+    // What a texture without pixels is drawn as: the checker in a debug build, nothing
+    // (skip) in a release one.
+    Resolved standIn();
     static SDL_BlendMode blendFor(const DrawQuad& q, bool opaqueTexture);
     bool asBlit(const DrawQuad& q, SDL_Texture* tex, float canvasH, Batch& out) const;
     void buildBatches(const DrawList& list);
@@ -96,6 +102,7 @@ private:
     bool keepNext_ = false;
     SDL_Surface* kept_ = nullptr;  // the last frame, read back before it was presented
     SDL_Surface* readBack();
+    static void scaleLinear(SDL_Surface* from, SDL_Surface* to);
     bool software_ = false;
     bool waitEachFrame_ = false;
 };

@@ -183,7 +183,7 @@ bool GamePlaySceneDressUp::activityTouchBegan(Vec2 p, Touch* touch) {
         switchPuppy(i);
     }
 
-    if (hits(cameraBtn, p)) takePhoto();
+    if (hits(cameraBtn, p) && !cameraCooling) takePhoto();
     if (photoOutBtn && photoOutBtn->isVisible() && hits(photoOutBtn, p)) offerPhoto();
 
     for (int c = firstCategory; c < firstCategory + kCategories; ++c) {
@@ -338,6 +338,8 @@ void GamePlaySceneDressUp::setControlsVisible(bool visible) {
 }
 
 void GamePlaySceneDressUp::takePhoto() {
+    cameraCooling = true;
+    nodeops::after(this, kCameraCoolDown, [this] { cameraCooling = false; });
     disableSceneTouch();
     playEffect(kCameraSound, false);
     setControlsVisible(false);

@@ -21,6 +21,8 @@ inline constexpr const char* kPhotoFile = "GalleryImageName.png";
 inline constexpr float kDropFlight = 0.4f, kCelebrateDelay = 0.5f, kReturnFlight = 0.25f;
 inline constexpr float kReopenDelay = 3.0f;   // the categories of the puppy that came in
 inline constexpr int kReopenTag = 0xD06;
+// The camera takes at most one photo a second, however fast a child taps it.
+inline constexpr float kCameraCoolDown = 1.0f;
 } // namespace dressup
 
 // Dress-up: two puppies, four kinds of clothes each, and a photo. It has no end; the child
@@ -73,6 +75,7 @@ public:
     int currentCategory = 0, currentPage = 0;
     int pickedCategory = 0, pickedItem = 0;
     bool itemPicked = false, itemDragged = false;
+    bool cameraCooling = false;  // a photo was taken less than kCameraCoolDown ago
 
     // In a browser page only: the button that hands the latest photo to a grown-up (behind
     // the parental gate), shown once there is a photo; and that photo.

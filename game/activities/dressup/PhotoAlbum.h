@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 // Where the dress-up photos are kept for the parents: besides the photo in the writable
@@ -9,6 +10,12 @@ namespace photos {
 
 inline constexpr const char* kAlbumName = "Tail Waggers";
 inline constexpr const char* kCopyPrefix = "Dress-up photo ";
+// Copies one run of the game keeps at most (a tap every frame kept 301 in a session).
+inline constexpr int kMaxCopiesPerSession = 100;
+// Numbers run up to this; a copy is never given a number past it, nor a taken one.
+inline constexpr long long kMaxCopyNumber = 999999999999999999LL;
+// A photo is a few hundred kilobytes.
+inline constexpr size_t kMaxPhotoBytes = 64 * 1024 * 1024;
 
 // Copies go to <picturesFolder>/Tail Waggers/. An empty folder keeps no copies.
 void setPicturesFolder(const std::string& picturesFolder);
@@ -18,7 +25,11 @@ void usePlatformPicturesFolder();
 std::string albumFolder();
 
 // Copies `photo` into the album as "Dress-up photo N.png", N one more than the highest
-// there. Returns the copy's path, or empty (nothing kept, or a failure, logged).
+// there (or the first free number after it: nothing there is ever written over), written
+// whole like the settings. At most kMaxCopiesPerSession a session. Returns the copy's
+// path, or empty (nothing kept, or a failure, logged).
 std::string keepCopy(const std::string& photo);
+// Starts the count of this session's copies again (tests).
+void resetSessionCount();
 
 } // namespace photos

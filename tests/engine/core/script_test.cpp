@@ -58,6 +58,8 @@ TEST(Script, ErrorsNameTheLine) {
         {"\n\ntap 1 2abc\n", 3},        {"key sideways\n", 1}, {"move-node a 3\n", 1},
         {"wait -1\n", 1},               {"quit now\n", 1},    {"down 1.5 10 10\n", 1},
         {"cancel\n", 1},                {"up -2 3 4\n", 1},   {"move 1 2 3 4\n", 1},
+        {"wait 1\nwait 1e15\n", 2},     {"wait 86401\n", 1},  {"drag-node a b 1e9\n", 1},
+        {"wait-network 1e12\n", 1},
     };
     for (const auto& c : cases) {
         try {
@@ -66,6 +68,29 @@ TEST(Script, ErrorsNameTheLine) {
         } catch (const ScriptError& e) {
             EXPECT_EQ(e.line, c.line) << c.text;
             EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line)), std::string::npos);
+        }
+    }
+}
+
+// A wait longer than the session may last can never end as written: with --max-seconds
+// that is the limit, without it a day. Waits within it are kept as they are.
+TEST(Script, WaitsBeyondTheSessionsLimitAreErrors) {
+    struct Case {
+        const char* text;
+        double maxSeconds;
+        bool ok;
+    } cases[] = {
+        {"wait 86400\n", 0, true},          {"wait 86400.5\n", 0, false},
+        {"wait 30\nwait 30\n", 30, true},   {"wait 30.1\n", 30, false},
+        {"drag-node a b 31\n", 30, false},  {"wait-network 60\n", 30, true},
+        {"wait 100000\n", 1e9, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.ok) {
+            EXPECT_NO_THROW(parseScript(c.text, c.maxSeconds));
+        } else {
+            EXPECT_THROW(parseScript(c.text, c.maxSeconds), ScriptError);
         }
     }
 }

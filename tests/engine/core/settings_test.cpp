@@ -289,4 +289,37 @@ TEST_F(Settings, AnUnwritableFolderIsLoggedOnceAndRetriedWithABackOff) {
     EXPECT_FALSE(s->getBoolForKey("soundState", true));
 }
 
+// One outside value too big for the file must not stop the saving of every other key: that
+// write alone is refused (and logged), the key keeps its value, and every write before and
+// after it reaches the disk. Strings of control characters count at their escaped size.
+TEST_F(Settings, AWriteTheFileCannotTakeIsRefusedAloneAndTheRestIsSaved) {
+    auto* s = UserDefault::getInstance();
+    s->setStringForKey("feed", "the last good feed");
+    s->setBoolForKey("soundState", false);
+    const std::string controls(1000 * 1024, '\x01');  // 1 MB, 6 MB once escaped
+    EXPECT_TRUE(s->setStringForKey("first", controls));
+    EXPECT_FALSE(s->setStringForKey("feed", controls + controls));
+    EXPECT_FALSE(s->setStringForKey("other", controls + controls));
+    EXPECT_EQ(logged("not saved"), 2);
+    EXPECT_EQ(count("setting", "key", "other"), 0) << "a refused write is no write";
+    EXPECT_EQ(s->getStringForKey("feed"), "the last good feed");
+    EXPECT_FALSE(s->hasKey("other"));
+    s->setIntegerForKey("HandPointerPosition", 4);
+    frames(1);
+    EXPECT_FALSE(s->isDirty()) << "saved";
+
+    // Room comes back when a value shrinks or goes.
+    s->deleteValueForKey("first");
+    EXPECT_TRUE(s->setStringForKey("other", controls));
+    frames(1);
+    EXPECT_FALSE(s->isDirty());
+    EXPECT_LE(fs::file_size(dataDir() + "settings.json"), UserDefault::kMaxFileBytes);
+    s->open(dataDir() + "settings.json");
+    EXPECT_EQ(s->getStringForKey("feed"), "the last good feed");
+    EXPECT_FALSE(s->getBoolForKey("soundState", true));
+    EXPECT_EQ(s->getIntegerForKey("HandPointerPosition", 0), 4);
+    EXPECT_TRUE(s->getStringForKey("other") == controls);
+    EXPECT_FALSE(s->hasKey("first"));
+}
+
 } // namespace

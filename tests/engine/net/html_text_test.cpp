@@ -62,4 +62,19 @@ TEST(HtmlTextTest, LongWordIsNeverSplitInsideACharacter) {
     for (auto& l : lines) EXPECT_EQ(l, "\xC3\xA9");
 }
 
+// Each character is measured once, whatever the length of the text: measuring each
+// candidate line took seconds for a page of one long word.
+TEST(HtmlTextTest, WrappingMeasuresEachCharacterOnce) {
+    int calls = 0;
+    auto counting = [&](const std::string& s) {
+        ++calls;
+        return static_cast<float>(s.size());
+    };
+    const std::string word(100000, 'x');
+    const std::vector<std::string> lines = wrapText(word + " ab ba " + word, 40, counting);
+    ASSERT_EQ(lines.size(), 2u * 2500 + 1);
+    EXPECT_EQ(lines[2500], "ab ba");
+    EXPECT_EQ(calls, 4) << "x, a, b and the space";
+}
+
 } // namespace

@@ -190,4 +190,26 @@ TEST_F(WebViewTest, DrawnTextStaysInsideTheBox) {
         }
 }
 
+// A hostile page: a mebibyte of one word. Only its first 256 KiB are taken, and the word is
+// broken into lines that fit the box, so the page lays out as quickly as an ordinary one.
+TEST_F(WebViewTest, AHugePageOfOneWordIsCutAndBrokenIntoLinesThatFit) {
+    view->showPage(std::string(1 << 20, 'w'));
+    const auto& lines = view->getLines();
+    size_t taken = 0;
+    for (const auto& l : lines) {
+        taken += l.size();
+        ASSERT_LE(9.0f * static_cast<float>(l.size()), 800 - 2 * WebView::kPadding);
+    }
+    EXPECT_EQ(taken, 256u * 1024);
+    EXPECT_EQ(lines.size(), (256u * 1024 + 85) / 86) << "86 letters of 9 points fit in 776";
+
+    // Cut between characters, never inside one: 3-byte characters straddling the limit.
+    std::string page;
+    while (page.size() < 300 * 1024) page += "\xE2\x98\xBA";
+    view->showPage(page);
+    taken = 0;
+    for (const auto& l : view->getLines()) taken += l.size();
+    EXPECT_EQ(taken, 256u * 1024 / 3 * 3);
+}
+
 } // namespace

@@ -187,12 +187,13 @@ TEST_F(SdlInputTest, WindowPointsAndDrawingFollowTheCanvasAreaAtAnyWindowShape) 
         DrawList list;
         list.addQuad(nullptr, Affine{}, Rect(710, 54, 20, 20), Rect(0, 0, 1, 1), Color4B{0, 220, 90, 255}, 0);
         renderer().render(list);
+        // The frame read back is the canvas alone, at 960 x 640: the quad at its design
+        // point (y from the top), nothing beside it.
         SDL_Surface* frame = lastFrame();
-        EXPECT_TRUE(colourNear(pixelAt(frame, int(e.x), int(e.y)), Rgb{0, 220, 90}));
-        Vec2 outside = renderer().designToOutput({736, 64});  // just right of the quad
-        EXPECT_TRUE(colourNear(pixelAt(frame, int(outside.x), int(outside.y)), Rgb{0, 0, 0}));
-        Vec2 below = renderer().designToOutput({720, 48});  // just below it
-        EXPECT_TRUE(colourNear(pixelAt(frame, int(below.x), int(below.y)), Rgb{0, 0, 0}));
+        ASSERT_EQ(frame->w, 960);
+        EXPECT_TRUE(colourNear(pixelAt(frame, 720, 640 - 64), Rgb{0, 220, 90}));
+        EXPECT_TRUE(colourNear(pixelAt(frame, 736, 640 - 64), Rgb{0, 0, 0})) << "just right of the quad";
+        EXPECT_TRUE(colourNear(pixelAt(frame, 720, 640 - 48), Rgb{0, 0, 0})) << "just below it";
         SDL_FreeSurface(frame);
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/AssetCheck.h"
+#include "engine/base/Log.h"
 #include "engine/platform/sdl/SdlImage.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/render/DrawList.h"
@@ -166,19 +167,41 @@ TEST_P(SdlRendererTest, OnlyWhatCanBeSeenThroughIsBlended) {
     }
 }
 
-TEST_P(SdlRendererTest, MissingImageShowsAMagentaAndGreyChecker) {
+#ifdef NDEBUG
+constexpr bool kReleaseBuild = true;
+#else
+constexpr bool kReleaseBuild = false;
+#endif
+
+// A missing picture, or one that does not decode when first drawn (here a PNG cut in half
+// after its header was measured), is a magenta and grey checker in a debug build and
+// nothing at all in a release one: a child never sees it. Either way it is logged once.
+TEST_P(SdlRendererTest, APictureWithoutPixelsIsTheCheckerInDebugAndNothingInRelease) {
     assets::setStrict(false);
     Texture* missing = TextureCache::getInstance()->addImage("no-such-picture.png");
     ASSERT_TRUE(missing->isPlaceholder());
-    DrawList list;
-    sprite(list, missing, Rect(0, 0, 64, 64));  // 8 x 8 cells of 8 points, output rows 576..640
-    renderer().render(list);
+    twtest::writeTwoTonePng(dir / "cut.png", 64, 64, kRed, kBlue);
+    std::filesystem::resize_file(dir / "cut.png", std::filesystem::file_size(dir / "cut.png") / 2);
+    RefPtr<Texture> cut(Texture::create(dir / "cut.png", 64, 64));  // measured, not decoded
+    int logged = 0;
+    tw::setLogSink([&logged](const std::string& line) { logged += line.find("cut.png") != std::string::npos; });
+    for (int frame = 0; frame < 2; ++frame) {
+        DrawList list;
+        flat(list, Rect(0, 0, 960, 640), Color4B{255, 255, 255, 255});
+        sprite(list, missing, Rect(0, 0, 64, 64));  // 8 x 8 cells of 8 points, output rows 576..640
+        sprite(list, cut.get(), Rect(100, 0, 64, 64));
+        renderer().render(list);
+    }
     SDL_Surface* s = lastFrame();
-    EXPECT_TRUE(colourNear(pixelAt(s, 4, 580), Rgb{255, 0, 255}));
-    EXPECT_TRUE(colourNear(pixelAt(s, 12, 580), Rgb{128, 128, 128}));
-    EXPECT_TRUE(colourNear(pixelAt(s, 12, 588), Rgb{255, 0, 255}));
-    EXPECT_TRUE(colourNear(pixelAt(s, 70, 580), kBlack));
+    const Rgb white{255, 255, 255};
+    for (int x : {4, 104}) {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(colourNear(pixelAt(s, x, 580), kReleaseBuild ? white : Rgb{255, 0, 255}));
+        EXPECT_TRUE(colourNear(pixelAt(s, x + 8, 580), kReleaseBuild ? white : Rgb{128, 128, 128}));
+    }
+    EXPECT_TRUE(colourNear(pixelAt(s, 70, 580), white));
     SDL_FreeSurface(s);
+    EXPECT_EQ(logged, 1);
 }
 
 TEST_P(SdlRendererTest, BatchesRunsOfOneTextureAndBlendModeInDrawOrder) {
@@ -205,7 +228,7 @@ TEST_P(SdlRendererTest, BatchesRunsOfOneTextureAndBlendModeInDrawOrder) {
         {"blend mode splits a run", {{a, false}, {a, true}, {a, false}}, 3},
         {"flat colours", {{nullptr, false}, {nullptr, false}, {nullptr, false}}, 1},
         {"flat colour between sprites", {{a, false}, {nullptr, false}, {a, false}}, 3},
-        {"placeholders share the checker", {{p1, false}, {p2, false}}, 1},
+        {"placeholders share the checker, or are not drawn", {{p1, false}, {p2, false}}, kReleaseBuild ? 0 : 1},
         {"what cannot show splits no run", {{a, false}, {b, false, 0}, {b, false, 255, 2000}, {a, false}}, 1},
         {"nothing", {}, 0},
     };
@@ -242,6 +265,37 @@ TEST_P(SdlRendererTest, ScreenshotWritesTheLastFrameAsPng) {
     SDL_FreeSurface(png);
 
     EXPECT_FALSE(renderer().saveScreenshot(dir / "no-such-folder/shot.png"));
+}
+
+// A photo is the canvas, not the window: in a window of another shape the bars beside the
+// canvas are left out and the picture keeps the canvas's 960 x 640.
+// (Offscreen, only SDL's software renderer follows a window resized after it was made; the
+// window session test shows the same for OpenGL in a real window.)
+TEST_P(SdlRendererTest, ScreenshotIsTheCanvasAtItsOwnSizeInAnyWindowShape) {
+    if (!renderDriver()) GTEST_SKIP() << "offscreen OpenGL keeps the surface it was made with";
+    struct Case {
+        int w, h;
+    } shapes[] = {{1500, 700}, {700, 1000}, {1920, 1280}};
+    for (const Case& c : shapes) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        SDL_SetWindowSize(backend.window(), c.w, c.h);
+        ASSERT_EQ(renderer().outputSize(), Size(float(c.w), float(c.h)));
+        DrawList list;
+        flat(list, Rect(0, 0, 960, 640), Color4B{220, 30, 30, 255});
+        flat(list, Rect(0, 0, 96, 64), Color4B{30, 30, 220, 255});  // bottom-left corner
+        renderer().render(list);
+        const std::string out = dir / "shot.png";
+        ASSERT_TRUE(renderer().saveScreenshot(out));
+        SDL_Surface* png = IMG_Load(out.c_str());
+        ASSERT_NE(png, nullptr);
+        EXPECT_EQ(png->w, 960);
+        EXPECT_EQ(png->h, 640);
+        EXPECT_TRUE(colourNear(pixelAt(png, 2, 2), kRed)) << "no bar at the top left";
+        EXPECT_TRUE(colourNear(pixelAt(png, 957, 320), kRed)) << "no bar at the right";
+        EXPECT_TRUE(colourNear(pixelAt(png, 40, 610), kBlue)) << "the corner where it belongs";
+        EXPECT_TRUE(colourNear(pixelAt(png, 120, 610), kRed));
+        SDL_FreeSurface(png);
+    }
 }
 
 // The cache's textures live longer than any renderer: a new backend must draw them again

@@ -120,7 +120,7 @@ public:
         for (int attempt = 0, n = 100 + getpid() % 400; attempt < 20; ++attempt, ++n) {
             std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
             if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") || fs::exists(sock)) continue;
-            server_ = Child({program, ":" + std::to_string(n), "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
+            server_ = Child({program, ":" + std::to_string(n), "-screen", "0", "1920x1200x24", "-nolisten", "tcp"},
                             environmentWith({}, {}), log);
             if (!server_.started()) return false;
             for (int i = 0; i < 3000; ++i) {  // up to 30 s on a loaded machine
@@ -238,14 +238,16 @@ TEST_F(WindowSession, AResizedWindowKeepsTheCanvasShapeWithBars) {
     EXPECT_EQ(backend.windowSize(), tw::Size(960, 640));
 
     // The canvas keeps its 3:2 shape, centred, with black bars on a window of another shape;
-    // the design point (720, 64) lands at `spot` in the window, and `bar` is outside it.
+    // the design point (720, 64) lands at `spot` in the window.
     struct Shape {
         int w, h;
-        tw::Vec2 spot, bar;
+        tw::Vec2 spot;
     };
-    for (const Shape& c : {Shape{1280, 600, {865, 540}, {100, 300}}, Shape{500, 700, {375, 483.33f}, {250, 60}}}) {
+    for (const Shape& c : {Shape{1280, 600, {865, 540}}, Shape{500, 700, {375, 483.33f}}, Shape{1500, 700, {1012.5f, 630}}}) {
         const int w = c.w, h = c.h;
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        // Wholly on the X server's screen: what lies beyond its edge is never drawn.
+        SDL_SetWindowPosition(backend.window(), 0, 0);
         SDL_SetWindowSize(backend.window(), w, h);
         // The X server answers in its own time.
         for (int i = 0; i < 3000 && backend.windowSize() != tw::Size(float(w), float(h)); ++i) {
@@ -262,14 +264,19 @@ TEST_F(WindowSession, AResizedWindowKeepsTheCanvasShapeWithBars) {
                      tw::Color4B{40, 40, 200, 255}, 0);
         list.addQuad(nullptr, tw::Affine{}, tw::Rect(710, 54, 20, 20), tw::Rect(0, 0, 1, 1),
                      tw::Color4B{0, 220, 90, 255}, 0);
+        backend.sdlRenderer()->render(list);  // Mesa takes the new size at the first present
+        backend.sdlRenderer()->keepNextFrame();
         backend.sdlRenderer()->render(list);
+        // What a capture keeps (a photo, a screenshot): the canvas alone, at its own
+        // 960 x 640, without the bars the window shows beside it.
         SDL_Surface* frame = backend.sdlRenderer()->captureLastFrame();
         ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(frame->w, w);
-        EXPECT_EQ(frame->h, h);
-        EXPECT_TRUE(colourNear(pixelAt(frame, int(c.spot.x), int(c.spot.y)), Rgb{0, 220, 90}));
-        EXPECT_TRUE(colourNear(pixelAt(frame, int(c.spot.x), int(c.spot.y) + 20), Rgb{40, 40, 200})) << "below the quad";
-        EXPECT_TRUE(colourNear(pixelAt(frame, int(c.bar.x), int(c.bar.y)), Rgb{0, 0, 0})) << "a bar";
+        EXPECT_EQ(frame->w, 960);
+        EXPECT_EQ(frame->h, 640);
+        EXPECT_TRUE(colourNear(pixelAt(frame, 720, 576), Rgb{0, 220, 90}));
+        EXPECT_TRUE(colourNear(pixelAt(frame, 720, 596), Rgb{40, 40, 200})) << "below the quad";
+        for (tw::Vec2 edge : {tw::Vec2(1, 1), tw::Vec2(958, 320), tw::Vec2(480, 638)})
+            EXPECT_TRUE(colourNear(pixelAt(frame, int(edge.x), int(edge.y)), Rgb{40, 40, 200})) << "no bar at " << edge.x;
         SDL_FreeSurface(frame);
     }
     backend.shutdown();

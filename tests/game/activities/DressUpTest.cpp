@@ -21,6 +21,8 @@
 #include "engine/ui/Menu.h"
 #include "game/activities/dressup/GamePlaySceneDressUp.h"
 #include "game/activities/dressup/PhotoAlbum.h"
+#include "tests/support/Files.h"
+#include <sys/stat.h>
 #include "game/services/SettingsKeys.h"
 #include "tests/support/GameTest.h"
 
@@ -377,5 +379,48 @@ TEST_F(DressUpPhoto, AnAlbumThatCannotBeWrittenIsLoggedAndChangesNothingForTheCh
     bool logged = false;
     for (auto& e : events("log")) logged |= e["text"].get<std::string>().rfind("photo: cannot make", 0) == 0;
     EXPECT_TRUE(logged);
+}
+} // namespace
+
+namespace {
+// A child taps the camera every other frame: one photo a second, the first at once.
+TEST_F(DressUpPhoto, TheCameraTakesAtMostOnePhotoASecond) {
+    photos::resetSessionCount();
+    clearTrace();
+    for (int i = 0; i < 45; ++i) {  // three seconds
+        tap(centre(layer->cameraBtn));
+        frames(1);
+    }
+    EXPECT_EQ(count("capture", "file", dressup::kPhotoFile), 3);
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(album) / photos::kAlbumName), fs::directory_iterator{}), 3);
+}
+
+// Copies take the number after the highest, skip a name already taken (by another copy of
+// the game, or by anything else), never overflow, and stop at a hundred a session.
+TEST_F(DressUpPhoto, AlbumCopiesAreNumberedFromTheHighestAndNeverWrittenOver) {
+    const fs::path dir = fs::path(album) / photos::kAlbumName;
+    fs::create_directories(dir);
+    const std::string photo = dataDir() + "photo.png";
+    std::ofstream(photo) << "a photo";
+    std::ofstream(dir / "Dress-up photo 999999999.png") << "old";
+    photos::resetSessionCount();
+    EXPECT_EQ(photos::keepCopy(photo), (dir / "Dress-up photo 1000000000.png").string());
+    EXPECT_EQ(photos::keepCopy(photo), (dir / "Dress-up photo 1000000001.png").string());
+    EXPECT_EQ(twtest::readFile(dir / "Dress-up photo 999999999.png"), "old");
+    // Whatever holds the highest name is left alone, a FIFO too.
+    ASSERT_EQ(mkfifo((dir / "Dress-up photo 1000000005.png").c_str(), 0644), 0);
+    EXPECT_EQ(photos::keepCopy(photo), (dir / "Dress-up photo 1000000006.png").string());
+    EXPECT_TRUE(fs::is_fifo(dir / "Dress-up photo 1000000005.png"));
+
+    std::ofstream(dir / "Dress-up photo 999999999999999999.png") << "the last number";
+    EXPECT_EQ(photos::keepCopy(photo), "");
+    fs::remove(dir / "Dress-up photo 999999999999999999.png");
+
+    for (int i = 3; i < photos::kMaxCopiesPerSession; ++i) ASSERT_NE(photos::keepCopy(photo), "") << i;
+    clearTrace();
+    EXPECT_EQ(photos::keepCopy(photo), "");
+    EXPECT_EQ(photos::keepCopy(photo), "");
+    EXPECT_EQ(events("log").size(), 1u) << "said once";
+    photos::resetSessionCount();
 }
 } // namespace

@@ -1,4 +1,5 @@
 // Whatever the promotion server answers, the game goes on, in bounded memory.
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -121,13 +122,17 @@ TEST_P(HostileServerTest, TheGamePlaysOnInBoundedMemory) {
     }
     switch (c.answer) {
         case Answer::TenThousandNames:
-            EXPECT_EQ(text("moregameName9999"), "Game 9999");
-            EXPECT_EQ(text("moregamelinkget9999"), "https://play.example.test/g9999");
-            EXPECT_EQ(text("ImagePathmoregameName0.jpg"), dataDir() + "moregameName0.jpg");
-            EXPECT_EQ(text("ImagePathmoregameName1.jpg"), "");
+            // Read as far as the first 16 KiB that are kept, which name no picture: the
+            // feed is not taken, and nothing of it beyond what a screen shows is stored.
+            EXPECT_FALSE(store()->hasKey("moregameName0"));
+            EXPECT_FALSE(store()->hasKey("moregameName11"));
+            store()->flush();
+            EXPECT_LT(std::filesystem::file_size(dataDir() + "settings.json"), 64u * 1024);
             break;
         case Answer::NotAPicture: {
-            EXPECT_TRUE(flag("downloadBigBanner"));
+            // Refused before it took a picture's place: a failed download.
+            EXPECT_FALSE(flag("downloadBigBanner"));
+            EXPECT_FALSE(std::filesystem::exists(dataDir() + "gameName1.jpg"));
             auto* white = static_cast<Sprite*>(node("bigBanner/rootNode/white"));
             ASSERT_NE(white, nullptr);
             EXPECT_NE(white->getTexture()->getPath().find("BigBanner/banner.png"), std::string::npos);

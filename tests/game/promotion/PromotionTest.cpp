@@ -108,17 +108,112 @@ TEST_F(PromotionTest, WithThePromotionOrTheNetworkSwitchedOffNothingIsAskedFor) 
     }
 }
 
-TEST_F(PromotionTest, FourteenAppsAreAllStoredButOnlyElevenPicturesFetched) {
+// The screen shows eleven apps: the rest of a longer feed is not kept, and neither is
+// what an earlier version kept of one (every name of a 10,000-name feed, for good).
+TEST_F(PromotionTest, OnlyTheElevenAppsTheScreenShowsAreKept) {
+    for (int i = 0; i < 30; ++i) {
+        store()->setStringForKey("moregameName" + std::to_string(i), "old");
+        store()->setStringForKey("moregamelinkget" + std::to_string(i), "https://old.example.test/");
+    }
     serveFeeds(bannerFeed(), moreFeed(14, 14, 14));
     Promotion::instance()->callforMoreApps();
     ASSERT_TRUE(settle());
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < 11; ++i) {
         EXPECT_EQ(text("moregameName" + std::to_string(i)), "Game " + std::to_string(i));
         EXPECT_EQ(text("moregamelinkget" + std::to_string(i)), "https://play.example.test/game" + std::to_string(i));
+    }
+    for (int i = 11; i < 30; ++i) {
+        EXPECT_FALSE(store()->hasKey("moregameName" + std::to_string(i))) << i;
+        EXPECT_FALSE(store()->hasKey("moregamelinkget" + std::to_string(i))) << i;
     }
     EXPECT_EQ(downloads(), 11);
     EXPECT_EQ(text("ImagePathmoregameName11.jpg"), "<unset>");
     EXPECT_FALSE(std::filesystem::exists(file("moregameName11.jpg")));
+}
+
+// A launch with eleven apps, then one whose feed names three, or whose pictures do not
+// come: no tile may show one feed's picture and open another feed's app.
+TEST_F(PromotionTest, WhatAnEarlierFeedLeftBeyondThisOneIsRemoved) {
+    serveFeeds(bannerFeed(), moreFeed(11, 11, 11));
+    Promotion::instance()->callforMoreApps();
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(std::filesystem::exists(file("moregameName10.jpg")));
+
+    // The next launch: three apps.
+    fresh();
+    store()->setBoolForKey(keys::kMoreAppsDone, false);
+    serveFeeds(bannerFeed(), moreFeed(3, 3, 3));
+    Promotion::instance()->callforMoreApps();
+    ASSERT_TRUE(settle());
+    for (int i = 3; i < 11; ++i) {
+        const std::string n = std::to_string(i);
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(store()->hasKey("moregameName" + n));
+        EXPECT_FALSE(store()->hasKey("moregamelinkget" + n));
+        EXPECT_FALSE(store()->hasKey("ImagePathmoregameName" + n + ".jpg"));
+        EXPECT_FALSE(std::filesystem::exists(file("moregameName" + n + ".jpg")));
+    }
+    EXPECT_TRUE(std::filesystem::exists(file("moregameName2.jpg")));
+
+    // And one whose pictures but the first answer 404: their old files are gone, so the
+    // tiles show the screen's own pictures beside the new links.
+    fresh();
+    store()->setBoolForKey(keys::kMoreAppsDone, false);
+    serveFeeds(bannerFeed(), moreFeed(11, 11, 11));
+    Reply gone;
+    gone.status = 404;
+    for (int i = 1; i < 11; ++i) serve("/img/tile" + std::to_string(i) + ".png", gone);
+    Promotion::instance()->callforMoreApps();
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(std::filesystem::exists(file("moregameName0.jpg")));
+    for (int i = 1; i < 3; ++i) EXPECT_FALSE(std::filesystem::exists(file("moregameName" + std::to_string(i) + ".jpg")));
+    EXPECT_EQ(text("moregamelinkget5"), "https://play.example.test/game5");
+}
+
+// Control characters would take six bytes each in the settings file: a feed padded with a
+// megabyte of them made every later setting fail to save. They are dropped, each value is
+// bounded, and the values come out as the feed meant them.
+TEST_F(PromotionTest, FeedValuesAreKeptWithoutControlCharactersAndBounded) {
+    const std::string pad(1000 * 1000, '\x01');
+    std::string more = "<apps>" + pad + "<name>Ball\x02 Pup\n</name><link>https://play.example.test/ball\x01\x7f" +
+                       "</link><image>" + url("/img/tile0.png") + "</image><name>" + std::string(1000, 'N') +
+                       "</name><link>https://play.example.test/" + std::string(5000, 'x') + "</link></apps>";
+    serveFeeds(bannerFeed(), more);
+    Promotion::instance()->callforMoreApps();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(text("moregameName0"), "Ball Pup\n");
+    EXPECT_EQ(text("moregamelinkget0"), "https://play.example.test/ball");
+    EXPECT_EQ(text("moregameName1"), std::string(256, 'N'));
+    EXPECT_EQ(text("moregamelinkget1"), "") << "a link is whole or not at all";
+    EXPECT_EQ(text("rulesloadMoreAppResponce").find('\x01'), std::string::npos);
+    EXPECT_EQ(downloads(), 1);
+
+    // A feed cut to 16 KiB is read as far as it was kept.
+    std::string longer = "<apps>";
+    for (int i = 0; i < 2000; ++i) longer += "<name>G" + std::to_string(i) + "</name><link>L</link><image>I</image>";
+    serveFeeds(bannerFeed(), longer + "</apps>");
+    store()->setBoolForKey(keys::kMoreAppsDone, false);
+    Promotion::instance()->callforMoreApps();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(text("rulesloadMoreAppResponce").size(), 16u * 1024);
+    EXPECT_EQ(text("moregameName10"), "G10");
+}
+
+// A picture is looked at whole before it takes the place of the last one: a cut-off PNG
+// is a failed download and leaves no file for a tile to show.
+TEST_F(PromotionTest, APictureThatDoesNotDecodeIsAFailedDownload) {
+    serveFeeds(bannerFeed(), moreFeed(11, 11, 11));
+    Reply cut;
+    cut.body = twtest::tilePicture().substr(0, twtest::tilePicture().size() / 2);
+    serve("/img/tile4.png", cut);
+    Promotion::instance()->callforMoreApps();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(Promotion::instance()->completedDownloads, 11);
+    EXPECT_EQ(count("log", "text", "Error !!"), 1);
+    EXPECT_FALSE(std::filesystem::exists(file("moregameName4.jpg")));
+    EXPECT_TRUE(std::filesystem::exists(file("moregameName5.jpg")));
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
+        EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
 }
 
 TEST_F(PromotionTest, AFailedOrEmptyAnswerStoresNothingAndIsAskedForAgain) {
@@ -222,7 +317,7 @@ TEST_F(PromotionTest, ShortFeedsStoreWhatIsThereAndNoMore) {
     p->callForLinks();
     ASSERT_TRUE(settle());
     EXPECT_EQ(text("gameName0"), "Bubble Pup Bath");
-    EXPECT_EQ(text("gameName1"), "old second name");
+    EXPECT_FALSE(store()->hasKey("gameName1")) << "no name of an earlier feed is left";
     EXPECT_TRUE(flag("downloadBigBanner"));
     EXPECT_EQ(downloads(), 2);
 
