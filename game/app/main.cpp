@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -18,6 +17,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AssetCheck.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/GLView.h"
@@ -193,9 +193,10 @@ int main(int argc, char** argv) {
     // Headless, only the frames something captures need pixels; the rest would cost the
     // rasteriser nearly all of a session's time.
     Director::getInstance()->setDrawEveryFrame(window || opt.renderEveryFrame);
-    // A child at the window must not learn where the right answer sits; a scripted
-    // session keeps the fixed order so that it replays the same.
-    if (window && opt.scriptPath.empty()) ParentalGate::setSeed(std::random_device{}());
+    // A child at the window hears the praise in a new order each launch and cannot learn
+    // where the gate's right answer sits; a scripted session keeps the fixed start so that
+    // it replays the same.
+    if (window && opt.scriptPath.empty()) Random::instance().seedFromSystem();
     if (window) Director::getInstance()->setOpenGLView(GLView::create("Tail Waggers"));
     // Photo copies go to the user's pictures only from a real window; a headless session
     // keeps none unless it names a folder.

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -34,10 +35,8 @@ const float kButtonX[3] = {330, 480, 630};
 constexpr float kButtonY = 262;
 constexpr float kQuestionY = 372;
 
-std::mt19937& rng() {
-    static std::mt19937 r(20261223u);
-    return r;
-}
+// The game's one source of chance, seeded once per launch in a window.
+Random& rng() { return Random::instance(); }
 
 ParentalGate* g_current = nullptr;
 
@@ -55,8 +54,6 @@ void ParentalGate::install(bool on) {
     else
         UrlOpener::instance().setGate(nullptr);
 }
-
-void ParentalGate::setSeed(std::uint32_t seed) { rng().seed(seed); }
 
 ParentalGate* ParentalGate::current() { return g_current; }
 

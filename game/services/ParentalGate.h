@@ -25,9 +25,6 @@ class ParentalGate : public tw::Node {
 public:
     // Puts the gate in front of every link (true) or lets links open at once (false).
     static void install(bool on);
-    // The questions and the order of the answers come from this seed: random in a window,
-    // fixed in headless sessions so that they replay the same.
-    static void setSeed(std::uint32_t seed);
 
     // Shows the gate on the running scene for `url`; false when there is no scene or a gate
     // is already up (the second ask is dropped).

@@ -5,6 +5,7 @@
 #include "engine/base/AssetCheck.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
+#include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/input/InputRouter.h"
 #include "engine/platform/Application.h"
@@ -67,6 +68,8 @@ void GameTest::SetUp() {
     UrlOpener::instance().setLauncher(nullptr);
     AudioEngine::getInstance()->reset();
     Director::getInstance()->setRenderer(nullptr);
+    // Every test draws the same chances, whichever ran before it.
+    Random::instance().reset();
     for (auto& step : setUpSteps()) step();
     time_ = 0;
 }

@@ -1,8 +1,7 @@
 #include "game/activities/dressup/GamePlaySceneDressUp.h"
 
-#include <cstdlib>
-
 #include "engine/actions/Action.h"
+#include "engine/base/Random.h"
 #include "engine/input/Touch.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/ScreenCapture.h"
@@ -257,7 +256,7 @@ void GamePlaySceneDressUp::dropOnPuppy() {
         CallFunc::create([this] {
             playEffect(kCompletionSound, false);
             bigBurst->resetSystem();
-            const std::string clip = "sounds/expressions/" + std::to_string(lrand48() % kExpressionClips) + ".mp3";
+            const std::string clip = "sounds/expressions/" + std::to_string(Random::instance().below(kExpressionClips)) + ".mp3";
             playEffect(clip.c_str(), false);
         }),
     }));

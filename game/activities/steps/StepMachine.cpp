@@ -1,11 +1,10 @@
 #include "game/activities/steps/StepMachine.h"
 
-#include <stdlib.h>
-
 #include <utility>
 
 #include "engine/actions/Action.h"
 #include "engine/base/AssetCheck.h"
+#include "engine/base/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
@@ -338,7 +337,7 @@ void StepMachine::celebrateStep() {
 }
 
 void StepMachine::voiceClip() {
-    const long n = lrand48() % kVoiceClips;
+    const int n = Random::instance().below(kVoiceClips);
     layer_.playEffect((voiceFolder_ + std::to_string(n) + ".mp3").c_str(), false);
 }
 

@@ -1,6 +1,7 @@
 // The grown-ups' question in front of every link that leaves the game.
 #include <gtest/gtest.h>
 
+#include "engine/base/Random.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/platform/OpenUrl.h"
@@ -119,7 +120,7 @@ TEST_F(ParentalGateTest, OnlyTheRightAnswerOpensTheLinkAndNothingUnderTheGateHea
 TEST_F(ParentalGateTest, AnswersAreBigDifferentAndOnlyOneIsTheSum) {
     for (std::uint32_t seed : {1u, 2u, 3u, 99u, 12345u}) {
         SCOPED_TRACE(seed);
-        ParentalGate::setSeed(seed);
+        Random::instance().seed(seed);
         ask();
         ParentalGate* gate = ParentalGate::current();
         ASSERT_NE(gate, nullptr);
