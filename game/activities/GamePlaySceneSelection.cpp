@@ -108,13 +108,13 @@ bool GamePlaySceneSelection::onTouchBegan(Touch* touch, Event*) {
     tinySpark->resetSystem();
 
     // One touch presses one button at most: more-apps, home, then the choices.
-    if (hits(moreAppBtn, p)) {
+    if (takesTouch(moreAppBtn, p)) {
         openMoreApps();
         return true;
     }
 
     // Home leaves the gate as it is: the main menu does not use it.
-    if (hits(homeBtn, p)) {
+    if (takesTouch(homeBtn, p)) {
         removeAllListeners();
         stopAllActions();
         stopAllEffect();
@@ -124,7 +124,7 @@ bool GamePlaySceneSelection::onTouchBegan(Touch* touch, Event*) {
     }
 
     for (int i = 0; i < kChoices; ++i) {
-        if (choiceOpen[i] && hits(choiceNode[i], p)) {
+        if (choiceOpen[i] && takesTouch(choiceNode[i], p)) {
             startActivity(i);
             return false;
         }

@@ -35,7 +35,7 @@ constexpr float kPollInterval = 2.0f;
 UserDefault* store() { return UserDefault::getInstance(); }
 
 // A button answers only where the child can see it: it and every node above it are shown.
-bool hit(const Node* node, Vec2 p) { return nodeops::hitsOnScreen(node, p); }
+bool hit(const Node* node, Vec2 p) { return nodeops::takesTouch(node, p); }
 } // namespace
 
 tw::Scene* scenes::mainMenu() { return MainMenu::createScene(); }

@@ -72,7 +72,7 @@ void pvAppsPolicy::showpolicyBg() {
 
 bool pvAppsPolicy::onTouchBegan(Touch* touch, Event*) {
     const Vec2 p = convertToNodeSpace(touch->getLocation());
-    if (!nodeops::hitsShown(crossButton, p)) return false;
+    if (!nodeops::takesTouch(crossButton, p)) return false;
     UserDefault::getInstance()->setBoolForKey(keys::kPrivacyLoad, true);
     backPanel->setVisible(false);
     if (webView) {

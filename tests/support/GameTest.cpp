@@ -125,6 +125,11 @@ void GameTest::up(Vec2 p) {
     InputRouter::instance().touchUp(901, p);
     step();
 }
+void GameTest::closeBanner(double entered) {
+    if (now() < entered + kOverlayGone) advance(entered + kOverlayGone - now());
+    tapNode("cross");
+}
+
 void GameTest::key(int code) {
     InputRouter::instance().keyDown(static_cast<KeyCode>(code));
     InputRouter::instance().keyUp(static_cast<KeyCode>(code));
