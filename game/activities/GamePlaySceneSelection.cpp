@@ -76,12 +76,12 @@ void GamePlaySceneSelection::onEnter() {
     addChild(tinySpark, 6);
     tinySpark->stopSystem();
 
-    addSoundButton(750, 45, this);
+    addSoundButton(742, 56, this);  // clear of home and of the edge (first (750, 45))
     showSoundBtn();
 
     homeBtn = Sprite::create("home.png");
     homeBtn->setName("homeBtn");
-    homeBtn->setPosition(830, 45);
+    homeBtn->setPosition(838, 56);
     addChild(homeBtn, 1);
 
     addExitLayer();

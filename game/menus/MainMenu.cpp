@@ -84,7 +84,7 @@ bool MainMenu::init() {
         // Privacy and more fun wait until the banner was dealt with; play never waits.
         cookiesBg = Sprite::create("privecypolicy/cookiesBg.png");
         cookiesBg->setName("cookiesBg");
-        cookiesBg->setPosition(480, 41.45f);
+        cookiesBg->setPosition(472, 41.45f);  // 9 points clear of its OK button
         addChild(cookiesBg, 2);
         cookiesOkBtn = Sprite::create("privecypolicy/okbtn.png");
         cookiesOkBtn->setName("cookiesOkBtn");

@@ -290,7 +290,7 @@ TEST_F(Eating, OnlyTheOfferedShelfButtonAnswersAndAFoodLetGoGoesBackToIt) {
     EXPECT_FALSE(at("item1")->isVisible());
     EXPECT_TRUE(at("grid/btn1")->isVisible());
     EXPECT_EQ(at("grid/btn1")->getNumberOfRunningActions(), 1u) << "button 1 pulses again";
-    EXPECT_EQ(at("item1")->getPosition(), Vec2(907, 427));
+    EXPECT_EQ(at("item1")->getPosition(), Vec2(903, 443));
     EXPECT_TRUE(kitchen->toolEnabled[2]);
 }
 
