@@ -101,6 +101,15 @@ int writesFrom(const SessionResult& r, const std::string& key, double from) {
     return n;
 }
 
+// From the tool's sound (it starts as the tool reaches the puppy) to the completion fanfare.
+void expectThreeSecondsOfRubbing(const SessionResult& r) {
+    const double from = r.firstTime("effect", "file", "sounds/tool/drop.mp3");
+    const double done = r.firstTime("effect", "file", "sounds/completion.mp3");
+    ASSERT_GT(from, 0);
+    ASSERT_GT(done, 0) << "finished within 4.5 s";
+    EXPECT_NEAR(done - from, 3.0, 0.5);
+}
+
 struct Case {
     const char* name;
     std::function<std::string()> script;
@@ -237,23 +246,9 @@ const Case kCases[] = {
 
     // --- rubbing counts the finger's travel ---
     {"RubbingAt300PointsASecondAt30MovesASecondTakesThreeSeconds",
-     [] { return intoRoom("spa") + "wait 3\n" + rubAt300("shampo", "dummy", 30, 4.5); },
-     [](const SessionResult& r) {
-         const double from = r.firstTime("effect", "file", "sounds/tool/drop.mp3");
-         const double done = r.firstTime("effect", "file", "sounds/completion.mp3");
-         ASSERT_GT(from, 0);
-         ASSERT_GT(done, 0) << "finished within 4.5 s";
-         EXPECT_NEAR(done - from, 3.0, 0.5);
-     }},
+     [] { return intoRoom("spa") + "wait 3\n" + rubAt300("shampo", "dummy", 30, 4.5); }, expectThreeSecondsOfRubbing},
     {"RubbingAt300PointsASecondAt60MovesASecondTakesThreeSeconds",
-     [] { return intoRoom("spa") + "wait 3\n" + rubAt300("shampo", "dummy", 60, 4.5); },
-     [](const SessionResult& r) {
-         const double from = r.firstTime("effect", "file", "sounds/tool/drop.mp3");
-         const double done = r.firstTime("effect", "file", "sounds/completion.mp3");
-         ASSERT_GT(from, 0);
-         ASSERT_GT(done, 0) << "finished within 4.5 s";
-         EXPECT_NEAR(done - from, 3.0, 0.5);
-     }},
+     [] { return intoRoom("spa") + "wait 3\n" + rubAt300("shampo", "dummy", 60, 4.5); }, expectThreeSecondsOfRubbing},
 
     // --- targets a small finger can hit ---
     {"TheSyringeAnswersAFingerJustBelowIt",
