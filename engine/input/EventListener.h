@@ -43,7 +43,6 @@ public:
 
     // The touch this listener holds, at most one at a time (see EventDispatcher.h).
     std::vector<RefPtr<Touch>> claimed;
-    bool holdsTouch() const { return !claimed.empty(); }
     // Called from onTouchBegan: the touch held so far is no longer this listener's (it hears
     // nothing more of it), so the one being answered can be claimed instead.
     void yieldHeldTouch() { claimed.clear(); }
