@@ -44,7 +44,8 @@ GamePlaySceneDressUp* enterRoom(const std::string& dataDir) {
     UserDefault::getInstance()->open("");
     auto* d = Director::getInstance();
     d->runWithScene(GamePlaySceneDressUp::createScene());
-    frame();
+    // The loading overlay takes every touch for its first 2.2 s; then the cross closes the banner.
+    for (int i = 0; i < 70; ++i) frame();
     tapNode("cross");
     for (int i = 0; i < 150; ++i) frame();
     return dynamic_cast<GamePlaySceneDressUp*>(d->getRunningScene()->getChildren().front());

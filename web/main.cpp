@@ -12,13 +12,13 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AssetCheck.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Application.h"
@@ -223,7 +223,8 @@ int main(int argc, char** argv) {
     Director::getInstance()->setRenderer(g.backend->renderer());
     // A scripted session draws only what it captures, as one headless does.
     Director::getInstance()->setDrawEveryFrame(opt.scriptPath.empty());
-    if (opt.scriptPath.empty()) ParentalGate::setSeed(std::random_device{}());
+    // A child hears the praise in a new order each visit; a scripted session replays.
+    if (opt.scriptPath.empty()) Random::instance().seedFromSystem();
     Director::getInstance()->setOpenGLView(GLView::create("Tail Waggers"));
     // The parents' settings apply now and whenever the corner changes one. The page is a
     // real screen: photo copies go to its album unless a parent says otherwise.

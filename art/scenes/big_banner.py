@@ -2,9 +2,9 @@
 """promotion/BigBannerland.csb: the full-screen banner of a promoted app.
 
 Children the game uses: "cross" (close) and "white" (the picture it may replace with a
-downloaded one). The game moves "cross" 90 points down after loading, so it is placed
-90 higher here and never keyed on position. "cross" sits clear of the picture, so that
-closing never also counts as a tap on the picture.
+downloaded one). "cross" sits clear of the picture, so that closing never also counts as a
+tap on the picture, and clear of the scenes' more-apps button at (895, 574) beneath it, so
+that a second tap on the cross after the banner has gone opens nothing.
 Animations: "ShowAdd" zooms the banner in; "Empty" shrinks it away and ends hidden.
 """
 import os
@@ -14,13 +14,12 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import screenlib  # noqa: E402,F401  (puts tools/ on the path)
 from scenelib import Timeline, sprite, write  # noqa: E402
 
-CROSS_DROP = 90            # the game's own shift of "cross"
-CROSS_AT = (885, 530)      # where it ends up on screen
+CROSS_AT = (885, 460)      # right of the picture (x <= 825), below the more-apps button (y >= 524)
 
 root = screenlib.screen_root([
     sprite("shade", "misc/popup/dim.png", position=(480, 320), opacity=0),
     sprite("white", "promotion/BigBanner/banner.png", position=(445, 310), scale=0.3, opacity=0),
-    sprite("cross", "misc/popup/close.png", position=(CROSS_AT[0], CROSS_AT[1] + CROSS_DROP),
+    sprite("cross", "misc/popup/close.png", position=CROSS_AT,
            scale=0, opacity=0),
 ])
 

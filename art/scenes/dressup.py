@@ -129,7 +129,7 @@ root = screenlib.screen_root([
     node("grid", [
         sprite("panel", IMG + "grid.png", position=(55, 200)),
         sprite("up", IMG + "pageUp.png", position=(55, 392)),
-        sprite("down", IMG + "pageUp.png", position=(55, 10), flipY=True),
+        sprite("down", IMG + "pageUp.png", position=(55, 0), flipY=True),
     ], size=(110, 400), position=(10, 120)),
     sprite("selecItem", "DressUp/item_0/small/1.png", position=(50, 330), visible=False),
 ] + hands + [

@@ -44,9 +44,9 @@ YUM_AT = (655, 372)
 BOWL_Y = {"bowlBack": 186, "bowlMilk": 190, "bowlFruit": 198, "bowlUpper": 165}
 BOWL_X = 655
 OFF = 260                     # how far below its place the bowl waits offstage
-GRID = (847, 70)
+GRID = (843, 70)
 GRID_OUT = (1000, 70)
-BUTTONS = {"btn1": 357, "btn2": 261, "btn3": 165, "btn4": 61}   # y in the shelf; x = 60
+BUTTONS = {"btn1": 373, "btn2": 269, "btn3": 165, "btn4": 61}   # y in the shelf, 8 points apart; x = 60
 MILK_HOME = (445, 121)
 PLATE_HOME = (458, 73)
 PLATE2_AT = (600, 62)
@@ -365,9 +365,9 @@ def kitchen():
         sprite("plate2", IMG + "plateEmpty.png", position=PLATE2_AT),
         sprite("eggMain", IMG + "eggFried.png", position=SERVE_HOME, scale=0.85),
         sprite("pizzaMain", IMG + "pizza.png", position=SERVE_HOME, scale=0.55),
-        sprite("item1", IMG + "sausage.png", position=(907, 427)),
-        sprite("item2", IMG + "carrot.png", position=(907, 331)),
-        sprite("item3", IMG + "apple.png", position=(907, 131)),
+        sprite("item1", IMG + "sausage.png", position=(903, 443)),
+        sprite("item2", IMG + "carrot.png", position=(903, 339)),
+        sprite("item3", IMG + "apple.png", position=(903, 131)),
         sprite("knife", IMG + "knife.png", position=(CUT_AT[0] + 70, CUT_AT[1] + 64), opacity=0, rotation=-20),
         sprite("yum", IMG + "yum.png", position=YUM_AT, opacity=0, scale=0.5),
         node("dummy", size=(90, 90), anchor=(0.5, 0.5), position=(640, 250)),
@@ -412,8 +412,8 @@ def kitchen():
     tl.anim("bowlOut", 437, 480)
     bowl_move(tl, 437, 480, False, "quadIn")
 
-    food_anim(tl, "itemMove1", "item1", (907, 427), "sausage.png", "sausageCut.png", 481)
-    food_anim(tl, "item2", "item2", (907, 331), "carrot.png", "carrotCut.png", 561)
+    food_anim(tl, "itemMove1", "item1", (903, 443), "sausage.png", "sausageCut.png", 481)
+    food_anim(tl, "item2", "item2", (903, 339), "carrot.png", "carrotCut.png", 561)
 
     # bowlIn 641..675: the bowl comes back, the plate of fruit beside it
     tl.anim("bowlIn", 641, 675)
@@ -438,7 +438,7 @@ def kitchen():
     tl.keys("plate", "position", (856, PLATE_HOME, "quadIn"), (900, (PLATE_HOME[0], -120), "step"))
     bowl_move(tl, 856, 900, False, "quadIn")
 
-    food_anim(tl, "item3", "item3", (907, 131), "apple.png", "appleCut.png", 901)
+    food_anim(tl, "item3", "item3", (903, 131), "apple.png", "appleCut.png", 901)
 
     # handEgg 1026..1085, eggMove 1086..1160: the fried egg to the puppy, in three bites
     hand_loop(tl, "handEgg", 1026, (SERVE_HOME[0] + 10, SERVE_HOME[1] + 10))

@@ -148,17 +148,17 @@ def menu():
         node("bird1", position=(190, 600), children=[sprite("wings", flap[0])]),
         node("bird2", position=(260, 575), scale=0.75, children=[sprite("wings", flap[1])]),
         node("bird3", position=(700, 520), scale=0.85, children=[sprite("wings", flap[0])]),
-        file("title", "Maintitle.csb", position=(480, 516)),
+        file("title", "Maintitle.csb", position=(480, 508)),
         file("dog4", "mainDog4.csb", position=(788, 196), scale=0.56),
         file("girl", "girl.csb", position=(60, 34)),
         file("dog1", "mainDog1.csb", position=(246, 26), scale=0.76),
         file("dog2", "mainDog2.csb", position=(566, 26), scale=0.76),
         file("dog3", "mainDog3.csb", position=(736, 40), scale=0.7),
-        file("playBtn", "MainplayBtn.csb", position=(480, 292)),
+        file("playBtn", "MainplayBtn.csb", position=(480, 276)),
         file("moreFun", "MainmoreFun.csb", position=(868, 428)),
         sprite("rateusbtn", IMG + "rateus.png", position=(896, 574)),
         sprite("privacybtn", IMG + "privacy.png", position=(52, 52)),
-        particle("playExp", BURST, auto_start=False, position=(480, 292)),
+        particle("playExp", BURST, auto_start=False, position=(480, 276)),
     ])
     tl = Timeline()
     length = 360  # six seconds, looped

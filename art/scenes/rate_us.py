@@ -17,7 +17,7 @@ from scenelib import Timeline, node, sprite, write  # noqa: E402
 CARD_AT = (480, 320)
 # The answers stay clear of the menu's play button (380-580 x 192-392): the menu still
 # hears taps while the popup is up, and play is tested first.
-YES_AT, NO_AT = (635, 230), (738, 230)
+YES_AT, NO_AT = (631, 230), (742, 230)
 BTN_SCALE = 0.85
 OFF = -200                       # y of the buttons while the popup is away
 STARS_X = (444, 516, 588, 660, 732)

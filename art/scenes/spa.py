@@ -5,7 +5,7 @@ the canvas, so children sit in layer coordinates).
 Laid out for the bath: the puppy "dog" (a nested dog1.csb) sits in the tub so that its
 body is under the hand hint (630, 330) and its right ear near (715, 380); the girl
 ("girl", a nested girl.csb) stands at the left; the bath tools stand on the counter at
-their resting points ("shampo" (203, 94), "shower" (415, 68), "towel" (535, 55), the
+their resting points ("shampo" (203, 94), "shower" (415, 68), "towel" (548, 55), the
 tooth-brush cup "brush" (693, 80) with "brush1" standing in it, "droper" (863, 90)). The
 left column stays free for next (45, 213), home (45, 306) and sound (45, 122);
 "apppromotionbtn" is at the top right.
@@ -45,7 +45,7 @@ GLOW = "misc/popup/glow.png"
 DROP = 170                      # how far below its place each piece waits on frame 0
 TRAY_AT = (530, 62)
 # Shelf tools: name -> resting point (the counter's order, left to right).
-TOOLS = {"shampo": (203, 94), "shower": (415, 68), "towel": (535, 55), "brush": (693, 80),
+TOOLS = {"shampo": (203, 94), "shower": (415, 68), "towel": (548, 55), "brush": (693, 80),
          "droper": (863, 90)}
 BRUSH_IN_CUP = (693, 120)       # "brush1" standing in its cup, mostly hidden by it
 BRUSH_REST = (693, 165)         # where the brush waits once it is out, and glides back to

@@ -167,7 +167,7 @@ write("scenes/Level3_Working.csb", work_root, wtl)
 SEL1, SEL2 = (505, 470), (735, 420)
 HIDDEN_Y = 760
 GRID_AT, GRID_OUT = (835, 70), (1045, 70)
-BTN = {n: (60, 357 - 98 * (n - 1)) for n in range(1, 5)}     # in the shelf's space
+BTN = {n: (60, 363 - 106 * (n - 1)) for n in range(1, 5)}    # in the shelf's space, 8 points apart
 BTN_CANVAS = {n: (GRID_AT[0] + x, GRID_AT[1] + y) for n, (x, y) in BTN.items()}
 
 HOME = {"thermometer": (610, 110), "xray": (580, 44), "scope": (445, 14), "injection": (595, 137),

@@ -165,8 +165,40 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
     return out;
 }
 
+// Lets go of the claims on `t`: its finger has lifted, or a finger of the same id came down
+// again, which leaves any old claim on that id without an end to wait for.
+void EventDispatcher::dropClaims(const Touch* t, bool sameIdToo) {
+    for (auto* list : {&listeners_, &pending_})
+        for (auto& base : *list) {
+            if (base->getType() != EventListener::Type::TouchOneByOne) continue;
+            auto& claimed = static_cast<EventListenerTouchOneByOne*>(base.get())->claimed;
+            std::erase_if(claimed, [&](const RefPtr<Touch>& c) {
+                return c.get() == t || (sameIdToo && c->getID() == t->getID());
+            });
+        }
+}
+
+void EventDispatcher::cancelClaimedTouches() {
+    Dispatching dispatching(*this);
+    auto single = orderedListeners(EventListener::Type::TouchOneByOne);
+    std::vector<RefPtr<Ref>> keep(single.begin(), single.end());
+    Event event(Event::Type::Touch);
+    for (EventListener* base : single) {
+        auto* l = static_cast<EventListenerTouchOneByOne*>(base);
+        std::vector<RefPtr<Touch>> held;
+        held.swap(l->claimed);
+        for (auto& t : held)
+            if (hears(l) && l->onTouchCancelled) l->onTouchCancelled(t.get(), &event);
+    }
+}
+
 void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches) {
-    if (!enabled_ || touches.empty()) return;
+    if (touches.empty()) return;
+    if (!enabled_) {
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
+            for (Touch* t : touches) dropClaims(t, false);
+        return;
+    }
     Dispatching dispatching(*this);
     // Hold every listener (and its node) for the whole dispatch: a handler may remove
     // them, replace the scene, or remove its own node.
@@ -180,6 +212,7 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<Touch*
     std::vector<Touch*> rest;
     for (Touch* t : touches) {
         RefPtr<Touch> holdTouch(t);
+        if (phase == TouchPhase::Began) dropClaims(t, true);
         bool swallowed = false;
         for (EventListener* base : single) {
             auto* l = static_cast<EventListenerTouchOneByOne*>(base);
@@ -187,11 +220,14 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<Touch*
                 if (!hears(l) || !l->onTouchBegan) continue;
                 bool claim = l->onTouchBegan(t, &event);
                 if (claim && l->registered) {
-                    l->claimed.push_back(t);
+                    // One touch at a time: a listener that still holds a finger answers
+                    // this one but does not follow it.
+                    if (l->claimed.empty()) l->claimed.emplace_back(t);
                     if (l->isSwallowTouches()) swallowed = true;
                 }
             } else {
-                auto it = std::find(l->claimed.begin(), l->claimed.end(), t);
+                auto it = std::find_if(l->claimed.begin(), l->claimed.end(),
+                                       [t](const RefPtr<Touch>& c) { return c.get() == t; });
                 if (it == l->claimed.end()) continue;
                 bool ending = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
                 if (ending) l->claimed.erase(it);

@@ -16,6 +16,18 @@ class Node;
 // its moves and end; if it also swallows, the touch goes no further. Touches nobody
 // swallowed reach the multi-touch listeners.
 //
+// A single-touch listener claims one touch at a time. While it holds one, a second finger
+// (or a resting palm) is still offered to it (onTouchBegan: a tap on a button answers),
+// but its claim is not taken: the listener hears none of that finger's moves or its lift,
+// and the first finger keeps the listener until it lifts. A swallowing listener still
+// stops the second finger's touch there. A listener that would rather follow the newcomer
+// lets go of the touch it holds from inside onTouchBegan (yieldHeldTouch()), and its claim
+// is then taken. A touch that ends while the dispatcher is disabled (a scene transition)
+// still lets go of its listener, so no listener waits for a lift nobody delivers.
+// cancelClaimedTouches() ends every claim at once, as a popup or dialog does when it opens:
+// each holder hears onTouchCancelled, and the finger's later moves and lift reach no
+// single-touch listener.
+//
 // Adding a listener while dispatching takes effect after the dispatch; removing one
 // takes effect at once (it hears nothing more, not even later in the same event). A
 // listener removed and added again during one dispatch is registered once, from the next
@@ -38,6 +50,7 @@ public:
 
     enum class TouchPhase { Began, Moved, Ended, Cancelled };
     void dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches);
+    void cancelClaimedTouches();
     void dispatchKey(KeyCode code, bool pressed);
     void dispatchWheel(Vec2 at, float dy);
     void dispatchAcceleration(const Acceleration& acc);
@@ -51,6 +64,7 @@ private:
     void flushPending();
     bool isPending(const EventListener* l) const;
     bool hears(EventListener* l) const;
+    void dropClaims(const Touch* t, bool sameIdToo);
     template <class Listener, class Call>
     void dispatchUntilStopped(EventListener::Type type, Event::Type eventType, Call call);
 

@@ -41,7 +41,11 @@ public:
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
-    std::vector<Touch*> claimed;  // touches this listener took
+    // The touch this listener holds, at most one at a time (see EventDispatcher.h).
+    std::vector<RefPtr<Touch>> claimed;
+    // Called from onTouchBegan: the touch held so far is no longer this listener's (it hears
+    // nothing more of it), so the one being answered can be claimed instead.
+    void yieldHeldTouch() { claimed.clear(); }
 
 private:
     EventListenerTouchOneByOne() : EventListener(Type::TouchOneByOne) {}

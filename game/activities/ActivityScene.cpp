@@ -189,15 +189,21 @@ void ActivityScene::runHooks(float lead) {
                                 DelayTime::create(kHookGap), CallFunc::create([this] { hookB(); })}));
 }
 
-void ActivityScene::hookA() { sceneTimeline->play(cfg.hookA, false); }
+// Once the first step has begun the hooks leave the room alone: bringing the counter or
+// the bubbles in again, or offering step 0 once more, would restart a meal or a bath that
+// is under way.
+void ActivityScene::hookA() {
+    if (!stepBegun[0]) sceneTimeline->play(cfg.hookA, false);
+}
 
 void ActivityScene::hookB() {
+    if (stepBegun[0]) return;
     sceneTimeline->play(cfg.hookB, true);
     if (cfg.hookBOpensStep0) toolEnabled[0] = true;
 }
 
-// The first step is enabled again here although the intro already did it: a child who
-// was quick gets the first step offered once more (each activity decides what that means).
+// The banner-closed hook runs the intro's hooks again: a child who was quick to close the
+// banner gets the room brought in and the first step offered, unless it has begun.
 void ActivityScene::onBannerClosed() {
     if (!cfg.bannerClosedIntro) return;
     playEffect(kStartBanner, false);
@@ -234,20 +240,24 @@ bool ActivityScene::onTouchBegan(Touch* touch, Event*) {
     if (cfg.sparkFirst) spark();
     // One touch presses one button at most, the first of more-apps, home and next that it
     // hits (their pictures may touch), and nothing of the activity beneath it.
-    if (hits(moreAppBtn, p)) {
+    if (takesTouch(moreAppBtn, p)) {
         openMoreApps();
         if (!cfg.sparkFirst) spark();
         return true;
     }
     for (const auto& [button, exit] : {std::pair{homeBtn, &cfg.home}, std::pair{nextBtn, &cfg.next}}) {
-        if (!hits(button, p)) continue;
+        if (!takesTouch(button, p)) continue;
         leave(*exit);
         if (exit->endsTouch) return false;
         if (!cfg.sparkFirst) spark();
         return true;
     }
     if (!cfg.sparkFirst) spark();
-    return activityTouchBegan(p, touch);
+    const bool claim = activityTouchBegan(p, touch);
+    // A finger that picked something while another (a palm that holds nothing) held the
+    // listener takes the listener over: its moves must reach the item it carries.
+    if (grip.heldBy(touch)) touchListener->yieldHeldTouch();
+    return claim;
 }
 
 void ActivityScene::onTouchMoved(Touch* touch, Event*) {

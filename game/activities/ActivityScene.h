@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/base/Geometry.h"
+#include "game/activities/Grip.h"
 #include "game/activities/PromoLayer.h"
 
 namespace tw {
@@ -109,6 +110,11 @@ public:
     bool toolSoundOn = false;
     bool toolEnabled[activities::kToolSlots] = {};
     bool toolHeld[activities::kToolSlots] = {};
+    // The finger that holds the tool, item or bone being dragged, if any.
+    Grip grip;
+    // Entry i: step i has started (tapped, or its tool picked). A begun step is never
+    // offered again by the intro's hooks.
+    bool stepBegun[activities::kToolSlots] = {};
 
 protected:
     explicit ActivityScene(const ActivityConfig& config);

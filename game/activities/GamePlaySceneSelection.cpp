@@ -77,12 +77,12 @@ void GamePlaySceneSelection::onEnter() {
     addChild(tinySpark, 6);
     tinySpark->stopSystem();
 
-    addSoundButton(750, 45, this);
+    addSoundButton(742, 56, this);  // clear of home and of the edge (first (750, 45))
     showSoundBtn();
 
     homeBtn = Sprite::create("home.png");
     homeBtn->setName("homeBtn");
-    homeBtn->setPosition(830, 45);
+    homeBtn->setPosition(838, 56);
     addChild(homeBtn, 1);
 
     addExitLayer();
@@ -109,13 +109,13 @@ bool GamePlaySceneSelection::onTouchBegan(Touch* touch, Event*) {
     tinySpark->resetSystem();
 
     // One touch presses one button at most: more-apps, home, then the choices.
-    if (hits(moreAppBtn, p)) {
+    if (takesTouch(moreAppBtn, p)) {
         openMoreApps();
         return true;
     }
 
     // Home leaves the gate as it is: the main menu does not use it.
-    if (hits(homeBtn, p)) {
+    if (takesTouch(homeBtn, p)) {
         removeAllListeners();
         stopAllActions();
         stopAllEffect();
@@ -125,7 +125,7 @@ bool GamePlaySceneSelection::onTouchBegan(Touch* touch, Event*) {
     }
 
     for (int i = 0; i < kChoices; ++i) {
-        if (choiceOpen[i] && hits(choiceNode[i], p)) {
+        if (choiceOpen[i] && takesTouch(choiceNode[i], p)) {
             startActivity(i);
             return false;
         }

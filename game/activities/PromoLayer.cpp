@@ -86,6 +86,6 @@ void PromoLayer::openMoreApps() {
 
 Vec2 PromoLayer::touchPoint(Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
 
-bool PromoLayer::hits(const Node* node, Vec2 p) { return nodeops::hits(node, p); }
+bool PromoLayer::takesTouch(const Node* node, Vec2 p) { return nodeops::takesTouch(node, p); }
 
 void PromoLayer::removeAllListeners() { Director::getInstance()->getEventDispatcher()->removeAllEventListeners(); }

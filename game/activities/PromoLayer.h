@@ -55,9 +55,10 @@ protected:
     // The more-apps button was hit: keep touches out and put the screen up.
     void openMoreApps();
 
-    // Touch location in this layer's space; the hit test every button uses.
+    // Touch location in this layer's space, and the hit rule every control of the scene
+    // uses (nodeops::takesTouch: seen, and inside its touch area).
     tw::Vec2 touchPoint(tw::Touch* touch) const;
-    static bool hits(const tw::Node* node, tw::Vec2 p);
+    static bool takesTouch(const tw::Node* node, tw::Vec2 p);
     // Every listener of the dispatcher goes, the engine's own included: no further
     // touch, key or menu press reaches the scene that is leaving.
     static void removeAllListeners();

@@ -10,13 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AssetCheck.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/GLView.h"
@@ -209,9 +210,10 @@ int main(int argc, char** argv) {
     // Headless, only the frames something captures need pixels; the rest would cost the
     // rasteriser nearly all of a session's time.
     Director::getInstance()->setDrawEveryFrame(window || opt.renderEveryFrame);
-    // A child at the window must not learn where the right answer sits; a scripted
-    // session keeps the fixed order so that it replays the same.
-    if (window && opt.scriptPath.empty()) ParentalGate::setSeed(std::random_device{}());
+    // A child at the window hears the praise in a new order each launch and cannot learn
+    // where the gate's right answer sits; a scripted session keeps the fixed start so that
+    // it replays the same.
+    if (window && opt.scriptPath.empty()) Random::instance().seedFromSystem();
     if (window) Director::getInstance()->setOpenGLView(GLView::create("Tail Waggers"));
     // Every parents' setting applies now and again whenever the corner changes it. Photo
     // copies go to the user's pictures only from a real window; a headless session keeps

@@ -38,7 +38,7 @@ constexpr float kPollInterval = 2.0f;
 UserDefault* store() { return UserDefault::getInstance(); }
 
 // A button answers only where the child can see it: it and every node above it are shown.
-bool hit(const Node* node, Vec2 p) { return nodeops::hitsOnScreen(node, p); }
+bool hit(const Node* node, Vec2 p) { return nodeops::takesTouch(node, p); }
 } // namespace
 
 tw::Scene* scenes::mainMenu() { return MainMenu::createScene(); }
@@ -88,7 +88,7 @@ bool MainMenu::init() {
         // Privacy and more fun wait until the banner was dealt with; play never waits.
         cookiesBg = Sprite::create("privecypolicy/cookiesBg.png");
         cookiesBg->setName("cookiesBg");
-        cookiesBg->setPosition(480, 41.45f);
+        cookiesBg->setPosition(472, 41.45f);  // 9 points clear of its OK button
         addChild(cookiesBg, 2);
         cookiesOkBtn = Sprite::create("privecypolicy/okbtn.png");
         cookiesOkBtn->setName("cookiesOkBtn");

@@ -69,14 +69,14 @@ void pvAppsPolicy::showpolicyBg() {
     // Anchored right of centre so that the whole target lies on the screen at this place
     // next to the right edge (the picture draws the cross where the anchor puts it).
     crossButton->setAnchorPoint(Vec2(0.6f, 0.5f));
-    crossButton->setPosition(926.2f, 45.63f);
+    crossButton->setPosition(905, 58);  // clear of the corner (first at (926.2, 45.63))
     crossButton->setScale(0.72f);
     addChild(crossButton, 8);
 }
 
 bool pvAppsPolicy::onTouchBegan(Touch* touch, Event*) {
     const Vec2 p = convertToNodeSpace(touch->getLocation());
-    if (!nodeops::hitsShown(crossButton, p)) return false;
+    if (!nodeops::takesTouch(crossButton, p)) return false;
     UserDefault::getInstance()->setBoolForKey(keys::kPrivacyLoad, true);
     backPanel->setVisible(false);
     if (webView) {

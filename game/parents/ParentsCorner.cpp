@@ -179,12 +179,12 @@ bool ParentsCorner::onTouchBegan(Touch* touch, Event*) {
         return true;
     }
     const Vec2 p = convertToNodeSpace(touch->getLocation());
-    if (nodeops::hitsShown(backButton_, p)) {
+    if (nodeops::takesTouch(backButton_, p)) {
         back();
         return true;
     }
     for (RowNodes& r : rows_) {
-        if (!nodeops::hitsShown(r.box, p)) continue;
+        if (!nodeops::takesTouch(r.box, p)) continue;
         playEffect(MusicKeys::kSelectionSound, false);
         pressRow(r, r.box->convertToNodeSpace(touch->getLocation()));
         return true;

@@ -61,7 +61,7 @@ void PuppiesAsleep::onEnterTransitionDidFinish() {
 
 bool PuppiesAsleep::onTouchBegan(Touch* touch, Event*) {
     const Vec2 p = convertToNodeSpace(touch->getLocation());
-    if (nodeops::hitsShown(wakeButton, p)) {
+    if (nodeops::takesTouch(wakeButton, p)) {
         ParentalGate::show("wake", "", [this] { wake(); });
         return true;
     }

@@ -67,8 +67,9 @@ void BigBannerPromotion::initGame() {
     timeline = SceneReader::runTimelinePaused(rootNode, "promotion/BigBannerland.csb");
     timeline->play("ShowAdd", false);
 
+    // The cross stays on the banner's corner, where the scene file draws it: moved down it
+    // would lie over the scene's gift button, which a second tap would then open.
     crossButton = findChild(rootNode, "cross");
-    if (crossButton) crossButton->setPositionY(crossButton->getPositionY() - 90);
     bannerImage = findChild<Sprite>(rootNode, "white");
 
     bannerReady = store()->getBoolForKey(keys::kBannerDone, false);
@@ -80,7 +81,7 @@ void BigBannerPromotion::onTouchesBegan(const std::vector<Touch*>& touches) {
     touchPoint = rootNode->convertToNodeSpace(touches.front()->getLocation());
     playEffect(MusicKeys::kSelectionSound, false);
 
-    if (nodeops::hitsShown(crossButton, touchPoint)) {
+    if (nodeops::takesTouch(crossButton, touchPoint)) {
         store()->setBoolForKey(keys::kBigBannerCross, true);
         covering = false;
         // Not under an exit dialog opened meanwhile: its own close hands touches back.
@@ -94,7 +95,7 @@ void BigBannerPromotion::onTouchesBegan(const std::vector<Touch*>& touches) {
 
     // The picture links to the promoted app, but not under the exit dialog and not before
     // the real picture is there.
-    if (nodeops::hitsShown(bannerImage, touchPoint) &&
+    if (nodeops::takesTouch(bannerImage, touchPoint) &&
         !store()->getBoolForKey(keys::kExitVisible, false) && bannerReady) {
         std::string link = store()->getStringForKey(keys::kBannerLink, "");
         if (!link.empty()) openPromotedLink(link);

@@ -72,7 +72,7 @@ void GamePlay::initGame() {
 }
 
 bool GamePlay::hit(const Node* control) const {
-    return nodeops::hitsShown(control, touchPoint);
+    return nodeops::takesTouch(control, touchPoint);
 }
 
 void GamePlay::onTouchesBegan(const std::vector<Touch*>& touches) {

@@ -101,6 +101,8 @@ void exitMenu::openDialog() {
     // A close just before (back, back, back) must not hand touches back under this opening.
     while (getActionByTag(kCloseStepTag)) stopActionByTag(kCloseStepTag);
     dialogShown = true;
+    // A drag under way ends here, as if let go: nothing is finished under "Exit?".
+    Director::getInstance()->getEventDispatcher()->cancelClaimedTouches();
     store()->setBoolForKey(keys::kTouchState, false);
     timeline->play("exitIn", false);
     shadeNode->setVisible(true);
@@ -133,9 +135,9 @@ bool exitMenu::onTouchBegan(Touch* touch, Event*) {
     // A closed dialog is not there for the child: the scene beneath has the touch.
     if (!dialogShown) return false;
     const Vec2 p = textNode ? textNode->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
-    if (nodeops::hits(noButton, p)) {
+    if (nodeops::takesTouch(noButton, p)) {
         closeDialog(false);
-    } else if (nodeops::hits(yesButton, p)) {
+    } else if (nodeops::takesTouch(yesButton, p)) {
         if (tw::ParentSettings::instance().keepChildIn()) closeDialog(false);
         quit();
     }

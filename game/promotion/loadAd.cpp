@@ -2,6 +2,8 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
@@ -42,6 +44,12 @@ void loadAd::showImage() {
     background->setPosition(0, 0);
     background->setGlobalZOrder(kOverlayGlobalZ);
     layer->addChild(background, 33);
+    // While it shows the overlay covers the screen and takes every touch, so nothing it
+    // hides (the big banner's cross, the scene's buttons) answers; its listener goes with it.
+    auto* cover = EventListenerTouchOneByOne::create();
+    cover->setSwallowTouches(true);
+    cover->onTouchBegan = [](Touch*, Event*) { return true; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(cover, background);
 
     store->setBoolForKey(keys::kBigBannerLoad, false);
     if (menu) menu->setEnabled(false);

@@ -1,6 +1,7 @@
 #include "game/services/LevelUp.h"
 
 #include "engine/actions/Action.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Director.h"
@@ -25,7 +26,7 @@ ParticleSystemQuad* emitter(Node* parent, const char* name) {
 
 void removeAllListeners() { Director::getInstance()->getEventDispatcher()->removeAllEventListeners(); }
 
-bool pressed(const Node* button, Vec2 p) { return nodeops::hitsShown(button, p); }
+bool pressed(const Node* button, Vec2 p) { return nodeops::takesTouch(button, p); }
 } // namespace
 
 LevelUp* LevelUp::createLevelUp(Menu* menu, Layer* layer, int number) { return create(menu, layer, number); }
@@ -42,6 +43,8 @@ bool LevelUp::init(Menu* menu, Layer* layer, int number) {
     ownerLayer = layer;
 
     popupListener = addTouchListener(true);
+    // On screen the popup takes every touch; a drag under way ends as if let go.
+    Director::getInstance()->getEventDispatcher()->cancelClaimedTouches();
 
     touchActive = false;
     popupNode = SceneReader::createNode(kPopupFile);
@@ -91,27 +94,28 @@ void LevelUp::showLevel() {
     }));
 }
 
-// Never claims: during the celebration the touch falls through to the activity below.
+// Takes every touch (the listener swallows): nothing under the popup answers, neither
+// during the celebration, when a tap does nothing at all, nor after it.
 bool LevelUp::onTouchBegan(Touch* touch, Event*) {
-    if (!touchActive) return false;
+    if (!touchActive) return true;
     Vec2 p = convertToNodeSpace(touch->getLocation());
     playEffect(MusicKeys::kSelectionSound, false);
     if (pressed(homeButton, p)) {
         UserDefault::getInstance()->setIntegerForKey(keys::kHandPointerPosition, sceneNumber);
         removeAllListeners();
         runScene(scenes::selection());
-        return false;
+        return true;
     }
     if (pressed(replayButton, p)) {
         removeAllListeners();
         runSceneNumber(sceneNumber);
-        return false;
+        return true;
     }
     if (pressed(nextButton, p)) {
         removeAllListeners();
         runSceneNumber(sceneNumber + 1);
     }
-    return false;
+    return true;
 }
 
 void LevelUp::runSceneNumber(unsigned int number) {

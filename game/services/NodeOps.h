@@ -19,11 +19,29 @@ tw::Action* after(tw::Node* node, float delay, std::function<void()> fn, int tag
 // Names `node` and puts its centre at the centre of the 960 x 640 canvas; returns it.
 tw::Node* centred(tw::Node* node, const char* name);
 
-// Whether `p`, in the coordinates of the node's parent, falls in the node's bounding box.
-// A null node is never hit. `hits` asks nothing about visibility, `hitsShown` wants the node
-// itself visible, `hitsOnScreen` wants it and every node above it visible.
+// --- the one hit rule of every screen ---
+//
+// A control answers a touch when the child can see it and the touch falls in its touch
+// area. What the child cannot see takes no touch: a node hidden itself or inside a hidden
+// panel, a node whose opacity, cascaded from the nodes above it, is 0, a node shrunk to
+// nothing, and a node under an open popup, dialog, banner or loading overlay (each of those
+// takes every touch first while it shows, so nothing beneath it hears one).
+
+// The smallest touch area a child's finger can be trusted to hit, in design points.
+inline constexpr float kMinTouch = 80;
+
+// The node's bounding box in its parent's coordinates, grown evenly about its centre to at
+// least kMinTouch design points each way. The art keeps its size; only the target grows.
+tw::Rect touchArea(const tw::Node* node);
+// The node and every node above it shown, at a size and an opacity above nothing.
+bool onScreen(const tw::Node* node);
+// The rule: on screen, and `p` (in the coordinates of the node's parent) in its touch area.
+bool takesTouch(const tw::Node* node, tw::Vec2 p);
+// A dragged item reaches a drop target: the item's box meets the target's touch area (both
+// in their parents' coordinates, which scene files lay out as the layer's).
+bool meets(const tw::Node* item, const tw::Node* target);
+// Whether `p`, in the coordinates of the node's parent, falls in the node's bounding box,
+// asking nothing else (a null node is never hit).
 bool hits(const tw::Node* node, tw::Vec2 p);
-bool hitsShown(const tw::Node* node, tw::Vec2 p);
-bool hitsOnScreen(const tw::Node* node, tw::Vec2 p);
 
 } // namespace nodeops

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -31,13 +32,11 @@ constexpr float kKeyGap = 104;
 constexpr float kKeyRowY[2] = {240, 140};
 constexpr Color4B kWordsColour{74, 47, 39, 255};
 
-std::mt19937& rng() {
-    static std::mt19937 r(20261223u);
-    return r;
-}
+// The game's one source of chance, seeded once per launch in a window.
+Random& rng() { return Random::instance(); }
 
 // Every random draw of the gate: the number it asks.
-int drawNumber() { return std::uniform_int_distribution<int>(100, 999)(rng()); }
+int drawNumber() { return 100 + rng().below(900); }
 
 ParentalGate* g_current = nullptr;
 int g_misses = 0;
@@ -82,8 +81,6 @@ void ParentalGate::install(bool on) {
     else
         UrlOpener::instance().setGate(nullptr);
 }
-
-void ParentalGate::setSeed(std::uint32_t seed) { rng().seed(seed); }
 
 ParentalGate* ParentalGate::current() { return g_current; }
 

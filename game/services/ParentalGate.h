@@ -38,9 +38,6 @@ public:
     // Puts the gate in front of every link (true) or lets links open at once (false).
     // The corner, quitting and waking always ask.
     static void install(bool on);
-    // The questions come from this seed: random in a window, fixed in scripted sessions
-    // so that they replay the same.
-    static void setSeed(std::uint32_t seed);
 
     // Shows the gate on the running scene; `onPass` runs after the right answer. False
     // when there is no scene, a gate is already up (the second ask is dropped) or the gate

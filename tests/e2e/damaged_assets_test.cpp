@@ -13,8 +13,8 @@ namespace {
 
 // Launch, main menu, selection, the spa, and home again.
 const char* kToTheSpa =
-    "wait 5.5\ntap-node cookiesOkBtn 0 22\nwait 1.5\ntap-node playBtn\nwait 2.5\ntap-node cross\n"
-    "wait 2.5\ntap-node spa\nwait 1\ntap-node cross\nwait 2.5\ntap 480 320\ntap-node homeBtn\nwait 3\nquit\n";
+    "wait 5.5\ntap-node cookiesOkBtn 0 22\nwait 1.5\ntap-node playBtn\nwait 4.5\ntap-node cross\n"
+    "wait 2.5\ntap-node spa\nwait 3\ntap-node cross\nwait 2.5\ntap 480 320\ntap-node homeBtn\nwait 3\nquit\n";
 
 // Launch and a few touches on whatever the main menu became.
 const char* kOnTheMenu = "wait 5.5\ntap 480 320\ndown 100 100\nmove 300 300\nup 300 300\nkey back\nwait 2\nquit\n";

@@ -12,7 +12,7 @@ TEST(Determinism, OneSessionPlayedTwiceGivesTheSameTraceAndPictures) {
     // Menus with their animations and particles, the selection and an activity's intro.
     const std::string script =
         "wait 4.6\nscreenshot a.png\ntap-node cookiesOkBtn 0 22\nwait 1.5\ntap-node playBtn\nwait 0.3\n"
-        "screenshot b.png\nwait 2.2\ntap-node cross\nwait 2.5\ntap-node spa\nwait 2\nscreenshot c.png\nquit\n";
+        "screenshot b.png\nwait 4.2\ntap-node cross\nwait 2.5\ntap-node spa\nwait 2\nscreenshot c.png\nquit\n";
     twtest::TempDir one("tw-det-"), two("tw-det-");
     twtest::SessionOptions opt;
     opt.extraArgs = {"--render"};

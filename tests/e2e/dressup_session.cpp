@@ -74,8 +74,8 @@ TEST_F(DressUpSession, AHeadlessSessionWithoutAPicturesFolderKeepsNoCopy) {
     opt.workDir = work;
     opt.extraArgs = {"--render"};
     // Straight to the room and the camera.
-    const std::string lines = "wait 5.5\ntap-node cookiesOkBtn 0 22\nwait 1.5\ntap-node playBtn\nwait 2.5\n"
-                              "tap-node cross\nwait 2.5\ntap-node dressUp\nwait 1\ntap-node cross\nwait 3\n"
+    const std::string lines = "wait 5.5\ntap-node cookiesOkBtn 0 22\nwait 1.5\ntap-node playBtn\nwait 4.5\n"
+                              "tap-node cross\nwait 2.5\ntap-node dressUp\nwait 3\ntap-node cross\nwait 3\n"
                               "tap-node cameraBtn\nwait 0.5\nquit\n";
     auto r = twtest::runSession(lines, opt);
     ASSERT_EQ(r.status, 0) << r.stderrText;

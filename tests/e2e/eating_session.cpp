@@ -105,8 +105,8 @@ std::string brokenAssets(const std::string& dir, const std::function<void(nlohma
 
 TEST(EatingSession, AKitchenFileMissingANameFailsLoudlyWhenStrictAndPlaysOnOtherwise) {
     const std::string enterAndPour =
-        "wait 5.5\ntap-node cookiesOkBtn 0 22\nwait 1.5\ntap-node playBtn\nwait 2.5\ntap-node cross\nwait 2.5\n"
-        "tap-node eating\nwait 1\ntap-node cross\nwait 6.5\ntap-node select1\nwait 4.3\n"
+        "wait 5.5\ntap-node cookiesOkBtn 0 22\nwait 1.5\ntap-node playBtn\nwait 4.5\ntap-node cross\nwait 2.5\n"
+        "tap-node eating\nwait 3\ntap-node cross\nwait 6.5\ntap-node select1\nwait 4.3\n"
         "drag-node milk bowlUpper 0.5\nwait 13\nquit\n";
     struct Case {
         const char* what;

@@ -35,9 +35,9 @@ int plays(const SessionResult& r, const std::string& anim) {
 
 // Into the selection, whose big banner is up (its loading overlay has gone).
 const std::string kToSelection =
-    "wait 4.5\n"
+    "wait 5.5\n"
     "tap-node playBtn\n"
-    "wait 3\n";
+    "wait 4\n";
 
 // A first start with the cookie banner dealt with: the menu's buttons work.
 const std::string kMenuReady =
@@ -147,7 +147,7 @@ TEST(HiddenControls, ATapWhereHomeAndNextMeetPressesOneButton) {
                         "tap-node cross\n"
                         "wait 3\n"
                         "tap-node spa\n"
-                        "wait 1\n"
+                        "wait 3\n"
                         "tap-node cross\n"
                         "wait 3\n"
                         "tap 45 259.5\n"  // the spa's home above, next below: their pictures met here

@@ -13,7 +13,7 @@ TEST(RecordReplay, ARecordedSessionReplaysToTheSameTrace) {
     // Two fingers at once, a drag, the back key and its dialog, a trip to the background,
     // node taps (recorded as points) and the game's own end.
     const char* script =
-        "wait 4.5\n"
+        "wait 5.5\n"
         "down 3 100 100\n"
         "tap-node playBtn\n"
         "wait 0.2\n"

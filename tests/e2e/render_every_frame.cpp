@@ -30,7 +30,7 @@ const char* kScript =
     "tap-node cross\n"
     "wait 1.5\n"
     "tap-node spa\n"
-    "wait 1\n"
+    "wait 3\n"
     "tap-node cross\n"
     "wait 2.5\n"
     "screenshot spa.png\n"

@@ -31,8 +31,8 @@ void rub(std::ostringstream& s, const char* tool, const char* target, int moves,
 
 std::string spaVisit() {
     std::ostringstream s;
-    s << "wait 5.5\ntap-node cookiesOkBtn 0 22\nwait 1.5\ntap-node playBtn\nwait 2.5\ntap-node cross\n"
-         "wait 2.5\ntap-node spa\nwait 1\ntap-node cross\nwait 6\n";
+    s << "wait 5.5\ntap-node cookiesOkBtn 0 22\nwait 1.5\ntap-node playBtn\nwait 4.5\ntap-node cross\n"
+         "wait 2.5\ntap-node spa\nwait 3\ntap-node cross\nwait 6\n";
     // A few more moves than the bar needs: the move after it is full finishes the step.
     rub(s, "shampo", "dummy", 256, "spa-1-foam.png", 200);
     s << "wait 2\n";

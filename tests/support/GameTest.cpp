@@ -5,6 +5,7 @@
 #include "engine/base/AssetCheck.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
+#include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/input/InputRouter.h"
 #include "engine/platform/Application.h"
@@ -67,6 +68,8 @@ void GameTest::SetUp() {
     UrlOpener::instance().setLauncher(nullptr);
     AudioEngine::getInstance()->reset();
     Director::getInstance()->setRenderer(nullptr);
+    // Every test draws the same chances, whichever ran before it.
+    Random::instance().reset();
     for (auto& step : setUpSteps()) step();
     time_ = 0;
 }
@@ -122,6 +125,11 @@ void GameTest::up(Vec2 p) {
     InputRouter::instance().touchUp(901, p);
     step();
 }
+void GameTest::closeBanner(double entered) {
+    if (now() < entered + kOverlayGone) advance(entered + kOverlayGone - now());
+    tapNode("cross");
+}
+
 void GameTest::key(int code) {
     InputRouter::instance().keyDown(static_cast<KeyCode>(code));
     InputRouter::instance().keyUp(static_cast<KeyCode>(code));

@@ -20,6 +20,9 @@ class Scene;
 namespace twtest {
 
 constexpr float kFrame = 1.0f / 30;
+// The loading overlay over the selection and an activity goes 2.2 s after the scene was
+// entered; until then it takes every touch, the big banner's cross included.
+constexpr double kOverlayGone = 2.2 + kFrame;
 // Where tests send promotion requests unless they start a server: a loopback port
 // nothing listens on, so they fail at once.
 constexpr const char* kNoPromoServer = "http://127.0.0.1:1";
@@ -46,6 +49,10 @@ protected:
     void move(tw::Vec2 p);
     void up(tw::Vec2 p);
     void key(int code);
+    // Waits for the loading overlay of a scene entered at `entered` to go, then taps the
+    // big banner's cross, as a child does: the next 2 s poll (4 s after entering) lets
+    // the scene's touches in.
+    void closeBanner(double entered = 0);
 
     // Runs a scene as the first scene (no transition).
     void run(tw::Scene* scene);

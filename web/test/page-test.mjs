@@ -187,10 +187,12 @@ try {
         "a tap on play leads to the selection");
   await sleep(4500);
   await tap(await nodePoint(page, "cross"));  // the big banner
-  await sleep(1500);
+  // The selection lets touches in at its next two-second poll of the banner.
+  await sleep(3500);
   await tap(await nodePoint(page, "spa"));
   await traceHas(page, (e) => e.ev === "scene" && e.name === "GamePlaySceneSpa", 8000, "the spa");
-  await sleep(1000);
+  // The loading overlay takes every touch for its 2.2 s: the banner's cross answers after it.
+  await sleep(3000);
   await tap(await nodePoint(page, "cross"));
   await sleep(6000);
 

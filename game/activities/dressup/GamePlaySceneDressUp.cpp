@@ -1,8 +1,7 @@
 #include "game/activities/dressup/GamePlaySceneDressUp.h"
 
-#include <cstdlib>
-
 #include "engine/actions/Action.h"
+#include "engine/base/Random.h"
 #include "engine/input/Touch.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/base/Log.h"
@@ -51,8 +50,12 @@ constexpr int kExpressionClips = 9;
 // g is in the engine's coordinates; the buttons of the two panels are tested in their
 // panel's own space.
 bool hitsIn(const Node* panel, const Node* node, Vec2 g) {
-    return panel && nodeops::hits(node, panel->convertToNodeSpace(g));
+    return panel && nodeops::takesTouch(node, panel->convertToNodeSpace(g));
 }
+
+// A thumbnail pressed and lifted within this many points of where it was pressed is a tap,
+// and a tap puts the item on as a drag would: a two-year-old taps.
+constexpr float kTapSlop = 12;
 
 } // namespace
 
@@ -176,15 +179,18 @@ void GamePlaySceneDressUp::gridFunOut() {
 
 bool GamePlaySceneDressUp::activityTouchBegan(Vec2 p, Touch* touch) {
     const Vec2 g = touch->getLocation();
+    // While another finger carries an item nothing may change what it will be put on:
+    // no puppy switch, no photo, no other category.
+    if (!grip.free()) return true;
 
     for (int i = 0; i < 2; ++i) {
-        if (!arrowOpen[i] || !hits(dogArrow[i], p)) continue;
+        if (!arrowOpen[i] || !takesTouch(dogArrow[i], p)) continue;
         playEffect(kArrowSound, false);
         switchPuppy(i);
     }
 
-    if (hits(cameraBtn, p) && !cameraCooling) takePhoto();
-    if (photoOutBtn && photoOutBtn->isVisible() && hits(photoOutBtn, p)) offerPhoto();
+    if (takesTouch(cameraBtn, p) && !cameraCooling) takePhoto();
+    if (takesTouch(photoOutBtn, p)) offerPhoto();
 
     for (int c = firstCategory; c < firstCategory + kCategories; ++c) {
         if (!categoryOpen[c] || !hitsIn(mainGrid, categoryBtn[c], g)) continue;
@@ -195,30 +201,31 @@ bool GamePlaySceneDressUp::activityTouchBegan(Vec2 p, Touch* touch) {
         return false;  // the finger must come up before it can take a thumbnail
     }
 
-    // The page buttons answer even while the panel is hidden: the page changes unseen,
-    // and the next category opens on it.
-    if (pageUp->isVisible() && hitsIn(itemGrid, pageUp, g)) {
+    // The page buttons are the panel's: they answer only while it shows.
+    if (hitsIn(itemGrid, pageUp, g)) {
         currentPage = (currentPage + 1) % pageCount;
         gridFun();
         return false;
     }
-    if (pageDown->isVisible() && hitsIn(itemGrid, pageDown, g)) {
+    if (hitsIn(itemGrid, pageDown, g)) {
         currentPage = (currentPage + pageCount - 1) % pageCount;
         gridFun();
         return false;
     }
 
-    takeThumbnail(p, g);
+    takeThumbnail(p, g, touch);
     return true;
 }
 
-bool GamePlaySceneDressUp::takeThumbnail(Vec2 p, Vec2 g) {
-    if (!itemGrid->isVisible()) return false;
+bool GamePlaySceneDressUp::takeThumbnail(Vec2 p, Vec2 g, const Touch* touch) {
     for (int r = 0; r < kPages; ++r)
         for (int k = 0; k < kItemsPerPage; ++k) {
             Sprite* thumb = itemSprite[currentCategory][r][k];
-            if (!thumb->isVisible() || !hitsIn(itemGrid, thumb, g)) continue;
+            if (!hitsIn(itemGrid, thumb, g)) continue;
             const int item = r * kItemsPerPage + k;
+            grip.take(touch);
+            pressedAt_ = p;
+            itemTravelled_ = false;
             itemPicked = true;
             selectedItem->setTexture(thumbnailImage(currentCategory, item));
             pickedItem = item;
@@ -226,7 +233,7 @@ bool GamePlaySceneDressUp::takeThumbnail(Vec2 p, Vec2 g) {
             selectedItem->setPosition(p);
             selectedItem->setVisible(true);
             handHints[pickedCategory]->setVisible(true);
-            if (hits(selectedItem, p)) {
+            if (takesTouch(selectedItem, p)) {
                 playEffect(kArrowSound, false);
                 itemDragged = true;
             }
@@ -237,38 +244,52 @@ bool GamePlaySceneDressUp::takeThumbnail(Vec2 p, Vec2 g) {
     return false;
 }
 
-void GamePlaySceneDressUp::activityTouchMoved(Vec2 p, Touch*) {
-    if (!itemPicked || !itemDragged) return;
+void GamePlaySceneDressUp::activityTouchMoved(Vec2 p, Touch* touch) {
+    if (!itemPicked || !itemDragged || !grip.heldBy(touch)) return;
     selectedItem->setPosition(p);
     tinySpark->stopSystem();
-    if (selectedItem->getBoundingBox().intersectsRect(dropRect->getBoundingBox())) dropOnPuppy();
+    if (p.distance(pressedAt_) > kTapSlop) itemTravelled_ = true;
+    if (nodeops::meets(selectedItem, dropRect)) dropOnPuppy();
 }
 
+// The item flies to its wear point on a sprite of its own, so the child may take the next
+// one at once: the copy under the finger is free again as soon as this one has left it.
 void GamePlaySceneDressUp::dropOnPuppy() {
     itemPicked = itemDragged = false;
+    grip.letGo();
     handHints[pickedCategory]->setVisible(false);
     const int category = pickedCategory, item = pickedItem;
-    selectedItem->runAction(Sequence::create({
+    auto* flight = Sprite::create(thumbnailImage(category, item));
+    flight->setName("flyingItem");
+    flight->setPosition(selectedItem->getPosition());
+    selectedItem->getParent()->addChild(flight, selectedItem->getLocalZOrder());
+    selectedItem->setVisible(false);
+    selectedItem->setPosition(kItemHome);
+    flight->runAction(Sequence::create({
         MoveTo::create(kDropFlight, kWearPoint[category % kSlotKinds]),
-        CallFunc::create([this, category, item] {
+        CallFunc::create([this, category, item, flight] {
             playEffect(kApplySound, false);
             wornSlot[category]->setTexture(wornImage(category, item));
             wornSlot[category]->setVisible(true);
-            selectedItem->setVisible(false);
-            selectedItem->setPosition(kItemHome);
+            flight->setVisible(false);
         }),
         DelayTime::create(kCelebrateDelay),
-        CallFunc::create([this] {
+        CallFunc::create([this, flight] {
             playEffect(kCompletionSound, false);
             bigBurst->resetSystem();
-            const std::string clip = "sounds/expressions/" + std::to_string(lrand48() % kExpressionClips) + ".mp3";
+            const std::string clip = "sounds/expressions/" + std::to_string(Random::instance().below(kExpressionClips)) + ".mp3";
             playEffect(clip.c_str(), false);
+            flight->removeFromParent();  // last: removing it ends what it runs
         }),
     }));
 }
 
-void GamePlaySceneDressUp::activityTouchEnded(Vec2, Touch*) {
-    if (itemDragged) returnItem();
+void GamePlaySceneDressUp::activityTouchEnded(Vec2, Touch* touch) {
+    if (!itemDragged || !grip.heldBy(touch)) return;
+    if (itemTravelled_)
+        returnItem();
+    else
+        dropOnPuppy();  // a tap on the thumbnail puts it on
 }
 
 // Let go away from the puppy: the item glides back and nothing is taken meanwhile.
@@ -276,6 +297,7 @@ void GamePlaySceneDressUp::returnItem() {
     disableSceneTouch();
     stopAllEffect();
     itemDragged = itemPicked = false;
+    grip.letGo();
     for (Node* hand : handHints) hand->setVisible(false);
     selectedItem->runAction(MoveTo::create(kReturnFlight, kItemHome));
     nodeops::after(this, kReturnFlight, [this] {

@@ -29,7 +29,8 @@ inline constexpr float kCameraCoolDown = 1.0f;
 // leaves with the home button.
 //
 // The child opens a category, takes a thumbnail from the panel and drags it onto the
-// puppy ("rect"): the worn image goes on that category's slot. The arrows swap puppies
+// puppy ("rect"), or just taps it: the worn image goes on that category's slot. Only the
+// finger that took the item moves it; while it does, other fingers change nothing. The arrows swap puppies
 // (and the four categories on offer); the camera saves the screen without the controls.
 class GamePlaySceneDressUp : public ActivityScene {
 public:
@@ -101,7 +102,10 @@ private:
     void takePhoto();
     void offerPhoto();
     void setControlsVisible(bool visible);
-    bool takeThumbnail(tw::Vec2 p, tw::Vec2 inGrid);
+    bool takeThumbnail(tw::Vec2 p, tw::Vec2 inGrid, const tw::Touch* touch);
     void dropOnPuppy();
     void returnItem();
+
+    tw::Vec2 pressedAt_;          // where the finger took the item
+    bool itemTravelled_ = false;  // it has moved beyond a tap's slop since
 };

@@ -9,6 +9,7 @@
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
 #include "game/app/SceneFactory.h"
+#include "game/services/NodeOps.h"
 
 using namespace tw;
 using namespace spa;
@@ -16,7 +17,7 @@ using namespace spa;
 namespace {
 constexpr int kDropperSlot = 5;
 
-bool meets(const Node* a, const Node* b) { return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox()); }
+using nodeops::meets;
 
 void stop(ParticleSystemQuad* emitter) {
     if (emitter) emitter->stopSystem();
@@ -108,37 +109,42 @@ Node* GamePlaySceneSpa::face(Face f) const {
 
 // --- touches ---
 
-bool GamePlaySceneSpa::activityTouchBegan(Vec2 p, Touch*) {
+bool GamePlaySceneSpa::activityTouchBegan(Vec2 p, Touch* touch) {
     // Every step is tested on its own; a tool that is not offered just lets the spark be.
-    for (const RubTool& tool : rubTools()) {
-        Node* onShelf = shelf[static_cast<size_t>(tool.slot)];
-        if (toolEnabled[tool.slot] && onShelf && onShelf->isVisible() && hits(onShelf, p)) pickUp(tool);
-    }
-    machine_.touchBegan(p);
+    for (const RubTool& tool : rubTools())
+        if (toolEnabled[tool.slot] && takesTouch(shelf[static_cast<size_t>(tool.slot)], p)) pickUp(tool, touch);
+    machine_.touchBegan(p, touch);
     return true;
 }
 
-void GamePlaySceneSpa::activityTouchMoved(Vec2 p, Touch*) {
+void GamePlaySceneSpa::activityTouchMoved(Vec2 p, Touch* touch) {
+    if (!grip.heldBy(touch)) return;
     const auto& tools = rubTools();
     for (size_t i = 0; i < tools.size(); ++i)
         if (toolEnabled[tools[i].slot] && toolHeld[tools[i].slot]) rub(tools[i], i, p);
-    machine_.touchMoved(p);
+    machine_.touchMoved(p, touch);
 }
 
-void GamePlaySceneSpa::activityTouchEnded(Vec2, Touch*) {
+void GamePlaySceneSpa::activityTouchEnded(Vec2, Touch* touch) {
+    if (!grip.heldBy(touch)) return;
     const auto& tools = rubTools();
     for (size_t i = 0; i < tools.size(); ++i)
         if (toolHeld[tools[i].slot]) letGo(tools[i], i);
     // The ear drops let go early also stop the bubbles (the machine glides the bottle home).
     if (toolHeld[kDropperSlot]) stop(bubble);
-    machine_.touchEnded();
+    machine_.touchEnded(touch);
+    grip.letGo();
 }
 
 // --- the rubbing tools ---
 
-void GamePlaySceneSpa::pickUp(const RubTool& tool) {
-    // A scene file without the tool's copy or the bar (outside strict mode) has no tool.
-    if (!dragged(tool) || !progressInner) return;
+void GamePlaySceneSpa::pickUp(const RubTool& tool, const Touch* touch) {
+    // A scene file without the tool's copy or the bar (outside strict mode) has no tool;
+    // and while another finger holds a tool, this one takes none.
+    if (!dragged(tool) || !progressInner || !grip.free()) return;
+    grip.take(touch);
+    stepBegun[tool.slot] = true;
+    travel_ = 0;
     stopAllEffect();
     sceneTimeline->gotoFrameAndPause(tool.pickFrame);
     playEffect(MusicKeys::kSelectionSound, false);
@@ -153,9 +159,11 @@ void GamePlaySceneSpa::pickUp(const RubTool& tool) {
 
 void GamePlaySceneSpa::rub(const RubTool& tool, size_t index, Vec2 p) {
     Node* moving = dragged(tool);
+    const RubNodes& nodes = rubNodes_[index];
+    const Vec2 from = moving->getPosition();
+    const bool wasOver = meets(moving, nodes.target);
     moving->setPosition(p);
     tinySpark->stopSystem();
-    const RubNodes& nodes = rubNodes_[index];
     if (!meets(moving, nodes.target)) return;
 
     stepBar->setVisible(true);
@@ -168,17 +176,23 @@ void GamePlaySceneSpa::rub(const RubTool& tool, size_t index, Vec2 p) {
         toolSoundOn = true;
         playEffect(tool.sound, true);
     }
-    const float progress = progressInner->getScaleX();
-    if (progress < 1.0f) {
+    // Only travel that stays over the target counts: arriving on it, or a still finger,
+    // gives nothing.
+    if (wasOver) travel_ += (p - from).length();
+    while (travel_ >= kTravelPerStep) {
+        travel_ -= kTravelPerStep;
+        const float progress = progressInner->getScaleX();
+        if (progress >= 1.0f) {
+            finish(tool, index);
+            return;
+        }
         for (const FaceStep& change : tool.perMove)
             if (Node* n = face(change.face)) n->setOpacity(static_cast<uint8_t>(std::clamp(n->getOpacity() + change.delta, 0, 255)));
-        // Added in double and kept as a float: 250 moves from 0 reach 1.0000013, so the
-        // 251st move over the target is the one that finishes.
+        // Added in double and kept as a float: 250 steps from 0 reach 1.0000013, so the
+        // 251st step over the target is the one that finishes.
         progressInner->setScaleX(static_cast<float>(static_cast<double>(progress) + kProgressPerMove));
         stepBar->setVisible(true);
-        return;
     }
-    finish(tool, index);
 }
 
 void GamePlaySceneSpa::finish(const RubTool& tool, size_t index) {
@@ -193,6 +207,8 @@ void GamePlaySceneSpa::finish(const RubTool& tool, size_t index) {
     bigBurst->resetSystem();
     toolEnabled[tool.slot] = false;
     toolHeld[tool.slot] = false;
+    grip.letGo();
+    travel_ = 0;
     Node* moving = dragged(tool);
     moving->runAction(Sequence::create({MoveTo::create(kGlideHome, tool.rest), CallFunc::create([this, &tool, moving] {
                                             backOnShelf(tool);
@@ -202,6 +218,7 @@ void GamePlaySceneSpa::finish(const RubTool& tool, size_t index) {
 
 void GamePlaySceneSpa::letGo(const RubTool& tool, size_t index) {
     toolHeld[tool.slot] = false;
+    grip.letGo();
     stopEmitters(index);
     stopAllEffect();
     disableSceneTouch();

@@ -9,9 +9,10 @@
 // The spa: shampoo, shower, towel, tooth brush and ear drops for one puppy.
 //
 // Each bath tool is picked from the counter, dragged onto the puppy and rubbed there: every
-// move over the target fills the bar by 0.004 and changes the puppy a little (foam,
-// drops, dirt on the teeth); the move after the bar is full finishes the step, the tool
-// glides home and the next one is offered. Lifting the finger early glides the tool home
+// 3.6 points of finger travel over the target fill the bar by 0.004 and change the puppy a
+// little (foam, drops, dirt on the teeth); the next 3.6 points after the bar is full finish
+// the step, the tool glides home and the next one is offered. Only the finger that picked
+// the tool moves it. Lifting the finger early glides the tool home
 // with the gate shut for the glide and keeps the progress. The brush comes in by a tap on
 // its cup; the ear drops need only reach the ear, and 7.9 s later the popup opens. Those
 // two are rows of the guided-step machine, which also runs the tools' scripts.
@@ -57,7 +58,7 @@ private:
         std::vector<tw::ParticleSystemQuad*> emitters;
     };
 
-    void pickUp(const spa::RubTool& tool);
+    void pickUp(const spa::RubTool& tool, const tw::Touch* touch);
     void rub(const spa::RubTool& tool, size_t index, tw::Vec2 p);
     void finish(const spa::RubTool& tool, size_t index);
     void letGo(const spa::RubTool& tool, size_t index);
@@ -68,6 +69,7 @@ private:
     void openPopup();
 
     std::vector<RubNodes> rubNodes_;
+    float travel_ = 0;   // finger travel over the target not yet turned into a step
     // The brush cup and the ear drops; also runs the rubbing tools' scripts.
     steps::StepMachine machine_;
 };

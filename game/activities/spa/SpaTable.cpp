@@ -27,7 +27,7 @@ const std::vector<RubTool>& rubTools() {
          .finals = {{Face::Soap, 0}, {Face::Drop, 255}}, .rest = {415, 68}, .done = cheerThenOffer(2)},
         {.slot = 2, .shelf = "towel", .inHand = "towel1", .highlight = kHighlight[2], .pickFrame = kPickUp,
          .target = "dummy", .hintAtTarget = false, .emitters = {"bubble"}, .sound = "sounds/tool/towel.mp3",
-         .perMove = {{Face::Drop, -1}}, .finals = {{Face::Drop, 0}}, .rest = {535, 55}, .done = cheerThenOffer(3)},
+         .perMove = {{Face::Drop, -1}}, .finals = {{Face::Drop, 0}}, .rest = {548, 55}, .done = cheerThenOffer(3)},
         // After the cheer the brush goes back into its cup, then the ear drops are offered.
         {.slot = 4, .shelf = "brush1", .inHand = nullptr, .highlight = kHighlight[4], .pickFrame = kBrushPickUp,
          .target = "teethDummy", .hintAtTarget = true, .emitters = {"toothPart"},

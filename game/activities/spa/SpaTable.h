@@ -49,7 +49,12 @@ inline constexpr const char* kMain = "main";
 inline constexpr const char* kExpressionFolder = "sounds/tool/expressions/";
 inline constexpr const char* kPopupHook = "popup";
 
+// The bar fills in 250 steps of 0.004, and the step after a full bar finishes the tool. A
+// step is this much finger travel over the target, in design points, whatever the rate of
+// move events: rubbing at an ordinary 300 points a second finishes a tool in 3 s
+// (251 x 3.6 = 903.6 points). A still finger gives nothing.
 inline constexpr double kProgressPerMove = 0.004;
+inline constexpr float kTravelPerStep = 3.6f;
 inline constexpr float kGlideHome = 0.2f;
 inline constexpr const char* kCompletion = "sounds/completion.mp3";
 

@@ -9,14 +9,14 @@ using namespace tw;
 GuidedActivity::GuidedActivity(const ActivityConfig& config, const steps::Table& table, std::string voiceFolder)
     : ActivityScene(config), machine(*this, table, std::move(voiceFolder)) {}
 
-bool GuidedActivity::activityTouchBegan(Vec2 p, Touch*) {
-    machine.touchBegan(p);
+bool GuidedActivity::activityTouchBegan(Vec2 p, Touch* touch) {
+    machine.touchBegan(p, touch);
     return true;
 }
 
-void GuidedActivity::activityTouchMoved(Vec2 p, Touch*) { machine.touchMoved(p); }
+void GuidedActivity::activityTouchMoved(Vec2 p, Touch* touch) { machine.touchMoved(p, touch); }
 
-void GuidedActivity::activityTouchEnded(Vec2, Touch*) { machine.touchEnded(); }
+void GuidedActivity::activityTouchEnded(Vec2, Touch* touch) { machine.touchEnded(touch); }
 
 Timeline* GuidedActivity::pose(const char* path, const char* file) {
     Node* n = machine.require(path);

@@ -1,11 +1,10 @@
 #include "game/activities/steps/StepMachine.h"
 
-#include <stdlib.h>
-
 #include <utility>
 
 #include "engine/actions/Action.h"
 #include "engine/base/AssetCheck.h"
+#include "engine/base/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
@@ -147,28 +146,23 @@ Node* StepMachine::scriptTarget(const Step& step) const {
 
 // --- touches ---
 
-// What the child cannot see takes no touch: a hidden node, or one in a hidden panel.
-bool StepMachine::shown(const Node* n) const {
-    for (; n && n != root_; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return n != nullptr;
-}
-
 bool StepMachine::hitByTouch(const Step& step, Vec2 p) const {
     Node* n = node(step.touched);
-    if (!shown(n)) return false;
+    if (!n) return false;
     if (step.hitInParent && n->getParent()) p = n->getParent()->convertToNodeSpace(layer_.convertToWorldSpace(p));
-    return nodeops::hits(n, p);
+    return nodeops::takesTouch(n, p);
 }
 
-void StepMachine::touchBegan(Vec2 p) {
+void StepMachine::touchBegan(Vec2 p, const Touch* touch) {
     for (const Step& step : table_) {
         if (!enabled(step) || !hitByTouch(step, p)) continue;
         if (step.kind == Kind::Tap) {
             startTap(step);
             continue;
         }
-        pick(step);
+        // Another finger holds something: this one picks nothing.
+        if (!layer_.grip.free()) continue;
+        pick(step, touch);
         if (step.rules->pickEndsTouch) return;
     }
 }
@@ -177,11 +171,20 @@ void StepMachine::startTap(const Step& step) {
     layer_.stopAllEffect();
     layer_.playEffect(MusicKeys::kSelectionSound, false);
     enabled(step) = false;
+    if (step.set == Set::Tool) layer_.stepBegun[step.slot] = true;
     runNow(step.start);
     run(step.script, scriptTarget(step));
 }
 
-void StepMachine::pick(const Step& step) {
+void StepMachine::pick(const Step& step, const Touch* touch) {
+    // Caught during its slide home: it stays where the finger took it.
+    Node* item = node(step.dragged ? step.dragged : step.touched);
+    if (item && item->getActionByTag(kSlideTag)) {
+        item->stopActionByTag(kSlideTag);
+        if (step.rules->releaseClosesGate) layer_.enableSceneTouch();
+    }
+    layer_.grip.take(touch);
+    if (step.set == Set::Tool) layer_.stepBegun[step.slot] = true;
     if (step.rules->stopEffectsOnPick) layer_.stopAllEffect();
     if (step.rules->soundBeforePick) layer_.playEffect(MusicKeys::kSelectionSound, false);
     runNow(step.start);
@@ -194,7 +197,8 @@ void StepMachine::pick(const Step& step) {
     }
 }
 
-void StepMachine::touchMoved(Vec2 p) {
+void StepMachine::touchMoved(Vec2 p, const Touch* touch) {
+    if (!layer_.grip.heldBy(touch)) return;
     for (const Step& step : table_) {
         if (step.kind == Kind::Drag && enabled(step) && held(step) && isCurrent(step)) follow(step, p);
     }
@@ -206,23 +210,26 @@ bool StepMachine::follow(const Step& step, Vec2 p) {
     if (!item) return false;
     item->setPosition(p);
     if (step.rules->stopSparkWhileDragging) layer_.tinySpark->stopSystem();
-    Node* target = node(step.target);
-    if (!target || !item->getBoundingBox().intersectsRect(target->getBoundingBox())) return false;
+    if (!nodeops::meets(item, node(step.target))) return false;
     // Dropped with the finger still down: lifting it later returns nothing.
     layer_.handHint->setVisible(false);
     enabled(step) = false;
     held(step) = false;
+    layer_.grip.letGo();
     run(step.script, scriptTarget(step));
     return true;
 }
 
-void StepMachine::touchEnded() {
+void StepMachine::touchEnded(const Touch* touch) {
+    if (!layer_.grip.heldBy(touch)) return;
     for (const Step& step : table_)
         if (step.kind == Kind::Drag && held(step) && isCurrent(step)) release(step);
+    layer_.grip.letGo();  // the finger is gone, whatever it held
 }
 
 void StepMachine::release(const Step& step) {
     held(step) = false;
+    layer_.grip.letGo();
     layer_.stopAllEffect();
     const bool gate = step.rules->releaseClosesGate;
     if (gate) layer_.disableSceneTouch();
@@ -232,11 +239,14 @@ void StepMachine::release(const Step& step) {
         if (gate) layer_.enableSceneTouch();
         return;
     }
-    // The gate opens only after the restore actions have run.
-    item->runAction(Sequence::create({MoveTo::create(kSlideHome, homeOf(step)), CallFunc::create([this, &step, gate] {
-                                          runNow(step.restore);
-                                          if (gate) layer_.enableSceneTouch();
-                                      })}));
+    // The gate opens only after the restore actions have run. An item picked up again or
+    // placed meanwhile keeps what it has now: its blinking or its snap is not undone.
+    auto* slide = Sequence::create({MoveTo::create(kSlideHome, homeOf(step)), CallFunc::create([this, &step, gate] {
+                                        if (enabled(step) && !held(step)) runNow(step.restore);
+                                        if (gate) layer_.enableSceneTouch();
+                                    })});
+    slide->setTag(kSlideTag);
+    item->runAction(slide);
 }
 
 // --- scripts ---
@@ -338,7 +348,7 @@ void StepMachine::celebrateStep() {
 }
 
 void StepMachine::voiceClip() {
-    const long n = lrand48() % kVoiceClips;
+    const int n = Random::instance().below(kVoiceClips);
     layer_.playEffect((voiceFolder_ + std::to_string(n) + ".mp3").c_str(), false);
 }
 

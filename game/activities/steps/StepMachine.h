@@ -15,13 +15,20 @@
 //              cleared, the drop script runs. The item is not snapped anywhere.
 //              release (touch ended or cancelled while still held): effects stop, the gate
 //              shuts, the hint hides, the item slides home in 0.2 s, then the restore
-//              actions run and the gate opens again. The step stays enabled.
+//              actions run and the gate opens again. The step stays enabled. An item
+//              picked up again during its slide stops sliding and skips the restore; so
+//              does one that has been dropped since.
 //
-// Hit tests take P in the layer's space and compare it with a node's bounding box in its
-// parent's coordinates (scene files lay their trees out in the layer's coordinates); a row
-// marked hitInParent converts the touch into the parent's space first (shelf buttons).
-// A hidden node, or one inside a hidden panel, takes no touch.
-// Drops compare the two bounding boxes, each in its own parent's coordinates.
+// The finger that picked an item is the only one that moves, drops or releases it (the
+// layer's grip); while it holds one, other fingers pick nothing, though they may still
+// tap. A step is marked begun on its tap or its first pick, so that the frame's intro
+// hooks never offer it again.
+//
+// Hit tests take P in the layer's space and apply the one hit rule (nodeops::takesTouch)
+// in the node's parent's coordinates (scene files lay their trees out in the layer's
+// coordinates); a row marked hitInParent converts the touch into the parent's space first
+// (shelf buttons). Drops test the item's box against the target's touch area
+// (nodeops::meets), each in its own parent's coordinates.
 //
 // Every step is tested in table order, independently of the others (no early return),
 // unless its rules say a pick ends the touch.
@@ -36,6 +43,7 @@
 namespace tw {
 class Node;
 class Timeline;
+class Touch;
 } // namespace tw
 
 class ActivityScene;
@@ -147,6 +155,7 @@ using Table = std::vector<Step>;
 
 inline constexpr int kSubSlots = 6;
 inline constexpr float kSlideHome = 0.2f;
+inline constexpr int kSlideTag = 0x511D;   // the slide home of a released item
 inline constexpr int kVoiceClips = 9;
 
 // Runs one table on one activity layer. The layer's toolEnabled/toolHeld are the tool
@@ -172,9 +181,9 @@ public:
     tw::Node* require(const std::string& path);
 
     // The activity's part of the touch callbacks; p is in the layer's space.
-    void touchBegan(tw::Vec2 p);
-    void touchMoved(tw::Vec2 p);
-    void touchEnded();
+    void touchBegan(tw::Vec2 p, const tw::Touch* touch);
+    void touchMoved(tw::Vec2 p, const tw::Touch* touch);
+    void touchEnded(const tw::Touch* touch);
 
     // Effects stop, `bigBurst` restarts where it stands, one of the nine clips plays.
     void celebrateStep();
@@ -204,9 +213,8 @@ public:
 
 private:
     bool hitByTouch(const Step& step, tw::Vec2 p) const;
-    bool shown(const tw::Node* n) const;
     void startTap(const Step& step);
-    void pick(const Step& step);
+    void pick(const Step& step, const tw::Touch* touch);
     bool follow(const Step& step, tw::Vec2 p);
     void release(const Step& step);
     void execute(const Op& op);

@@ -89,6 +89,79 @@ TEST_F(Dispatch, ClaimAndSwallow) {
     }
 }
 
+// A second finger, or a palm resting beside the finger that holds something, is answered
+// by the listener that holds the first (a tap still works) but never followed by it.
+TEST_F(Dispatch, ASingleTouchListenerHoldsOneFingerAtATime) {
+    Node* below = child(1);
+    Node* top = child(2);
+    auto* holder = single("top", true, true);
+    holder->onTouchMoved = [this](Touch* t, Event*) { log.push_back("top:move" + std::to_string(t->getID())); };
+    holder->onTouchCancelled = [this](Touch* t, Event*) { log.push_back("top:cancel" + std::to_string(t->getID())); };
+    d()->addEventListenerWithSceneGraphPriority(holder, top);
+    d()->addEventListenerWithSceneGraphPriority(single("below", true, false), below);
+    std::vector<int> multi;
+    auto* all = EventListenerTouchAllAtOnce::create();
+    all->onTouchesMoved = [&](const std::vector<Touch*>& ts, Event*) { multi.push_back(ts.front()->getID()); };
+    d()->addEventListenerWithSceneGraphPriority(all, below);
+
+    auto& router = InputRouter::instance();
+    router.touchDown(1, {5, 5});
+    frames(1);
+    router.touchDown(2, {6, 6});  // answered, swallowed, but not held: top holds finger 1
+    router.touchMove(2, {7, 7});
+    router.touchMove(1, {8, 8});
+    router.touchUp(2, {7, 7});
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"top", "top", "top:move1"}));
+    EXPECT_EQ(multi, std::vector<int>{2}) << "finger 2's move belongs to no single-touch listener";
+
+    log.clear();
+    router.touchUp(1, {8, 8});
+    router.touchDown(3, {5, 5});  // free again: the next finger is held
+    router.touchMove(3, {6, 6});
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"top:end", "top", "top:move3"}));
+
+    // Yielding from onTouchBegan hands the listener to the newcomer.
+    log.clear();
+    holder->onTouchBegan = [&](Touch* t, Event*) {
+        log.push_back("top" + std::to_string(t->getID()));
+        holder->yieldHeldTouch();
+        return true;
+    };
+    router.touchDown(4, {5, 5});
+    router.touchMove(3, {7, 7});
+    router.touchMove(4, {7, 7});
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"top4", "top:move4"}));
+
+    // A dialog opening ends the hold: the holder hears a cancel, then nothing of that finger.
+    log.clear();
+    d()->cancelClaimedTouches();
+    router.touchMove(4, {9, 9});
+    router.touchUp(4, {9, 9});
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"top:cancel4"}));
+
+    // A finger that lifts while input is off (a scene transition) still frees its listener.
+    router.touchUp(3, {7, 7});
+    holder->onTouchBegan = [&](Touch* t, Event*) {
+        log.push_back("top" + std::to_string(t->getID()));
+        return true;
+    };
+    log.clear();
+    router.touchDown(5, {5, 5});
+    frames(1);
+    d()->setEnabled(false);
+    router.touchUp(5, {5, 5});
+    frames(1);
+    d()->setEnabled(true);
+    router.touchDown(6, {5, 5});
+    router.touchMove(6, {6, 6});
+    frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"top5", "top6", "top:move6"}));
+}
+
 TEST_F(Dispatch, ListenersChangedDuringDispatch) {
     Node* a = child(2);
     Node* b = child(1);

@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include <functional>
 #include <unistd.h>
 
 #include <SDL2/SDL_image.h>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -293,16 +296,26 @@ std::vector<std::pair<std::string, double>> scenesIn(const std::string& tracePat
     return out;
 }
 
-bool waitForScene(const std::string& tracePath, const std::string& name, Child& game) {
+// Waits (up to a minute of real time) for a trace line that `wanted` accepts.
+bool waitForTrace(const std::string& tracePath, Child& game, const std::function<bool(const nlohmann::json&)>& wanted) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
-        for (auto& [scene, t] : scenesIn(tracePath))
-            if (scene == name) return true;
+        std::ifstream lines(tracePath);
+        for (std::string line; std::getline(lines, line);) {
+            auto j = nlohmann::json::parse(line, nullptr, false);
+            if (j.is_object() && wanted(j)) return true;
+        }
         int status;
         if (game.ended(status)) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+}
+
+bool waitForScene(const std::string& tracePath, const std::string& name, Child& game) {
+    return waitForTrace(tracePath, game, [&](const nlohmann::json& j) {
+        return j.value("ev", "") == "scene" && j.value("name", "") == name;
+    });
 }
 
 int runToEnd(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& log) {
@@ -329,6 +342,10 @@ TEST_F(WindowSession, ARecordingOfAWindowSessionReplaysHeadless) {
                env, work / "game.log");
     ASSERT_TRUE(game.started());
     ASSERT_TRUE(waitForScene(trace, "MainMenu", game)) << "the menu never came";
+    // The play button answers once it shows: wait until it has popped in and breathes.
+    ASSERT_TRUE(waitForTrace(trace, game, [](const nlohmann::json& j) {
+        return j.value("ev", "") == "timeline" && j.value("file", "") == "MainplayBtn.csb" && j.value("anim", "") == "ani";
+    })) << "the play button never came in";
     // The play button's centre, in the window's pixels (the window shows the canvas 1:1).
     std::string window = work / "window.txt";
     ASSERT_EQ(runToEnd({xdotool, "search", "--sync", "--name", "Tail Waggers"}, env, window), 0);

@@ -41,23 +41,23 @@ struct Row {
     const char* homeLeadsTo;
     bool homeClosesGate;
     int homeHandPointer;        // "HandPointerPosition" written by home, -1: not written
-    const char* nextLeadsTo;
+    const char* nextLeadsTo;    // nullptr: next is shrunk to nothing and takes no touch
     bool nextClosesGate;
-    // Times of hook A and hook B on the scene file when the banner is closed at once
-    // (the poll that sees it runs at 2 s), the intro's included.
+    // Times of hook A and hook B on the scene file when the banner is closed as soon as
+    // the loading overlay has gone (the poll that sees it runs at 4 s), the intro's included.
     std::vector<double> hookA_, hookB_;
 };
 
 const Row kRows[] = {
     {"Spa", scenes::spa, "Level1.csb", "sounds/tool/startSP.mp3", false, "btnIn", "shampo", true,
-     true, "girl.csb", "dog1.csb", "GamePlaySceneSelection", true, -1, "GamePlaySceneEating", true, {3, 5}, {5, 7}},
+     true, "girl.csb", "dog1.csb", "GamePlaySceneSelection", true, -1, "GamePlaySceneEating", true, {3, 7}, {5, 9}},
     {"Eating", scenes::eating, "Level2.csb", "sounds/startEat.mp3", true, "btnIn", "shampo",
      true, true, "Level2_Girl.csb", nullptr, "GamePlaySceneSelection", true, -1, "GamePlaySceneTreatment", true,
-     {5}, {7}},
+     {7}, {9}},
     {"Treatment", scenes::treatment, "Level3.csb", "sounds/startSP.mp3", true, "btnIn",
-     "shampo", true, true, "Level2_Girl.csb", nullptr, "MainMenu", true, -1, "GamePlaySceneDressUp", true, {5}, {7}},
+     "shampo", true, true, "Level2_Girl.csb", nullptr, "MainMenu", true, -1, "GamePlaySceneDressUp", true, {7}, {9}},
     {"DressUp", scenes::dressUp, "DressUp.csb", nullptr, false, "gridIn", "blink", false, false,
-     nullptr, nullptr, "GamePlaySceneSelection", false, 6, "GamePlaySceneDressUp", false, {0.5}, {2.5}},
+     nullptr, nullptr, "GamePlaySceneSelection", false, 6, nullptr, false, {0.5}, {2.5}},
 };
 
 void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
@@ -79,13 +79,13 @@ protected:
         return layer;
     }
 
-    // The child closes the big banner at once; the poll at 2 s finds it closed, and the
-    // banner opens the gate 0.5 s after its cross was touched.
+    // The child closes the big banner as soon as the loading overlay has gone; the poll at
+    // 4 s finds it closed, the banner having opened the gate 0.5 s after its cross.
     ActivityScene* enterAndCloseBanner() {
         ActivityScene* layer = enter();
         const double entered = now();
-        tapNode("cross");
-        advance(entered + 2.0 + kFrame - now());
+        closeBanner(entered);
+        advance(entered + 4.0 + kFrame - now());
         EXPECT_FALSE(layer->promoOpen);
         EXPECT_TRUE(layer->isSceneTouchEnable());
         return layer;
@@ -145,13 +145,21 @@ protected:
 
 TEST_P(ActivityFrame, RefusesTouchesWhileTheGateIsShutOrAnOverlayIsUp) {
     ActivityScene* layer = enter();
+    const Vec2 moreApps = ScriptSession::nodeCentre(layer->moreAppBtn);
+    // Under the loading overlay nothing answers, not even the banner's touch sound.
+    clearTrace();
+    down(moreApps);
+    EXPECT_FALSE(layer->tinySpark->isActive());
+    up(moreApps);
+    EXPECT_TRUE(effects().empty());
+    EXPECT_EQ(moreAppsScreen(layer), nullptr);
+
+    advance(twtest::kOverlayGone - now());
     ASSERT_TRUE(layer->promoOpen) << "the big banner is up";
-    // The button's upper part: the banner's cross covers its lower part while it is up.
-    Vec2 moreApps = ScriptSession::nodeCentre(layer->moreAppBtn) + Vec2(0, 40);
     expectRefusedAt(layer, moreApps);
 
-    tapNode("cross");
-    advance(2.5);
+    closeBanner();
+    advance(4.0 + kFrame - now());
     ASSERT_FALSE(layer->promoOpen);
     layer->disableSceneTouch();
     expectRefusedAt(layer, moreApps);
@@ -168,12 +176,12 @@ TEST_P(ActivityFrame, RefusesTouchesWhileTheGateIsShutOrAnOverlayIsUp) {
 
 TEST_P(ActivityFrame, BannerClosedRunsTheHooks) {
     ActivityScene* layer = enter();
-    tapNode("cross");
-    advance(8.0);
+    closeBanner();
+    advance(10.0 - now());
     expectTimes(plays(row().sceneFile, row().hookA), row().hookA_, row().hookA);
     expectTimes(plays(row().sceneFile, row().hookB), row().hookB_, row().hookB);
     std::vector<double> startBanner;
-    if (row().bannerClosedIntro) startBanner = {2.0};
+    if (row().bannerClosedIntro) startBanner = {4.0};
     expectTimes(effectTimes(kStartBanner), startBanner, kStartBanner);
     EXPECT_FALSE(layer->promoOpen);
     EXPECT_EQ(layer->toolEnabled[0], row().hookBOpensStep0);
@@ -244,7 +252,13 @@ TEST_P(ActivityFrame, HomeAndNextLeaveAndHearNothingMore) {
         ActivityScene* layer = enterAndCloseBanner();
         RefPtr<EventListener> listener(layer->touchListener);
         clearTrace();
-        tapNode(way.button);
+        tap(ScriptSession::nodeCentre(node(way.button)));
+        if (!way.leadsTo) {
+            advance(0.5 + kFrame);
+            EXPECT_TRUE(listener->registered) << "a button not drawn does nothing";
+            EXPECT_TRUE(lastScene().empty());
+            continue;
+        }
         EXPECT_FALSE(listener->registered) << "the old scene hears no further touch";
         EXPECT_TRUE(played(kSelection));
         EXPECT_EQ(wroteGate(false), way.closesGate);

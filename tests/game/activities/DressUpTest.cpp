@@ -46,8 +46,8 @@ protected:
         run(GamePlaySceneDressUp::createScene());
         layer = dynamic_cast<GamePlaySceneDressUp*>(Director::getInstance()->getRunningScene()->getChildren().front());
         ASSERT_NE(layer, nullptr);
-        tapNode("cross");
-        advance(3.0);
+        closeBanner();
+        advance(5.0 - now());
         ASSERT_FALSE(layer->promoOpen);
         ASSERT_TRUE(layer->isSceneTouchEnable());
     }
@@ -137,16 +137,16 @@ TEST_F(DressUp, PagesWrapBothWaysAndSurviveACategoryChange) {
     // A script's "grid/thumb4" is the ribbons' item 5 on show, not another category's.
     EXPECT_EQ(node("grid/thumb4"), thumb(3, 4));
 
-    // The page buttons answer while the panel is closed: nothing shows, the page changes.
+    // The page buttons are the panel's: while it is closed their spot turns no page.
     dragOn(0 + 3);
     advance(1.0);
     ASSERT_FALSE(layer->itemGrid->isVisible());
     down(Vec2(65, 512));  // where "up" is when the panel shows
     EXPECT_FALSE(layer->itemGrid->isVisible());
-    EXPECT_EQ(layer->currentPage, 0);
+    EXPECT_EQ(layer->currentPage, 1);
     up(Vec2(65, 512));
     openCategory(2);
-    EXPECT_EQ(visibleThumbs(), (std::vector<int>{20, 21, 22}));
+    EXPECT_EQ(visibleThumbs(), (std::vector<int>{23, 24, 25}));
 }
 
 TEST_F(DressUp, DroppingPutsTheItemOnItsSlotAndAnotherOneReplacesIt) {

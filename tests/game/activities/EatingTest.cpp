@@ -15,6 +15,7 @@
 #include "game/activities/eating/GamePlaySceneEating.h"
 #include "game/app/SceneFactory.h"
 #include "game/services/LevelUp.h"
+#include "game/services/NodeOps.h"
 #include "tests/support/GameTest.h"
 
 using namespace tw;
@@ -125,8 +126,8 @@ protected:
         run(scenes::eating());
         kitchen = dynamic_cast<GamePlaySceneEating*>(Director::getInstance()->getRunningScene()->getChildren().front());
         EXPECT_NE(kitchen, nullptr);
-        tapNode("cross");
-        advance(2.0 + settle);
+        closeBanner();
+        advance(4.0 + settle - now());
         return kitchen;
     }
 
@@ -136,6 +137,8 @@ protected:
     // Plays one step as a child does; returns the time of the touch that started it.
     double play(const Step& s) {
         clearTrace();
+        // A control answers once it shows: wait for one that is still coming in.
+        for (int i = 0; i < 60 && !nodeops::onScreen(at(s.touch)); ++i) frames(1);
         const double t0 = now();
         if (!s.target) {
             tap(centre(s.touch));
@@ -287,23 +290,27 @@ TEST_F(Eating, OnlyTheOfferedShelfButtonAnswersAndAFoodLetGoGoesBackToIt) {
     EXPECT_FALSE(at("item1")->isVisible());
     EXPECT_TRUE(at("grid/btn1")->isVisible());
     EXPECT_EQ(at("grid/btn1")->getNumberOfRunningActions(), 1u) << "button 1 pulses again";
-    EXPECT_EQ(at("item1")->getPosition(), Vec2(907, 427));
+    EXPECT_EQ(at("item1")->getPosition(), Vec2(903, 443));
     EXPECT_TRUE(kitchen->toolEnabled[2]);
 }
 
-// The banner-closed hook offers step 0 again 5 s after the poll: a quick child who has
-// already tapped selector 1 can tap it once more, and the meal simply starts again.
-TEST_F(Eating, AQuickChildFindsTheFirstStepOfferedTwice) {
-    enter(0.2);
+// A quick child taps selector 1 as soon as the bubbles have dropped in (3 s after the poll),
+// before the banner-closed hook's second part (5 s after it): the hook leaves the begun meal
+// alone, and the bubble's spot, faded away, answers nothing later on.
+TEST_F(Eating, AQuickChildStartsTheMealOnce) {
+    enter(3.5);
     ASSERT_TRUE(kitchen->toolEnabled[0]) << "offered by the intro";
     tapNode("select1");
     EXPECT_FALSE(kitchen->toolEnabled[0]);
-    advance(5.0);
-    EXPECT_TRUE(kitchen->toolEnabled[0]) << "offered again by the banner-closed hook";
+    advance(4.0);
+    EXPECT_FALSE(kitchen->toolEnabled[0]) << "not offered again by the banner-closed hook";
+    EXPECT_EQ(count("timeline", "anim", "shampo"), 0) << "the bubbles' glow did not restart";
+    ASSERT_TRUE(kitchen->toolEnabled[1]);
     clearTrace();
-    tapNode("select1");
-    advance(4.0 + kFrame);
-    EXPECT_EQ(count("timeline", "anim", "gridIn"), 1);
+    tap(centre("select1"));
+    advance(1.0);
+    EXPECT_EQ(count("timeline", "anim", "gridIn"), 0);
+    EXPECT_TRUE(events("stop-effects").empty());
     EXPECT_TRUE(kitchen->toolEnabled[1]);
 }
 

@@ -37,6 +37,8 @@ protected:
         auto* banner = dynamic_cast<BigBannerPromotion*>(node("bigBanner"));
         EXPECT_NE(banner, nullptr);
         if (banner) banner->covering = false;
+        // The loading overlay, which takes every touch for its 2.2 s, taken away early too.
+        if (Node* overlay = node("background")) overlay->removeFromParent();
         return layer;
     }
 
@@ -129,10 +131,9 @@ TEST_F(Selection, WaitsForTheBannerBeforeTakingAnyTouch) {
     tapNode("spa");
     EXPECT_FALSE(Director::getInstance()->isInTransition()) << "refused while the banner is up";
 
-    tapNode("cross");
-    advance(2.0 - now() + kFrame);  // the poll at 2 s sees the banner closed
+    closeBanner();                  // once the loading overlay has gone
+    advance(4.0 - now() + kFrame);  // the poll at 4 s sees the banner closed, the gate open
     EXPECT_FALSE(layer->promoOpen);
-    advance(0.5);                   // the banner opens the gate 0.5 s after its cross
     tapNode("spa");
     EXPECT_TRUE(Director::getInstance()->isInTransition());
 }

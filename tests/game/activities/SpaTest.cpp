@@ -28,39 +28,50 @@ constexpr const char* kCompletion = "sounds/completion.mp3";
 
 class SpaTest : public twtest::GameTest {
 protected:
-    // The child closes the big banner at once; the poll at 2 s lets touches in, the intro
-    // offers the shampoo at 5 s and the banner-closed hook again at 7 s.
-    void enter(double until = 7.0 + kFrame) {
+    // The child closes the big banner as soon as the loading overlay has gone; the poll at
+    // 4 s lets touches in, the intro offers the shampoo at 5 s, and the banner-closed hook
+    // would offer it again at 9 s.
+    void enter(double until = 9.0 + kFrame) {
         run(scenes::spa());
         spa = dynamic_cast<GamePlaySceneSpa*>(Director::getInstance()->getRunningScene()->getChildren().front());
         ASSERT_NE(spa, nullptr);
-        tapNode("cross");
+        closeBanner();
         advance(until - now());
     }
 
     Vec2 centre(Node* n) const { return ScriptSession::nodeCentre(n); }
 
-    // Picks the tool on the counter and makes `moves` moves over its target, a few points
-    // apart as a rubbing finger does, `perFrame` of them in each frame; the finger stays down.
+    // Picks the tool on the counter, brings it onto its target (which counts nothing) and
+    // rubs there back and forth in `moves` moves of 3.62 points, `perFrame` of them in each
+    // frame; the finger stays down. A step of the bar is 3.6 points of travel over the
+    // target, so each move is one step (the 0.02 over adds up to less than a step in 251).
     void rub(const char* tool, const char* target, int moves, int perFrame = 1) {
         down(centre(node(tool)));
+        move(centre(node(target)) + Vec2(-18.1f, 0));  // where the wave starts
         rubMore(target, moves, perFrame);
     }
     void rubMore(const char* target, int moves, int perFrame = 1) {
         const Vec2 at = centre(node(target));
         for (int i = 0; i < moves; ++i) {
-            InputRouter::instance().touchMove(901, at + Vec2(float(i % 4) * 12 - 18, float(i % 2) * 10 - 5));
+            const int j = (rubbed_ + i + 1) % 20;  // a triangle wave about the centre
+            const float x = j <= 10 ? 3.62f * float(j) : 3.62f * float(20 - j);
+            InputRouter::instance().touchMove(901, at + Vec2(x - 18.1f, 0));
             if ((i + 1) % perFrame == 0 || i + 1 == moves) frames(1);
         }
+        rubbed_ += moves;
     }
-    void lift() { up(centre(node("dummy"))); }
+    int rubbed_ = 0;
+    void lift() {
+        up(centre(node("dummy")));
+        rubbed_ = 0;
+    }
 
     float progress() const { return spa->progressInner->getScaleX(); }
 
     GamePlaySceneSpa* spa = nullptr;
 };
 
-TEST_F(SpaTest, RubbingCompletesOnThe251stMoveOverTheTargetAcrossTwoDrags) {
+TEST_F(SpaTest, RubbingCompletesOnThe251stStepOverTheTargetAcrossTwoDrags) {
     enter();
     ASSERT_TRUE(spa->toolEnabled[0]);
     rub("shampo", "dummy", 100);
@@ -69,11 +80,17 @@ TEST_F(SpaTest, RubbingCompletesOnThe251stMoveOverTheTargetAcrossTwoDrags) {
     lift();
     advance(0.3);
 
-    // Picked again, it carries on from where it was: 150 more moves fill the bar...
+    // Picked again, it carries on from where it was: 150 more steps fill the bar...
     rub("shampo", "dummy", 150);
     EXPECT_GE(progress(), 1.0f);
     EXPECT_NEAR(progress(), 1.0f, 1e-5);
-    EXPECT_TRUE(spa->toolEnabled[0]) << "250 moves are not yet enough";
+    EXPECT_TRUE(spa->toolEnabled[0]) << "250 steps are not yet enough";
+    // ...a finger held still over the puppy adds nothing...
+    for (int i = 0; i < 30; ++i) {
+        InputRouter::instance().touchMove(901, spa->inHand[0]->getPosition());
+        frames(1);
+    }
+    EXPECT_TRUE(spa->toolEnabled[0]) << "a still finger gives nothing";
     EXPECT_EQ(spa->faceSoap->getOpacity(), 250);
     EXPECT_FALSE(played(kCompletion));
 
@@ -138,6 +155,7 @@ TEST_F(SpaTest, TheBathChangesThePuppyStepByStep) {
     // (the hint hand wobbles a few points about where it was put)
     EXPECT_LT(spa->handHint->getPosition().distance(spa->teethTarget->getPosition()), 6);
     EXPECT_TRUE(spa->handHint->isVisible());
+    move(centre(node("teethDummy")) + Vec2(-18.1f, 0));
     rubMore("teethDummy", 100);
     EXPECT_EQ(spa->teethTarget->getOpacity(), 155);
     rubMore("teethDummy", 151);
@@ -242,9 +260,10 @@ TEST_F(SpaTest, EarDropsFinishOnTheFirstMoveOverTheEarAndThePopupFollows7_9sLate
     EXPECT_FALSE(spa->soundMenu->isVisible());
 }
 
-// A quick child finishes the shampoo before the banner-closed hook offers it again at 7 s:
-// it can be used once more, and finishing it again offers the shower again.
-TEST_F(SpaTest, TheBannerClosedHookOffersTheShampooASecondTime) {
+// A quick child finishes the shampoo before the banner-closed hook runs (3 s and 5 s after
+// the poll at 4 s): the hook leaves the bath alone, neither bringing the counter in again
+// nor offering the shampoo a second time, and the shower stays the next step.
+TEST_F(SpaTest, TheBannerClosedHookLeavesABegunBathAlone) {
     enter(5.0 + kFrame);
     ASSERT_TRUE(spa->toolEnabled[0]);
     rub("shampo", "dummy", 251, 6);  // a fast finger: six moves a frame
@@ -252,20 +271,11 @@ TEST_F(SpaTest, TheBannerClosedHookOffersTheShampooASecondTime) {
     ASSERT_FALSE(spa->toolEnabled[0]);
     ASSERT_LT(now(), 7.0);
 
-    advance(7.0 + kFrame - now());
-    EXPECT_TRUE(spa->toolEnabled[0]);
-    EXPECT_EQ(spa->sceneTimeline->getStartFrame(), spa->sceneTimeline->getAnimationInfo("shampo").start);
-    advance(1.5);
-    ASSERT_TRUE(spa->toolEnabled[1]);
-
-    spa->toolEnabled[1] = false;
-    rub("shampo", "dummy", 12, 6);
-    EXPECT_EQ(spa->faceSoap->getOpacity(), 255) << "more foam than full stays full";
-    rubMore("dummy", 239, 6);
-    lift();
+    advance(9.0 + kFrame - now());
     EXPECT_FALSE(spa->toolEnabled[0]);
-    advance(1.7 + kFrame);
     EXPECT_TRUE(spa->toolEnabled[1]);
+    EXPECT_EQ(count("timeline", "anim", "btnIn"), 1) << "the counter came in once, with the intro";
+    EXPECT_EQ(spa->sceneTimeline->getStartFrame(), spa->sceneTimeline->getAnimationInfo("shower").start);
 }
 
 } // namespace

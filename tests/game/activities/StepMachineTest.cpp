@@ -7,6 +7,7 @@
 
 #include "engine/base/AssetCheck.h"
 #include "engine/base/Trace.h"
+#include "engine/input/Touch.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -108,12 +109,12 @@ protected:
         machine.setHook("done", [this] { ++hookRuns; });
         machine.bind(sceneNode, kRoom);
     }
-    bool activityTouchBegan(Vec2 p, Touch*) override {
-        machine.touchBegan(p);
+    bool activityTouchBegan(Vec2 p, Touch* touch) override {
+        machine.touchBegan(p, touch);
         return true;
     }
-    void activityTouchMoved(Vec2 p, Touch*) override { machine.touchMoved(p); }
-    void activityTouchEnded(Vec2, Touch*) override { machine.touchEnded(); }
+    void activityTouchMoved(Vec2 p, Touch* touch) override { machine.touchMoved(p, touch); }
+    void activityTouchEnded(Vec2, Touch* touch) override { machine.touchEnded(touch); }
 };
 
 class StepMachineTest : public twtest::GameTest {
@@ -124,8 +125,8 @@ protected:
         room = Room::create(scene->getPhysicsWorld());
         scene->addChild(room);
         run(scene);
-        tapNode("cross");
-        advance(2.0 + kFrame);
+        closeBanner();
+        advance(4.0 + kFrame - now());
         EXPECT_FALSE(room->promoOpen);
         EXPECT_TRUE(room->isSceneTouchEnable());
         return room;
@@ -380,9 +381,11 @@ TEST_F(StepMachineTest, NamesTheSceneFileLacksAreReported) {
     StepMachine lenient(*room, badNode, "sounds/tool/speaking/");
     lenient.bind(room->sceneNode, kRoom);
     room->toolEnabled[5] = true;
-    lenient.touchBegan({800, 400});
-    lenient.touchMoved({800, 300});
-    lenient.touchEnded();
+    RefPtr<Touch> finger(new Touch(1, {800, 400}));
+    finger->release();
+    lenient.touchBegan({800, 400}, finger.get());
+    lenient.touchMoved({800, 300}, finger.get());
+    lenient.touchEnded(finger.get());
     EXPECT_TRUE(room->toolEnabled[5]) << "nothing to touch: the step stays as it was";
     bool logged = false;
     for (auto& e : events("log")) logged |= e["text"].get<std::string>().find("grid/btn9") != std::string::npos;

@@ -70,8 +70,8 @@ protected:
         run(scenes::treatment());
         auto* layer = dynamic_cast<GamePlaySceneTreatment*>(Director::getInstance()->getRunningScene()->getChildren().front());
         EXPECT_NE(layer, nullptr);
-        tapNode("cross");
-        advance(8.0);
+        closeBanner();
+        advance(10.0 - now());
         EXPECT_TRUE(layer->toolEnabled[0]);
         room = layer;
         return layer;
@@ -396,22 +396,22 @@ TEST_F(Treatment, SyringeHintMovesFromTheShelfToThePuppy) {
     up(syringe);
 }
 
-TEST_F(Treatment, SelectorOneCanBeTappedAgainOnceTheBannerHookOffersIt) {
+TEST_F(Treatment, ABegunCheckUpIsNotOfferedAgainByTheBannerHook) {
     run(scenes::treatment());
     room = dynamic_cast<GamePlaySceneTreatment*>(Director::getInstance()->getRunningScene()->getChildren().front());
-    tapNode("cross");
-    // The poll at 2 s finds the banner closed: the selectors drop in at 5 s, hook B offers
-    // step 0 again at 7 s. A quick child taps selector 1 in between.
-    advance(6.0);
+    closeBanner();
+    // The poll at 4 s finds the banner closed: the selectors drop in at 7 s, and hook B
+    // would offer step 0 again at 9 s. A quick child taps selector 1 in between.
+    advance(8.0 - now());
     ASSERT_TRUE(room->toolEnabled[0]) << "the intro offered it";
     tapNode("select1");
     EXPECT_FALSE(room->toolEnabled[0]);
-    advance(7.0 + kFrame - now());
-    EXPECT_TRUE(room->toolEnabled[0]) << "offered again by the banner hook";
-    tapNode("select1");
-    advance(4.0 + kFrame);
-    EXPECT_EQ(count("timeline", "anim", "dog1"), 2);
+    advance(9.0 + kFrame - now());
+    EXPECT_FALSE(room->toolEnabled[0]) << "the hook leaves the begun step alone";
+    advance(4.0);
+    EXPECT_EQ(count("timeline", "anim", "dog1"), 1);
     EXPECT_TRUE(room->toolEnabled[1]);
+    EXPECT_FALSE(room->toolEnabled[0]);
 }
 
 } // namespace

@@ -47,8 +47,8 @@ TEST_F(BigBannerTest, CrossClosesAtOnceAndHandsTouchesBackHalfASecondLater) {
     store()->setBoolForKey(keys::kTouchState, false);
     open();
     EXPECT_FALSE(stored(keys::kBigBannerCross));
-    Node* asDrawn = SceneReader::createNode("promotion/BigBannerland.csb");
-    EXPECT_FLOAT_EQ(banner->crossButton->getPositionY(), asDrawn->getChildByName("cross")->getPositionY() - 90);
+    // The cross stays where the scene file draws it, clear of the scene's more-apps button.
+    EXPECT_EQ(banner->crossButton->getPosition(), Vec2(885, 460));
     // While it is up the banner ad is away.
     auto built = events("host");
     ASSERT_EQ(built.size(), 1u);

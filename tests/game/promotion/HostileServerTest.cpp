@@ -109,6 +109,7 @@ TEST_P(HostileServerTest, TheGamePlaysOnInBoundedMemory) {
     if (c.answer != Answer::OneBytePerSecond) {
         ASSERT_TRUE(settle());
     }
+    advance(1.5);  // the play button pops in 0.9 s after the menu has come in, and answers once it shows
     tapNode("playBtn");
     ASSERT_TRUE(playUntil([&] { return showing<GamePlaySceneSelection>(); }));
     if (c.answer != Answer::OneBytePerSecond) {

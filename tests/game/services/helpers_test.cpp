@@ -2,8 +2,11 @@
 // tests every screen shares.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "game/services/Music.h"
 #include "game/services/NodeOps.h"
 #include "tests/support/GameTest.h"
@@ -76,37 +79,60 @@ TEST_F(Animations, DelayedCallRunsOnceOnTimeAndGoesWithItsTag) {
     EXPECT_EQ(target->getNumberOfRunningActions(), 0u);
 }
 
-TEST_F(Animations, HitTestsAskForWhatTheySay) {
+// The one hit rule: seen, and inside a touch area grown to a finger's size.
+TEST_F(Animations, TheHitRuleWantsTheNodeSeenAndPadsItsTargetNotItsArt) {
     Node* parent = Node::create();
     target->addChild(parent);
-    Node* button = Node::create();
+    Node* button = Node::create();  // a holder, drawn through its picture
     parent->addChild(button);
     button->setContentSize(Size(40, 20));
     button->setAnchorPoint(Vec2(0, 0));
     button->setPosition(100, 100);
+    Sprite* art = Sprite::create("home.png");
+    button->addChild(art);
+    // The 40 x 20 box grows about its centre (120, 110) to 80 x 80: x 80..160, y 70..150.
     struct Case {
         const char* what;
-        bool buttonShown, parentShown;
+        std::function<void()> set;
         Vec2 p;
-        bool hits, shown, onScreen;
+        bool takes;
     };
     const Case cases[] = {
-        {"inside, all shown", true, true, {120, 110}, true, true, true},
-        {"outside", true, true, {150, 110}, false, false, false},
-        {"button hidden", false, true, {120, 110}, true, false, false},
-        {"parent hidden", true, false, {120, 110}, true, true, false},
+        {"on the art", [] {}, {120, 110}, true},
+        {"in the padding", [] {}, {82, 148}, true},
+        {"beyond the padding", [] {}, {163, 110}, false},
+        {"hidden", [&] { button->setVisible(false); }, {120, 110}, false},
+        {"in a hidden panel", [&] { parent->setVisible(false); }, {120, 110}, false},
+        {"faded out", [&] { button->setOpacity(0); }, {120, 110}, false},
+        {"in a faded panel", [&] { parent->setOpacity(0); }, {120, 110}, false},
+        {"its picture faded out", [&] { art->setOpacity(0); }, {120, 110}, false},
+        {"shrunk to nothing", [&] { button->setScale(0); }, {100, 100}, false},
+        {"faint but there", [&] { button->setOpacity(1); }, {120, 110}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        button->setVisible(c.buttonShown);
-        parent->setVisible(c.parentShown);
-        EXPECT_EQ(nodeops::hits(button, c.p), c.hits);
-        EXPECT_EQ(nodeops::hitsShown(button, c.p), c.shown);
-        EXPECT_EQ(nodeops::hitsOnScreen(button, c.p), c.onScreen);
+        for (Node* n : {parent, button, static_cast<Node*>(art)}) {
+            n->setVisible(true);
+            n->setOpacity(255);
+        }
+        button->setScale(1);
+        c.set();
+        EXPECT_EQ(nodeops::takesTouch(button, c.p), c.takes);
     }
-    EXPECT_FALSE(nodeops::hits(nullptr, {0, 0}));
-    EXPECT_FALSE(nodeops::hitsShown(nullptr, {0, 0}));
-    EXPECT_FALSE(nodeops::hitsOnScreen(nullptr, {0, 0}));
+    EXPECT_FALSE(nodeops::takesTouch(nullptr, {0, 0}));
+    const Rect area = nodeops::touchArea(button);
+    EXPECT_FLOAT_EQ(area.size.width, 80);
+    EXPECT_FLOAT_EQ(area.size.height, 80);
+    EXPECT_FLOAT_EQ(button->getBoundingBox().size.width, 40) << "the art keeps its size";
+
+    // A dragged item reaches a small target through the target's padding.
+    Node* item = Node::create();
+    parent->addChild(item);
+    item->setContentSize(Size(10, 10));
+    item->setPosition(155, 140);  // 5 points clear of the 40 x 20 box, inside its 80 x 80
+    EXPECT_TRUE(nodeops::meets(item, button));
+    item->setPosition(165, 160);
+    EXPECT_FALSE(nodeops::meets(item, button));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 
+#include "engine/base/Random.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/platform/OpenUrl.h"
@@ -205,7 +206,7 @@ TEST_F(ParentalGateTest, AThousandMashedGatesLetAtMostOneInAThousandThrough) {
         int gates;
         int mostPasses;
     };
-    ParentalGate::setSeed(26);
+    Random::instance().seed(26);
     for (const Masher& m : {Masher{"taps anywhere", false, 1000, 1}, Masher{"taps on keys only", true, 10000, 15}}) {
         SCOPED_TRACE(m.what);
         std::mt19937 finger(7);
