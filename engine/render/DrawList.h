@@ -21,6 +21,12 @@ struct DrawQuad {
     float globalZ = 0;
     bool additive = false;
     DrawVertex v[4];  // bottom-left, bottom-right, top-right, top-left
+
+    // The rectangle its corners span.
+    Rect bounds() const;
+    // Something of it can show on a canvas of this size: not fully transparent, not wholly
+    // off the canvas. A renderer leaves out the others.
+    bool canShow(const Size& canvas) const;
 };
 
 // Everything one frame draws, in draw order once sorted. Nodes append quads while the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/Texture.h"
 
@@ -24,6 +25,19 @@ namespace tw {
 // its triangle path crashes on a large texture drawn over the whole output (SDL 2.26).
 // Renderer textures are created from a texture's decoded
 // pixels the first time it is drawn and kept in Texture::gpu.
+//
+// The picture is kept in a render target as large as the output (the kept canvas). Each
+// frame redraws only its damage (engine/render/FrameDamage.h): each damaged rectangle,
+// widened to whole tiles of 64 pixels, is cleared and the runs that meet it are drawn
+// again under a scissor, exactly as a full redraw draws them; then the canvas is copied to
+// the output and presented. A frame in which nothing changed presents nothing: the output
+// keeps showing the last picture (presentAgain() after the window lost it). The picture is
+// the full redraw's, pixel for pixel: the runs and their vertices are the same, and a
+// rasteriser that draws a tile one way or another by what it holds (llvmpipe) finds in
+// each redrawn tile what it found there in a full redraw. Before the canvas is first used
+// a probe is drawn both ways and compared; a driver without render targets, or one whose
+// target draws a pixel differently, draws every frame whole straight into the output
+// instead, as setKeepCanvas(false) does.
 class SdlRenderer : public Renderer {
 public:
     // Takes ownership of `renderer`.
@@ -35,6 +49,20 @@ public:
     void render(const DrawList& list) override;
     bool saveScreenshot(const std::string& path) override;
     void keepNextFrame() override { keepNext_ = true; }
+
+    // On (the default): the kept canvas where the driver draws it as a full redraw would.
+    // Off: every frame whole into the output.
+    void setKeepCanvas(bool on);
+    // The kept canvas is in use (on, and the probe found it identical), once a frame was drawn.
+    bool keepsCanvas() const { return keepCanvas_ && canvasWorks_ == Probe::Same; }
+    // The output lost its content (a window uncovered): the next frame is presented even
+    // if nothing changed.
+    void presentAgain() { presentAgain_ = true; }
+    // Frames handed to render(), and those of them that were presented.
+    uint64_t framesRendered() const { return framesRendered_; }
+    uint64_t framesPresented() const { return framesPresented_; }
+    // What the last frame redrew, in design points (empty: nothing).
+    const FrameDamage& lastDamage() const { return damage_; }
 
     // The last frame as an RGB24 surface (the caller frees it); null before the first frame.
     SDL_Surface* captureLastFrame();
@@ -51,7 +79,7 @@ public:
     void setWaitEachFrame(bool on) { waitEachFrame_ = on; }
 
     SDL_Renderer* sdl() const { return renderer_; }
-    // SDL_RenderGeometry calls of the last frame.
+    // SDL_RenderGeometry calls (and blits) of the last frame.
     int lastDrawCalls() const { return static_cast<int>(batches_.size()); }
     // Of those, the ones drawn without blending (opaque pictures and colours).
     int lastUnblendedDrawCalls() const;
@@ -66,6 +94,7 @@ private:
         SDL_Texture* texture = nullptr;
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
         int firstQuad = 0, quads = 0;
+        Rect bounds;  // of its quads, in design points
         // Software renderer only: one upright quad of one colour, drawn as a blit.
         bool blit = false;
         SDL_Rect src{};
@@ -73,15 +102,29 @@ private:
         SDL_RendererFlip flip = SDL_FLIP_NONE;
         SDL_Color color{};
     };
+    enum class Probe { Untried, Same, Unsupported };
     struct Resolved {
         SDL_Texture* texture = nullptr;
         bool opaque = false;
     };
+    // Damage is redrawn in whole squares of this many output pixels (llvmpipe's tiles).
+    static constexpr int kTile = 64;
+
     Resolved resolve(Texture* t);
     static SDL_BlendMode blendFor(const DrawQuad& q, bool opaqueTexture);
     bool asBlit(const DrawQuad& q, SDL_Texture* tex, float canvasH, Batch& out) const;
     void buildBatches(const DrawList& list);
-    void drawBatches();
+    void drawBatch(const Batch& b);
+    void drawBatches(const SDL_Rect* only);
+    // The kept picture, (re)made at the output's size; null where it cannot be used.
+    SDL_Texture* canvas();
+    bool probeCanvas();
+    void drawFrame(const DrawList& list);
+    void damagedTiles();
+    void showCanvas();
+    SDL_Rect damagePixels(const Rect& design) const;
+    SDL_Rect outputArea() const;
+    void present();
 
     SDL_Renderer* renderer_;
     // Textures made by this renderer die with it: SDL_DestroyRenderer frees them, so a
@@ -92,6 +135,18 @@ private:
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
     std::vector<Batch> batches_;
+    FrameDamage damage_;
+    std::vector<SDL_Rect> clips_;
+    std::vector<uint8_t> tiles_;
+    bool wholeTiles_ = false;
+    std::vector<Uint8> readBuffer_;
+    SDL_Texture* canvas_ = nullptr;
+    int canvasW_ = 0, canvasH_ = 0;
+    bool keepCanvas_ = true;
+    Probe canvasWorks_ = Probe::Untried;
+    bool canvasFrame_ = false;  // the last frame is in the canvas
+    bool presentAgain_ = false;
+    uint64_t framesRendered_ = 0, framesPresented_ = 0;
     bool haveFrame_ = false;
     bool keepNext_ = false;
     SDL_Surface* kept_ = nullptr;  // the last frame, read back before it was presented
