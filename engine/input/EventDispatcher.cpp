@@ -219,6 +219,19 @@ void EventDispatcher::holdAll(Held& h, const std::vector<EventListener*>& list) 
     }
 }
 
+void EventDispatcher::dispatchTouch(TouchPhase phase, Touch* touch) {
+    const size_t at = static_cast<size_t>(oneTouchDepth_);
+    while (oneTouch_.size() <= at) oneTouch_.push_back(std::make_unique<std::vector<Touch*>>());
+    std::vector<Touch*>& one = *oneTouch_[at];
+    one.assign(1, touch);
+    ++oneTouchDepth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{oneTouchDepth_};
+    dispatchTouches(phase, one);
+}
+
 void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches) {
     if (!enabled_ || touches.empty()) return;
     Dispatching dispatching(*this);

@@ -42,6 +42,8 @@ public:
 
     enum class TouchPhase { Began, Moved, Ended, Cancelled };
     void dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches);
+    // One finger's event, as dispatchTouches of a list of one held in a kept buffer.
+    void dispatchTouch(TouchPhase phase, Touch* touch);
     void dispatchKey(KeyCode code, bool pressed);
     void dispatchWheel(Vec2 at, float dy);
     void dispatchAcceleration(const Acceleration& acc);
@@ -92,6 +94,8 @@ private:
     std::vector<std::pair<long, size_t>> keys_;
     std::vector<EventListener*> neg_, graph_, pos_, scratch_;
     std::vector<std::unique_ptr<Held>> held_;
+    std::vector<std::unique_ptr<std::vector<Touch*>>> oneTouch_;  // per depth, for dispatchTouch
+    int oneTouchDepth_ = 0;
     int depth_ = 0;
     bool enabled_ = true;
 };

@@ -447,13 +447,15 @@ bool SdlRenderer::probeCanvas() {
     const Rect all(0, 0, 1, 1);
     DrawList list;
     list.addQuad(nullptr, Affine{}, Rect(0, 0, d.width, d.height), all, Color4B{40, 60, 80, 255}, 0);
+    // Stretched across the edge of the damage: a clipped stretch must sample as a whole one.
+    list.addQuad(picture.get(), Affine{}, Rect(0.5f, top - 57.5f, 113.0f, 37.0f), all, Color4B{255, 255, 255, 255}, 0);
     list.addQuad(nullptr, Affine{}, Rect(2.5f, top - 10.5f, 11.0f, 7.0f), all, Color4B{200, 40, 40, 255}, 0);
     list.addQuad(nullptr, Affine{}, Rect(6.25f, top - 11.25f, 9.5f, 9.5f), all, Color4B{30, 200, 60, 150}, 0);
     list.addQuad(picture.get(), Affine{}, Rect(1.5f, top - 21.5f, 10.5f, 6.5f), all, Color4B{255, 255, 255, 220}, 0);
     list.addQuad(picture.get(), turned, Rect(0, 0, 9.0f, 7.5f), Rect(1, 0, -1, 1), Color4B{255, 200, 255, 255}, 0);
     list.addQuad(nullptr, Affine{}, Rect(12.0f, top - 20.0f, 9.0f, 8.0f), all, Color4B{90, 90, 200, 255}, 0, true);
     DrawList background;
-    background.quads().push_back(list.quads().front());
+    background.quads().assign(list.quads().begin(), list.quads().begin() + 2);
 
     const SDL_Rect area = outputArea();
     const SDL_Rect probe{area.x, area.y, std::min(area.w, 2 * kTile), std::min(area.h, kTile)};
@@ -518,6 +520,12 @@ SDL_Surface* SdlRenderer::captureLastFrame() {
     if (kept_) return SDL_DuplicateSurface(kept_);
     if (canvasFrame_ && canvas_) showCanvas();
     else drawBatches(nullptr);
+    return readBack();
+}
+
+SDL_Surface* SdlRenderer::fullRedrawOf(const DrawList& list) {
+    buildBatches(list);
+    drawBatches(nullptr);
     return readBack();
 }
 

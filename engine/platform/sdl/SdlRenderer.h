@@ -66,6 +66,10 @@ public:
 
     // The last frame as an RGB24 surface (the caller frees it); null before the first frame.
     SDL_Surface* captureLastFrame();
+    // What a full redraw of `list` gives, read back (the caller frees it): what the kept
+    // picture must equal. Drawn into the output without presenting; the kept picture and
+    // its damage are left as they are.
+    SDL_Surface* fullRedrawOf(const DrawList& list);
 
     // The canvas that fills the output; until set, the director's design size.
     void setDesignSize(Size s) { design_ = s; }
