@@ -308,7 +308,7 @@ SDL_Texture* SdlRenderer::canvas() {
     canvasFrame_ = false;
     if (!canvas_) {
         canvasWorks_ = Probe::Unsupported;
-        tw::log("renderer: no canvas texture (%s); every frame is drawn whole", SDL_GetError());
+        tw::log("renderer: no texture to keep the picture in (%s); every frame is drawn whole", SDL_GetError());
         return nullptr;
     }
     canvasW_ = w;
@@ -353,39 +353,40 @@ void SdlRenderer::showCanvas() {
     SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
 }
 
-// The frame onto the output, from the kept picture: all of it when the damage is whole
-// (or nothing is kept yet); else the last picture, and over it each damaged rectangle,
-// widened to whole tiles, cleared and its runs drawn again under a scissor. Rectangles
-// that meet once they are whole tiles are drawn as one. What was drawn is read back into
-// the kept picture.
+// The frame onto the output. Little damage over a kept picture: the picture, and over it
+// each damaged rectangle, widened to whole tiles, cleared and its runs drawn again under a
+// scissor; what was drawn is read back into the kept picture. Much damage (or none kept):
+// the frame drawn whole straight into the output, as without a kept picture, since
+// keeping one would cost more than it saves; it is kept again (read back whole) once a
+// frame's damage is small, for the frames after it.
 void SdlRenderer::drawFrame(const DrawList& list) {
     clips_.clear();
-    if (!damage_.whole() && canvasFrame_) damagedTiles();
-    if (damage_.whole() || !canvasFrame_ || wholeTiles_) {
-        buildBatches(list);
-        drawBatches(nullptr);
-        clips_.assign(1, SDL_Rect{0, 0, canvasW_, canvasH_});
-    } else {
+    const bool few = !damage_.whole() && damagedTiles() <= kKeepShare;
+    buildBatches(list);
+    if (few && canvasFrame_) {
         showCanvas();
-        if (!clips_.empty()) buildBatches(list);
         for (const SDL_Rect& c : clips_) drawBatches(&c);
+    } else {
+        drawBatches(nullptr);
+        clips_.clear();
+        if (few) clips_.push_back(SDL_Rect{0, 0, canvasW_, canvasH_});
+        canvasFrame_ = few;
     }
     for (const SDL_Rect& c : clips_) {
         const size_t pitch = static_cast<size_t>(c.w) * 4;
         if (readBuffer_.size() < pitch * static_cast<size_t>(c.h)) readBuffer_.resize(pitch * static_cast<size_t>(c.h));
         if (SDL_RenderReadPixels(renderer_, &c, SDL_PIXELFORMAT_ARGB8888, readBuffer_.data(), static_cast<int>(pitch)) != 0 ||
             SDL_UpdateTexture(canvas_, &c, readBuffer_.data(), static_cast<int>(pitch)) != 0) {
-            // The kept picture is not this frame: the next one is drawn whole.
-            damage_.invalidate();
+            canvasFrame_ = false;  // the kept picture is not this frame
             break;
         }
     }
-    canvasFrame_ = true;
 }
 
 // The damage as whole tiles, then as few rectangles of them: runs of tiles along each row,
-// a run joined with the same run on the rows below. Nearly every tile: the whole frame.
-void SdlRenderer::damagedTiles() {
+// a run joined with the same run on the rows below. Returns the share of the canvas's
+// tiles damaged.
+float SdlRenderer::damagedTiles() {
     const SDL_Rect area = outputArea();
     const int cols = (canvasW_ + kTile - 1) / kTile, rows = (canvasH_ + kTile - 1) / kTile;
     tiles_.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
@@ -400,8 +401,7 @@ void SdlRenderer::damagedTiles() {
                     ++marked;
                 }
     }
-    wholeTiles_ = marked * 10 > cols * rows * 9;
-    if (wholeTiles_) return;
+    const int inArea = std::max(1, ((area.w + kTile - 1) / kTile) * ((area.h + kTile - 1) / kTile));
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < cols;) {
             if (tile(x, y) != 1) {
@@ -424,6 +424,7 @@ void SdlRenderer::damagedTiles() {
             if (c.w > 0 && c.h > 0) clips_.push_back(c);
             x = end;
         }
+    return float(marked) / float(inArea);
 }
 
 // A few quads with edges between pixels and on pixel centres, a picture scaled, turned
@@ -469,11 +470,13 @@ bool SdlRenderer::probeCanvas() {
     bool same = read(direct);
     damage_.invalidate();
     canvasFrame_ = false;
-    damage_.update(background, d);
-    drawFrame(background);
+    for (int i = 0; i < 2; ++i) {  // drawn whole, then kept
+        damage_.update(background, d);
+        drawFrame(background);
+    }
     damage_.update(list, d);
     drawFrame(list);
-    same = same && !damage_.whole() && read(kept) && kept == direct;
+    same = same && canvasFrame_ && !damage_.whole() && read(kept) && kept == direct;
     damage_.invalidate();
     canvasFrame_ = false;
     batches_.clear();
@@ -500,7 +503,7 @@ void SdlRenderer::render(const DrawList& list) {
     if (canvas()) {
         damage_.update(list, designSize());
         // Nothing changed: the output still shows this very picture.
-        if (damage_.none() && canvasFrame_ && !keepNext_ && !presentAgain_) return;
+        if (damage_.none() && haveFrame_ && !keepNext_ && !presentAgain_) return;
         drawFrame(list);
     } else {
         canvasFrame_ = false;

@@ -26,18 +26,23 @@ namespace tw {
 // Renderer textures are created from a texture's decoded
 // pixels the first time it is drawn and kept in Texture::gpu.
 //
-// The picture is kept in a render target as large as the output (the kept canvas). Each
-// frame redraws only its damage (engine/render/FrameDamage.h): each damaged rectangle,
-// widened to whole tiles of 64 pixels, is cleared and the runs that meet it are drawn
-// again under a scissor, exactly as a full redraw draws them; then the canvas is copied to
-// the output and presented. A frame in which nothing changed presents nothing: the output
-// keeps showing the last picture (presentAgain() after the window lost it). The picture is
-// the full redraw's, pixel for pixel: the runs and their vertices are the same, and a
-// rasteriser that draws a tile one way or another by what it holds (llvmpipe) finds in
-// each redrawn tile what it found there in a full redraw. Before the canvas is first used
-// a probe is drawn both ways and compared; a driver without render targets, or one whose
-// target draws a pixel differently, draws every frame whole straight into the output
-// instead, as setKeepCanvas(false) does.
+// The last picture is kept in a texture as large as the output (the kept picture), and a
+// frame redraws only its damage (engine/render/FrameDamage.h): the kept picture is copied
+// to the output, each damaged rectangle, widened to whole tiles of 64 pixels, is cleared
+// and the runs that meet it are drawn again under a scissor exactly as a full redraw draws
+// them, and what was drawn is read back into the kept picture. A frame whose damage covers
+// more than half the tiles is drawn whole straight into the output instead (the upkeep
+// would cost more than it saves), and the picture is kept again once a frame's damage is
+// small. A frame in which nothing changed presents nothing: the output keeps showing the
+// last picture (presentAgain() after the window lost it).
+//
+// The picture is the full redraw's, pixel for pixel: the runs and their vertices are the
+// same, drawn into the output itself, and a rasteriser that draws a tile one way or another
+// by what it holds (llvmpipe's fast path takes a tile only when everything in it allows)
+// finds in each redrawn tile what it finds there in a full redraw. Before a picture is first
+// kept a probe is drawn both ways and compared; a driver that cannot read back or update a
+// texture, or on which the two differ (SDL's software renderer clips a stretched blit to the
+// scissor by moving its source), draws every frame whole, as setKeepCanvas(false) does.
 class SdlRenderer : public Renderer {
 public:
     // Takes ownership of `renderer`.
@@ -50,10 +55,10 @@ public:
     bool saveScreenshot(const std::string& path) override;
     void keepNextFrame() override { keepNext_ = true; }
 
-    // On (the default): the kept canvas where the driver draws it as a full redraw would.
-    // Off: every frame whole into the output.
+    // On (the default): the kept picture where the driver draws it as a full redraw would.
+    // Off: every frame whole into the output, and presented.
     void setKeepCanvas(bool on);
-    // The kept canvas is in use (on, and the probe found it identical), once a frame was drawn.
+    // The kept picture may be used (on, and the probe found it identical), once a frame was drawn.
     bool keepsCanvas() const { return keepCanvas_ && canvasWorks_ == Probe::Same; }
     // The output lost its content (a window uncovered): the next frame is presented even
     // if nothing changed.
@@ -113,6 +118,8 @@ private:
     };
     // Damage is redrawn in whole squares of this many output pixels (llvmpipe's tiles).
     static constexpr int kTile = 64;
+    // A frame damaging more of the canvas's tiles than this is drawn whole, not kept.
+    static constexpr float kKeepShare = 0.5f;
 
     Resolved resolve(Texture* t);
     static SDL_BlendMode blendFor(const DrawQuad& q, bool opaqueTexture);
@@ -124,7 +131,7 @@ private:
     SDL_Texture* canvas();
     bool probeCanvas();
     void drawFrame(const DrawList& list);
-    void damagedTiles();
+    float damagedTiles();
     void showCanvas();
     SDL_Rect damagePixels(const Rect& design) const;
     SDL_Rect outputArea() const;
@@ -142,7 +149,6 @@ private:
     FrameDamage damage_;
     std::vector<SDL_Rect> clips_;
     std::vector<uint8_t> tiles_;
-    bool wholeTiles_ = false;
     std::vector<Uint8> readBuffer_;
     SDL_Texture* canvas_ = nullptr;
     int canvasW_ = 0, canvasH_ = 0;
