@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "bench/GameScreens.h"
 #include "engine/actions/ActionManager.h"
@@ -30,12 +31,8 @@ namespace {
 
 constexpr int kFrames = 1800;  // a minute at 30 frames a second
 
-void idleFrames(benchmark::State& state, tw::Scene* (*make)()) {
-    if (!twalloc::available()) {
-        state.SkipWithError("allocation counting needs a build without sanitizers");
-        return;
-    }
-    benchscreens::openIdle(make);
+// A minute of frames, `beforeFrame(i)` ahead of each (input), with the counters above.
+void countFrames(benchmark::State& state, const std::function<void(int)>& beforeFrame) {
     auto* d = Director::getInstance();
     long total = 0, worst = 0, allocating = 0, steady = 0, steadyAllocs = 0;
     for (auto _ : state) {
@@ -47,6 +44,7 @@ void idleFrames(benchmark::State& state, tw::Scene* (*make)()) {
             long n = 0;
             {
                 twalloc::Scope count;
+                if (beforeFrame) beforeFrame(i);
                 d->mainLoop(1.0f / 30);
                 n = count.count();
             }
@@ -65,12 +63,21 @@ void idleFrames(benchmark::State& state, tw::Scene* (*make)()) {
     state.counters["allocs_per_frame"] = double(total) / kFrames;
     state.counters["frames_allocating"] = double(allocating);
     state.counters["max_in_a_frame"] = double(worst);
-    d->reset();
+}
+
+void idleFrames(benchmark::State& state, tw::Scene* (*make)()) {
+    if (!twalloc::available()) {
+        state.SkipWithError("allocation counting needs a build without sanitizers");
+        return;
+    }
+    benchscreens::openIdle(make);
+    countFrames(state, {});
+    Director::getInstance()->reset();
 }
 
 // A finger dragging for a minute: across the menu's sky (the trail following), rubbing the
 // shampoo on the puppy in the spa, carrying a dress about the dressing room. Every frame
-// has a move; counters as above, over all the frames of the drag.
+// has a move; counters as above.
 void dragFrames(benchmark::State& state, tw::Scene* (*make)(), Vec2 (*pick)()) {
     if (!twalloc::available()) {
         state.SkipWithError("allocation counting needs a build without sanitizers");
@@ -81,33 +88,9 @@ void dragFrames(benchmark::State& state, tw::Scene* (*make)(), Vec2 (*pick)()) {
     benchscreens::closeBanner();
     for (int i = 0; i < 90; ++i) d->mainLoop(1.0f / 30);
     const Vec2 at = pick();
-    long total = 0, worst = 0, allocating = 0, steady = 0, steadyAllocs = 0;
-    for (auto _ : state) {
-        total = worst = allocating = steady = steadyAllocs = 0;
-        for (int i = 0; i < kFrames; ++i) {
-            const size_t events = Trace::instance().emitted();
-            const uint64_t ended = ActionManager::instance().completedCount();
-            long n = 0;
-            {
-                twalloc::Scope count;
-                InputRouter::instance().touchMove(1, at + Vec2(float(i % 4) * 12 - 18, float(i % 3) * 10 - 10));
-                d->mainLoop(1.0f / 30);
-                n = count.count();
-            }
-            total += n;
-            worst = std::max(worst, n);
-            allocating += n > 0;
-            if (Trace::instance().emitted() == events && ActionManager::instance().completedCount() == ended) {
-                ++steady;
-                steadyAllocs += n;
-            }
-        }
-    }
-    state.counters["steady_allocs"] = double(steadyAllocs);
-    state.counters["steady_frames"] = double(steady);
-    state.counters["allocs_per_frame"] = double(total) / kFrames;
-    state.counters["frames_allocating"] = double(allocating);
-    state.counters["max_in_a_frame"] = double(worst);
+    countFrames(state, [at](int i) {
+        InputRouter::instance().touchMove(1, at + Vec2(float(i % 4) * 12 - 18, float(i % 3) * 10 - 10));
+    });
     InputRouter::instance().touchUp(1, at);
     d->reset();
 }
