@@ -54,7 +54,7 @@ def draw(n, out, markers, boxes=False):
             size = [40, 40]
         elif "size" not in n:
             size = list(image_size(img))
-    anchor = n.get("anchor", [0.5, 0.5] if kind in ("sprite", "particle") else [0, 0])
+    anchor = n.get("anchor", [0.5, 0.5] if kind in ("sprite", "color", "particle") else [0, 0])
     x, y = n.get("position", [0, 0])
     s = n.get("scale", 1)
     sx, sy = (s, s) if not isinstance(s, list) else s
@@ -76,6 +76,9 @@ def draw(n, out, markers, boxes=False):
                        f'<image width="{w}" height="{h}" href="data:image/png;base64,{data}"/></g>')
         else:
             out.append(f'<rect width="{w}" height="{h}" fill="#ff00ff"/>')
+    if kind == "color":
+        r, g, b = n.get("color", [255, 255, 255])
+        out.append(f'<rect width="{size[0]}" height="{size[1]}" fill="rgb({r},{g},{b})"/>')
     if kind == "particle" and markers:
         out.append('<circle r="18" fill="none" stroke="#ff00ff" stroke-width="3" stroke-dasharray="6 4"/>')
     if boxes and n.get("name") and size[0] > 0:

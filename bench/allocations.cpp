@@ -3,6 +3,8 @@
 // A steady frame is one in which only animation moved: no action ran to its end (the
 // game's two-second polls are delays that end in a callback), nothing was traced (no
 // timeline restarted, no setting written) and no network result was delivered.
+// BM_DraggingAllocations does the same with a finger dragging on the menu, the spa and
+// dress-up.
 // Counters: steady_allocs (allocations in all steady frames together: the goal is 0),
 // steady_frames, allocs_per_frame (mean over every frame), frames_allocating and
 // max_in_a_frame.
@@ -11,10 +13,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "bench/GameScreens.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/MainQueue.h"
+#include "engine/input/InputRouter.h"
+#include "engine/platform/ScriptSession.h"
+#include "engine/scene/Sprite.h"
+#include "game/activities/dressup/GamePlaySceneDressUp.h"
+#include "game/activities/spa/GamePlaySceneSpa.h"
 #include "tests/support/AllocationCount.h"
 
 using namespace tw;
@@ -23,12 +31,8 @@ namespace {
 
 constexpr int kFrames = 1800;  // a minute at 30 frames a second
 
-void idleFrames(benchmark::State& state, tw::Scene* (*make)()) {
-    if (!twalloc::available()) {
-        state.SkipWithError("allocation counting needs a build without sanitizers");
-        return;
-    }
-    benchscreens::openIdle(make);
+// A minute of frames, `beforeFrame(i)` ahead of each (input), with the counters above.
+void countFrames(benchmark::State& state, const std::function<void(int)>& beforeFrame) {
     auto* d = Director::getInstance();
     long total = 0, worst = 0, allocating = 0, steady = 0, steadyAllocs = 0;
     for (auto _ : state) {
@@ -40,6 +44,7 @@ void idleFrames(benchmark::State& state, tw::Scene* (*make)()) {
             long n = 0;
             {
                 twalloc::Scope count;
+                if (beforeFrame) beforeFrame(i);
                 d->mainLoop(1.0f / 30);
                 n = count.count();
             }
@@ -58,8 +63,76 @@ void idleFrames(benchmark::State& state, tw::Scene* (*make)()) {
     state.counters["allocs_per_frame"] = double(total) / kFrames;
     state.counters["frames_allocating"] = double(allocating);
     state.counters["max_in_a_frame"] = double(worst);
+}
+
+void idleFrames(benchmark::State& state, tw::Scene* (*make)()) {
+    if (!twalloc::available()) {
+        state.SkipWithError("allocation counting needs a build without sanitizers");
+        return;
+    }
+    benchscreens::openIdle(make);
+    countFrames(state, {});
+    Director::getInstance()->reset();
+}
+
+// A finger dragging for a minute: across the menu's sky (the trail following), rubbing the
+// shampoo on the puppy in the spa, carrying a dress about the dressing room. Every frame
+// has a move; counters as above.
+void dragFrames(benchmark::State& state, tw::Scene* (*make)(), Vec2 (*pick)()) {
+    if (!twalloc::available()) {
+        state.SkipWithError("allocation counting needs a build without sanitizers");
+        return;
+    }
+    benchscreens::openIdle(make);
+    auto* d = Director::getInstance();
+    benchscreens::closeBanner();
+    for (int i = 0; i < 90; ++i) d->mainLoop(1.0f / 30);
+    const Vec2 at = pick();
+    countFrames(state, [at](int i) {
+        InputRouter::instance().touchMove(1, at + Vec2(float(i % 4) * 12 - 18, float(i % 3) * 10 - 10));
+    });
+    InputRouter::instance().touchUp(1, at);
     d->reset();
 }
+
+void down(Vec2 p) {
+    InputRouter::instance().touchDown(1, p);
+    Director::getInstance()->mainLoop(1.0f / 30);
+}
+Node* layer() { return Director::getInstance()->getRunningScene()->getChildren().front(); }
+
+Vec2 pickMenuSky() {
+    down(Vec2(680, 560));
+    return Vec2(680, 560);
+}
+Vec2 pickShampoo() {
+    auto* spa = static_cast<GamePlaySceneSpa*>(layer());
+    down(ScriptSession::nodeCentre(spa->shelf[0]));
+    return ScriptSession::nodeCentre(spa->bodyTarget);
+}
+Vec2 pickDress() {
+    auto* room = static_cast<GamePlaySceneDressUp*>(layer());
+    InputRouter::instance().touchDown(1, ScriptSession::nodeCentre(room->categoryBtn[0]));
+    InputRouter::instance().touchUp(1, ScriptSession::nodeCentre(room->categoryBtn[0]));
+    for (int i = 0; i < 20; ++i) Director::getInstance()->mainLoop(1.0f / 30);
+    down(ScriptSession::nodeCentre(room->itemSprite[0][0][0]));
+    return Vec2(250, 300);  // beside the puppy: carried, not dropped
+}
+
+const bool dragging = [] {
+    struct Drag {
+        const char* name;
+        tw::Scene* (*make)();
+        Vec2 (*pick)();
+    } const drags[] = {{"MainMenu", scenes::mainMenu, pickMenuSky},
+                       {"Spa", scenes::spa, pickShampoo},
+                       {"DressUp", scenes::dressUp, pickDress}};
+    for (const Drag& g : drags)
+        benchmark::RegisterBenchmark((std::string("BM_DraggingAllocations/") + g.name).c_str(), dragFrames, g.make, g.pick)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 const bool registered = [] {
     for (const auto& s : benchscreens::kScreens)

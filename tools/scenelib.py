@@ -67,6 +67,11 @@ def sprite(name, image, children=(), **fields):
     return node(name, children, type="sprite", image=image, **fields)
 
 
+def rect(name, size, color, children=(), **fields):
+    """A flat rectangle of `size` in `color` (a dim behind a popup: no picture to read)."""
+    return node(name, children, type="color", size=size, color=color, **fields)
+
+
 def particle(name, plist, auto_start=True, children=(), **fields):
     """A particle emitter reading `plist`, e.g. "particles/explosion11.plist"."""
     return node(name, children, type="particle", particle=plist, autoStart=auto_start, **fields)

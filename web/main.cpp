@@ -27,6 +27,7 @@
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/ScriptSession.h"
 #include "engine/platform/sdl/SdlBackend.h"
+#include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/storage/FileUtils.h"
@@ -221,6 +222,9 @@ int main(int argc, char** argv) {
     }
     UrlOpener::instance().setLauncher(page::openInNewTab);
     Director::getInstance()->setRenderer(g.backend->renderer());
+    // Keeping the last picture costs a read-back of every frame, which stalls a browser's
+    // GPU pipeline; the page redraws each frame whole and lets the browser composite it.
+    if (auto* sdl = dynamic_cast<SdlRenderer*>(g.backend->renderer())) sdl->setKeepCanvas(false);
     // A scripted session draws only what it captures, as one headless does.
     Director::getInstance()->setDrawEveryFrame(opt.scriptPath.empty());
     // A child hears the praise in a new order each visit; a scripted session replays.

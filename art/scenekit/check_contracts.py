@@ -67,7 +67,7 @@ def box_in_canvas(root, path):
         chain.append(cur)
     for n in chain:
         size = n.get("size") or (list(screenlib.png_size(n["image"])) if n.get("type") == "sprite" else [0, 0])
-        anchor = n.get("anchor", [0.5, 0.5] if n.get("type") in ("sprite", "particle") else [0, 0])
+        anchor = n.get("anchor", [0.5, 0.5] if n.get("type") in ("sprite", "color", "particle") else [0, 0])
         s = n.get("scale", 1)
         s = s if isinstance(s, list) else [s, s]
         px, py = n.get("position", [0, 0])

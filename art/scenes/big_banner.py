@@ -12,12 +12,12 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenekit"))
 import screenlib  # noqa: E402,F401  (puts tools/ on the path)
-from scenelib import Timeline, sprite, write  # noqa: E402
+from scenelib import Timeline, rect, sprite, write  # noqa: E402
 
 CROSS_AT = (885, 460)      # right of the picture (x <= 825), below the more-apps button (y >= 524)
 
 root = screenlib.screen_root([
-    sprite("shade", "misc/popup/dim.png", position=(480, 320), opacity=0),
+    rect("shade", (960, 640), (0, 0, 0), position=(480, 320), opacity=0),
     sprite("white", "promotion/BigBanner/banner.png", position=(445, 310), scale=0.3, opacity=0),
     sprite("cross", "misc/popup/close.png", position=CROSS_AT,
            scale=0, opacity=0),

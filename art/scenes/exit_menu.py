@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenekit"))
 import screenlib  # noqa: E402
-from scenelib import Timeline, node, sprite, write  # noqa: E402
+from scenelib import Timeline, node, rect, sprite, write  # noqa: E402
 
 W, H = 560, 440
 CENTRE = (480, 320)
@@ -49,5 +49,5 @@ tl.keys("text/bubble", "scale", (0, 0), (36, 0, "backOut"), (46, 1))
 write("scenes/exitMenu.csb", root, tl)
 
 # Dimming layer: full-screen black at 60 %.
-shade = screenlib.screen_root([sprite("black", "misc/popup/dim.png", position=(480, 320), opacity=153)])
+shade = screenlib.screen_root([rect("black", (960, 640), (0, 0, 0), position=(480, 320), opacity=153)])
 write("Armatures/black.csb", shade)

@@ -14,7 +14,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenekit"))
 import screenlib  # noqa: E402
-from scenelib import Timeline, node, particle, sprite, write  # noqa: E402
+from scenelib import Timeline, node, particle, rect, sprite, write  # noqa: E402
 
 CARD_AT = (480, 350)
 CARD_W, CARD_H = 600, 420
@@ -32,7 +32,7 @@ popup = node("popup", [
 ], size=(CARD_W, CARD_H), anchor=(0.5, 0.5), position=CARD_AT, scale=0)
 
 root = screenlib.screen_root([
-    sprite("dim", "misc/popup/dim.png", position=(480, 320), opacity=0),
+    rect("dim", (960, 640), (0, 0, 0), position=(480, 320), opacity=0),
     particle("heart0", "particles/hearts.plist", auto_start=False, position=(300, 60)),
     particle("heart1", "particles/hearts.plist", auto_start=False, position=(660, 60)),
     popup,

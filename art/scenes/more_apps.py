@@ -19,7 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenekit"))
 import screenlib  # noqa: E402
-from scenelib import Timeline, sprite, write  # noqa: E402
+from scenelib import Timeline, rect, sprite, write  # noqa: E402
 
 TILES = 11
 PAGE_ONE = [(190 + 185 * (i % 4), 390 - 200 * (i // 4)) for i in range(8)]
@@ -47,7 +47,7 @@ tiles = [sprite(f"exitAd_{i}", f"misc/moreApps/{SOON[i % len(SOON)]}.png",
                 position=HOME[i] if i < 8 else right(HOME[i]))
          for i in range(TILES)]
 root = screenlib.screen_root([
-    sprite("shade", "misc/popup/dim.png", position=(480, 320), opacity=150),
+    rect("shade", (960, 640), (0, 0, 0), position=(480, 320), opacity=150),
     sprite("panel", "misc/moreApps/panel.png", position=(480, 320)),
     sprite("dot1", "misc/moreApps/dot.png", position=DOTS[0]),
     sprite("dot2", "misc/moreApps/dot.png", position=DOTS[1]),

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
+#include <cstdint>
 
 #include "engine/base/Misuse.h"
 #include "engine/scene/Director.h"
@@ -34,6 +34,8 @@ class EventDispatcher::Dispatching {
 public:
     explicit Dispatching(EventDispatcher& d) : d_(d) { ++d_.depth_; }
     ~Dispatching() {
+        // Let go of what this dispatch held; the buffers stay for the next one.
+        d_.hold().keep.clear();
         --d_.depth_;
         d_.flushPending();
     }
@@ -67,6 +69,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* l, int pr
 
 void EventDispatcher::add(EventListener* l) {
     l->registered = true;
+    ++listenersVersion_;
     if (depth_ > 0) pending_.emplace_back(l);
     else listeners_.emplace_back(l);
 }
@@ -82,6 +85,7 @@ void EventDispatcher::flushPending() {
     listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
                                     [this](const RefPtr<EventListener>& l) { return !l->registered || isPending(l.get()); }),
                      listeners_.end());
+    if (!pending_.empty()) ++listenersVersion_;
     for (auto& l : pending_) {
         bool listed = std::any_of(listeners_.begin(), listeners_.end(),
                                   [&](const RefPtr<EventListener>& o) { return o.get() == l.get(); });
@@ -93,6 +97,7 @@ void EventDispatcher::flushPending() {
 void EventDispatcher::removeEventListener(EventListener* l) {
     if (!l || !l->registered || !checkMainThread("EventDispatcher::removeEventListener")) return;
     l->registered = false;
+    ++listenersVersion_;
     if (depth_ == 0) flushPending();
 }
 
@@ -100,7 +105,10 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
     if (!node) return;
     for (auto* list : {&listeners_, &pending_})
         for (auto& l : *list)
-            if (l->node == node) l->registered = false;
+            if (l->node == node && l->registered) {
+                l->registered = false;
+                ++listenersVersion_;
+            }
     if (recursive)
         for (Node* c : node->getChildren()) removeEventListenersForTarget(c, true);
     if (depth_ == 0) flushPending();
@@ -109,6 +117,7 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
 void EventDispatcher::removeAllEventListeners() {
     for (auto* list : {&listeners_, &pending_})
         for (auto& l : *list) l->registered = false;
+    ++listenersVersion_;
     if (depth_ == 0) flushPending();
 }
 
@@ -127,42 +136,100 @@ bool EventDispatcher::hears(EventListener* l) const {
     return true;
 }
 
-std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Type type) {
-    std::vector<EventListener*> neg, graph, pos;
+std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Type type) { return order(type); }
+
+const std::vector<EventListener*>& EventDispatcher::order(EventListener::Type type) {
+    Order& o = orders_[static_cast<size_t>(type)];
+    const uint64_t graph = Node::sceneGraphVersion();
+    const Node* scene = Director::getInstance()->getRunningScene();
+    if (!o.valid || o.graph != graph || o.listeners != listenersVersion_ || o.scene != scene) {
+        computeOrder(type, o.list);
+        o.valid = true;
+        o.graph = graph;
+        o.listeners = listenersVersion_;
+        o.scene = scene;
+    }
+    return o.list;
+}
+
+// By fixed priority, ties in order of addition: a sort by (priority, place), as
+// std::stable_sort would take a buffer each time.
+void EventDispatcher::sortByPriority(std::vector<EventListener*>& list) {
+    keys_.clear();
+    for (size_t i = 0; i < list.size(); ++i) keys_.emplace_back(list[i]->fixedPriority, i);
+    std::sort(keys_.begin(), keys_.end());
+    scratch_.assign(list.begin(), list.end());
+    for (size_t i = 0; i < keys_.size(); ++i) list[i] = scratch_[keys_[i].second];
+}
+
+void EventDispatcher::computeOrder(EventListener::Type type, std::vector<EventListener*>& out) {
+    neg_.clear();
+    graph_.clear();
+    pos_.clear();
     for (auto& l : listeners_) {
         if (l->getType() != type || !l->registered) continue;
-        if (l->fixedPriority < 0) neg.push_back(l.get());
-        else if (l->fixedPriority > 0) pos.push_back(l.get());
-        else graph.push_back(l.get());
+        if (l->fixedPriority < 0) neg_.push_back(l.get());
+        else if (l->fixedPriority > 0) pos_.push_back(l.get());
+        else graph_.push_back(l.get());
     }
-    auto byPrio = [](EventListener* a, EventListener* b) { return a->fixedPriority < b->fixedPriority; };
-    std::stable_sort(neg.begin(), neg.end(), byPrio);
-    std::stable_sort(pos.begin(), pos.end(), byPrio);
-    if (!graph.empty()) {
+    sortByPriority(neg_);
+    sortByPriority(pos_);
+    if (!graph_.empty()) {
         // Draw order of the running scene: global z first, then tree order.
-        std::unordered_map<const Node*, size_t> rank;
+        drawOrder_.clear();
+        drawZ_.clear();
+        rank_.clear();
         if (Scene* s = Director::getInstance()->getRunningScene()) {
-            std::vector<Node*> nodes;
-            std::vector<float> zs;
-            s->collectInDrawOrder(nodes, 0, zs);
-            std::vector<size_t> idx(nodes.size());
-            for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-            std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return zs[a] < zs[b]; });
-            for (size_t r = 0; r < idx.size(); ++r) rank[nodes[idx[r]]] = r;
+            s->collectInDrawOrder(drawOrder_, 0, drawZ_);
+            byZ_.resize(drawOrder_.size());
+            for (size_t i = 0; i < byZ_.size(); ++i) byZ_[i] = i;
+            std::sort(byZ_.begin(), byZ_.end(), [&](size_t a, size_t b) {
+                return drawZ_[a] != drawZ_[b] ? drawZ_[a] < drawZ_[b] : a < b;
+            });
+            for (size_t r = 0; r < byZ_.size(); ++r) rank_.emplace_back(drawOrder_[byZ_[r]], r);
+            std::sort(rank_.begin(), rank_.end());
         }
-        auto rankOf = [&](EventListener* l) -> long {
-            auto it = rank.find(l->node);
-            return it == rank.end() ? -1 : static_cast<long>(it->second);
-        };
-        std::stable_sort(graph.begin(), graph.end(),
-                         [&](EventListener* a, EventListener* b) { return rankOf(a) > rankOf(b); });
+        // Top-most first; a node outside the running scene goes last.
+        keys_.clear();
+        for (size_t i = 0; i < graph_.size(); ++i) {
+            auto it = std::lower_bound(rank_.begin(), rank_.end(), std::pair<const Node*, size_t>(graph_[i]->node, 0));
+            const long rank = it != rank_.end() && it->first == graph_[i]->node ? static_cast<long>(it->second) : -1;
+            keys_.emplace_back(-rank, i);
+        }
+        std::sort(keys_.begin(), keys_.end());
+        for (auto& [k, i] : keys_) neg_.push_back(graph_[i]);
     }
-    std::vector<EventListener*> out;
-    out.reserve(neg.size() + graph.size() + pos.size());
-    out.insert(out.end(), neg.begin(), neg.end());
-    out.insert(out.end(), graph.begin(), graph.end());
-    out.insert(out.end(), pos.begin(), pos.end());
-    return out;
+    out.clear();
+    out.insert(out.end(), neg_.begin(), neg_.end());
+    out.insert(out.end(), pos_.begin(), pos_.end());
+}
+
+EventDispatcher::Held& EventDispatcher::hold() {
+    const size_t at = static_cast<size_t>(depth_ - 1);
+    while (held_.size() <= at) held_.push_back(std::make_unique<Held>());
+    return *held_[at];
+}
+
+// Holds every listener of the list (and its node) for the whole dispatch: a handler may
+// remove them, replace the scene, or remove its own node.
+void EventDispatcher::holdAll(Held& h, const std::vector<EventListener*>& list) {
+    for (auto* l : list) {
+        h.keep.emplace_back(l);
+        if (l->node) h.keep.emplace_back(l->node);
+    }
+}
+
+void EventDispatcher::dispatchTouch(TouchPhase phase, Touch* touch) {
+    const size_t at = static_cast<size_t>(oneTouchDepth_);
+    while (oneTouch_.size() <= at) oneTouch_.push_back(std::make_unique<std::vector<Touch*>>());
+    std::vector<Touch*>& one = *oneTouch_[at];
+    one.assign(1, touch);
+    ++oneTouchDepth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{oneTouchDepth_};
+    dispatchTouches(phase, one);
 }
 
 // Lets go of the claims on `t`: its finger has lifted, or a finger of the same id came down
@@ -200,16 +267,18 @@ void EventDispatcher::dispatchTouches(TouchPhase phase, const std::vector<Touch*
         return;
     }
     Dispatching dispatching(*this);
-    // Hold every listener (and its node) for the whole dispatch: a handler may remove
-    // them, replace the scene, or remove its own node.
-    auto single = orderedListeners(EventListener::Type::TouchOneByOne);
-    auto multi = orderedListeners(EventListener::Type::TouchAllAtOnce);
-    std::vector<RefPtr<Ref>> keep;
-    for (auto* l : single) { keep.emplace_back(l); if (l->node) keep.emplace_back(l->node); }
-    for (auto* l : multi) { keep.emplace_back(l); if (l->node) keep.emplace_back(l->node); }
+    // Copies of the order, held for the whole dispatch.
+    Held& held = hold();
+    auto& single = held.single;
+    auto& multi = held.multi;
+    auto& rest = held.rest;
+    single = order(EventListener::Type::TouchOneByOne);
+    multi = order(EventListener::Type::TouchAllAtOnce);
+    holdAll(held, single);
+    holdAll(held, multi);
+    rest.clear();
 
     Event event(Event::Type::Touch);
-    std::vector<Touch*> rest;
     for (Touch* t : touches) {
         RefPtr<Touch> holdTouch(t);
         if (phase == TouchPhase::Began) dropClaims(t, true);
@@ -261,9 +330,10 @@ template <class Listener, class Call>
 void EventDispatcher::dispatchUntilStopped(EventListener::Type type, Event::Type eventType, Call call) {
     if (!enabled_) return;
     Dispatching dispatching(*this);
-    auto list = orderedListeners(type);
-    std::vector<RefPtr<Ref>> keep;
-    for (auto* l : list) { keep.emplace_back(l); if (l->node) keep.emplace_back(l->node); }
+    Held& held = hold();
+    auto& list = held.single;
+    list = order(type);
+    holdAll(held, list);
     Event event(eventType);
     for (EventListener* base : list) {
         if (!hears(base)) continue;
@@ -290,8 +360,10 @@ void EventDispatcher::dispatchWheel(Vec2 at, float dy) {
 void EventDispatcher::dispatchAcceleration(const Acceleration& acc) {
     if (!enabled_) return;
     Dispatching dispatching(*this);
-    auto list = orderedListeners(EventListener::Type::Acceleration);
-    std::vector<RefPtr<Ref>> keep(list.begin(), list.end());
+    Held& held = hold();
+    auto& list = held.single;
+    list = order(EventListener::Type::Acceleration);
+    holdAll(held, list);
     Event event(Event::Type::Acceleration);
     Acceleration a = acc;
     for (EventListener* base : list) {

@@ -1,4 +1,8 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -51,15 +55,39 @@ public:
     enum class TouchPhase { Began, Moved, Ended, Cancelled };
     void dispatchTouches(TouchPhase phase, const std::vector<Touch*>& touches);
     void cancelClaimedTouches();
+    // One finger's event, as dispatchTouches of a list of one held in a kept buffer.
+    void dispatchTouch(TouchPhase phase, Touch* touch);
     void dispatchKey(KeyCode code, bool pressed);
     void dispatchWheel(Vec2 at, float dy);
     void dispatchAcceleration(const Acceleration& acc);
 
-    // Listeners in dispatch order for one type (tests and the driver use this).
+    // Listeners in dispatch order for one type (tests and the driver use this). The order
+    // is worked out again only after the scene graph (Node::sceneGraphVersion), the running
+    // scene or the listeners changed, into buffers kept from one change to the next, so a
+    // dispatch between changes (every move of a drag) allocates nothing.
     std::vector<EventListener*> orderedListeners(EventListener::Type type);
 
 private:
     class Dispatching;
+    // What one dispatch holds while it runs: its copies of the order and a reference to
+    // each listener and its node. One set per depth of nested dispatch, kept for the next.
+    struct Held {
+        std::vector<EventListener*> single, multi;
+        std::vector<RefPtr<Ref>> keep;
+        std::vector<Touch*> rest;
+    };
+    struct Order {
+        bool valid = false;
+        uint64_t graph = 0, listeners = 0;
+        const Node* scene = nullptr;
+        std::vector<EventListener*> list;
+    };
+    static constexpr size_t kTypes = 6;  // EventListener::Type's values
+    const std::vector<EventListener*>& order(EventListener::Type type);
+    void computeOrder(EventListener::Type type, std::vector<EventListener*>& out);
+    void sortByPriority(std::vector<EventListener*>& list);
+    Held& hold();
+    void holdAll(Held& h, const std::vector<EventListener*>& list);
     void add(EventListener* l);
     void flushPending();
     bool isPending(const EventListener* l) const;
@@ -70,6 +98,18 @@ private:
 
     std::vector<RefPtr<EventListener>> listeners_;
     std::vector<RefPtr<EventListener>> pending_;
+    uint64_t listenersVersion_ = 0;  // counts changes of who is registered
+    Order orders_[kTypes];
+    // Buffers of computeOrder.
+    std::vector<Node*> drawOrder_;
+    std::vector<float> drawZ_;
+    std::vector<size_t> byZ_;
+    std::vector<std::pair<const Node*, size_t>> rank_;
+    std::vector<std::pair<long, size_t>> keys_;
+    std::vector<EventListener*> neg_, graph_, pos_, scratch_;
+    std::vector<std::unique_ptr<Held>> held_;
+    std::vector<std::unique_ptr<std::vector<Touch*>>> oneTouch_;  // per depth, for dispatchTouch
+    int oneTouchDepth_ = 0;
     int depth_ = 0;
     bool enabled_ = true;
 };

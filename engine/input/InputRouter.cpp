@@ -10,10 +10,12 @@ InputRouter& InputRouter::instance() {
 }
 
 namespace {
-void deliver(EventDispatcher::TouchPhase phase, RefPtr<Touch> t) {
-    Director::getInstance()->queueInput([phase, t] {
-        Director::getInstance()->getEventDispatcher()->dispatchTouches(phase, {t.get()});
-    });
+// The queue holds the touch until its event is delivered: the call captures a plain
+// pointer, small enough for std::function to keep without allocating.
+void deliver(EventDispatcher::TouchPhase phase, const RefPtr<Touch>& t) {
+    Director::getInstance()->queueInput(
+        [phase, touch = t.get()] { Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, touch); },
+        RefPtr<Ref>(t.get()));
 }
 } // namespace
 
@@ -31,12 +33,14 @@ void InputRouter::touchMove(int id, Vec2 p) {
     auto it = active_.find(id);
     if (it == active_.end()) return;
     if (tap_) tap_->touch(EventDispatcher::TouchPhase::Moved, id, p);
-    RefPtr<Touch> t = it->second;
+    Touch* t = it->second.get();
     // The location changes when the move is delivered, so a handler sees it in order.
-    Director::getInstance()->queueInput([t, p] {
-        t->moveTo(p);
-        Director::getInstance()->getEventDispatcher()->dispatchTouches(EventDispatcher::TouchPhase::Moved, {t.get()});
-    });
+    Director::getInstance()->queueInput(
+        [t, p] {
+            t->moveTo(p);
+            Director::getInstance()->getEventDispatcher()->dispatchTouch(EventDispatcher::TouchPhase::Moved, t);
+        },
+        RefPtr<Ref>(t));
 }
 
 void InputRouter::touchUp(int id, Vec2 p) {
@@ -45,10 +49,12 @@ void InputRouter::touchUp(int id, Vec2 p) {
     if (tap_) tap_->touch(EventDispatcher::TouchPhase::Ended, id, p);
     RefPtr<Touch> t = it->second;
     active_.erase(it);
-    Director::getInstance()->queueInput([t, p] {
-        if (t->getLocation() != p) t->moveTo(p);
-        Director::getInstance()->getEventDispatcher()->dispatchTouches(EventDispatcher::TouchPhase::Ended, {t.get()});
-    });
+    Director::getInstance()->queueInput(
+        [touch = t.get(), p] {
+            if (touch->getLocation() != p) touch->moveTo(p);
+            Director::getInstance()->getEventDispatcher()->dispatchTouch(EventDispatcher::TouchPhase::Ended, touch);
+        },
+        RefPtr<Ref>(t.get()));
 }
 
 void InputRouter::touchCancel(int id) {

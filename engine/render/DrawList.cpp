@@ -25,6 +25,21 @@ void DrawList::sortByGlobalZ() {
     if (from != &quads_) quads_.swap(scratch_);
 }
 
+Rect DrawQuad::bounds() const {
+    float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+    for (int k = 1; k < 4; ++k) {
+        x0 = std::min(x0, v[k].x); x1 = std::max(x1, v[k].x);
+        y0 = std::min(y0, v[k].y); y1 = std::max(y1, v[k].y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool DrawQuad::canShow(const Size& canvas) const {
+    if (v[0].color.a == 0 && v[1].color.a == 0 && v[2].color.a == 0 && v[3].color.a == 0) return false;
+    const Rect b = bounds();
+    return !(b.getMaxX() <= 0 || b.getMaxY() <= 0 || b.getMinX() >= canvas.width || b.getMinY() >= canvas.height);
+}
+
 void DrawList::addQuad(Texture* tex, const Affine& world, const Rect& rect, const Rect& uv,
                        Color4B color, float globalZ, bool additive) {
     DrawQuad& q = add();

@@ -21,12 +21,22 @@ struct DrawQuad {
     float globalZ = 0;
     bool additive = false;
     DrawVertex v[4];  // bottom-left, bottom-right, top-right, top-left
+
+    // The rectangle its corners span.
+    Rect bounds() const;
+    // Something of it can show on a canvas of this size: not fully transparent, not wholly
+    // off the canvas. A renderer leaves out the others.
+    bool canShow(const Size& canvas) const;
 };
 
 // Everything one frame draws, in draw order once sorted. Nodes append quads while the
 // scene is visited; the renderer batches consecutive quads that share a texture.
 class DrawList {
 public:
+    // Room for the busiest screen's quads (a room with every emitter running), so a list
+    // does not grow in the middle of play when an emitter first reaches a new count.
+    DrawList() { quads_.reserve(kStartCapacity); }
+
     void clear() { quads_.clear(); }
     DrawQuad& add() { return quads_.emplace_back(); }
     // Stable by global z-order: equal z keeps tree order. Sorts through a buffer the list
@@ -41,6 +51,7 @@ public:
                  Color4B color, float globalZ, bool additive = false);
 
 private:
+    static constexpr size_t kStartCapacity = 2048;
     std::vector<DrawQuad> quads_;
     std::vector<DrawQuad> scratch_;
 };

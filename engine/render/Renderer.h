@@ -7,6 +7,11 @@ namespace tw {
 
 // A renderer turns a sorted draw list into pixels. Backends provide one; a session without
 // pixels has the NullRenderer (engine/render/NullRenderer.h).
+//
+// A renderer may keep the last picture and redraw only what changed since (the SDL one
+// does, engine/render/FrameDamage.h): what it shows is then the same, pixel for pixel, as
+// drawing the whole list, and a frame whose list draws what the last one drew may present
+// nothing new. saveScreenshot always writes the whole last frame.
 class Renderer {
 public:
     virtual ~Renderer() = default;

@@ -142,9 +142,9 @@ void Director::mainLoop(float dt) {
     // step like one started from an action callback, or it ends a frame early.
     ActionManager::instance().beginFrame(frame_);
     // Input first, then results that other threads posted.
-    std::vector<std::function<void()>> input;
-    input.swap(input_);
-    for (auto& fn : input) fn();
+    delivering_.swap(input_);
+    for (auto& in : delivering_) in.deliver();
+    delivering_.clear();
     MainQueue::instance().drain();
     ActionManager::instance().update(dt, frame_);
     // A fade started during this frame begins counting with the next one.
@@ -176,6 +176,7 @@ void Director::reset() {
         running_ = nullptr;
     }
     input_.clear();
+    delivering_.clear();
     afterDraw_.clear();
     dispatcher_.removeAllEventListeners();
     dispatcher_.setEnabled(true);

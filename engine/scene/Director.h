@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Renderer.h"
@@ -74,8 +75,12 @@ public:
     bool drawsEveryFrame() const { return drawEveryFrame_; }
     // Draws the screen as the last frame left it (a script's screenshot between frames).
     void drawCurrentFrame();
-    // Input from the platform, delivered at the start of the next frame.
-    void queueInput(std::function<void()> deliver) { input_.push_back(std::move(deliver)); }
+    // Input from the platform, delivered at the start of the next frame; `hold` is kept
+    // alive until then (the touch it moves), so `deliver` can capture a plain pointer and
+    // stay small enough for std::function to keep without a heap allocation.
+    void queueInput(std::function<void()> deliver, RefPtr<Ref> hold = {}) {
+        input_.push_back(QueuedInput{std::move(deliver), std::move(hold)});
+    }
     // Runs `fn` once, right after the next frame has been drawn (screen capture).
     void runAfterNextDraw(std::function<void()> fn) { afterDraw_.push_back(std::move(fn)); }
     // Builds the draw list of the current screen (used by the frame and by tests).
@@ -106,7 +111,13 @@ private:
     Renderer* renderer_ = &nullRenderer_;
     bool drawEveryFrame_ = true;
     DrawList drawList_;
-    std::vector<std::function<void()>> input_;
+    struct QueuedInput {
+        std::function<void()> deliver;
+        RefPtr<Ref> hold;
+    };
+    // Two queues, swapped each frame: input queued while a frame delivers waits for the next,
+    // and both keep their storage.
+    std::vector<QueuedInput> input_, delivering_;
     std::vector<std::function<void()>> afterDraw_;
 };
 

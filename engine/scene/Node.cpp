@@ -16,7 +16,10 @@ namespace tw {
 
 namespace {
 unsigned g_arrival = 0;
+uint64_t g_graphVersion = 0;
 } // namespace
+
+uint64_t Node::sceneGraphVersion() { return g_graphVersion; }
 
 std::string describe(const Node* n) {
     return n->getName().empty() ? std::string("an unnamed node") : "'" + n->getName() + "'";
@@ -94,6 +97,7 @@ void Node::insertChild(Node* child, int localZ) {
     child->orderOfArrival_ = ++g_arrival;
     children_.push_back(child);
     childrenDirty_ = true;
+    ++g_graphVersion;
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -107,6 +111,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (cleanup) child->cleanup();
     child->parent_ = nullptr;
     children_.erase(it);
+    ++g_graphVersion;
     // Hand our reference to the release pool instead of dropping it now.
     child->autorelease();
 }
@@ -147,8 +152,16 @@ uint8_t Node::getDisplayedOpacity() const {
 }
 
 void Node::setLocalZOrder(int z) {
+    if (z == localZ_) return;
     localZ_ = z;
     if (parent_) parent_->childrenDirty_ = true;
+    ++g_graphVersion;
+}
+
+void Node::setGlobalZOrder(float z) {
+    if (z == globalZ_) return;
+    globalZ_ = z;
+    ++g_graphVersion;
 }
 
 Affine Node::getNodeToParentTransform() const {

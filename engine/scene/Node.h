@@ -84,7 +84,7 @@ public:
     // parent's; one that sets its own uses it, higher or lower than the parent's, and hands
     // it down. So a subtree that must show above a sibling subtree with a global z-order of
     // its own needs one too: a high local z-order alone does not lift it.
-    void setGlobalZOrder(float z) { globalZ_ = z; }
+    void setGlobalZOrder(float z);
     float getGlobalZOrder() const { return globalZ_; }
     void setName(const std::string& n) { name_ = n; }
     const std::string& getName() const { return name_; }
@@ -138,6 +138,10 @@ public:
 
     // Children sorted by local z-order, then order of addition.
     void sortChildren();
+
+    // Counts changes of draw order anywhere: a child added or removed, a local or global
+    // z-order changed. What is worked out from the order (touch priority) is kept until it moves.
+    static uint64_t sceneGraphVersion();
 
     // Visit order of the subtree in which draw order is decided (for input priority).
     void collectInDrawOrder(std::vector<Node*>& out, float parentGlobalZ,

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,9 @@ public:
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     bool isPlaceholder() const { return placeholder_; }
+    // Unique for the process: a texture made later at the same address has another, so a
+    // renderer comparing frames can tell the pictures apart.
+    uint64_t serial() const { return serial_; }
 
     std::unique_ptr<BackendData> pixels;
     std::unique_ptr<BackendData> gpu;
@@ -28,6 +32,7 @@ private:
     std::string path_;
     int width_ = 0, height_ = 0;
     bool placeholder_ = false;
+    uint64_t serial_ = 0;
 };
 
 } // namespace tw

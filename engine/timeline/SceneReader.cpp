@@ -12,6 +12,7 @@
 
 #include "engine/base/AssetCheck.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/scene/ColorRect.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/BoundedRead.h"
 #include "engine/storage/FileUtils.h"
@@ -143,6 +144,8 @@ public:
             bool flip = false;
             if (readBool(j, "flipX", path, flip)) static_cast<Sprite*>(n)->setFlippedX(flip);
             if (readBool(j, "flipY", path, flip)) static_cast<Sprite*>(n)->setFlippedY(flip);
+        } else if (type == "color") {
+            n = ColorRect::create();
         } else if (type == "particle") {
             own = {"particle", "autoStart"};
             std::string particle;

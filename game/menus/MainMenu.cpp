@@ -31,6 +31,7 @@
 using namespace tw;
 using MusicKeys::kSelectionSound;
 using nodeops::after;
+using nodeops::every;
 
 namespace {
 constexpr float kPollInterval = 2.0f;
@@ -371,24 +372,19 @@ void MainMenu::onTouchCancelled(Touch*, Event*) { touchTrail->stopSystem(); }
 
 void MainMenu::onAcceleration(Acceleration*, Event*) {}
 
-void MainMenu::privacyload() {
-    isBusy = true;
-    if (!store()->getBoolForKey(keys::kPrivacyLoad, false)) {
-        after(this, kPollInterval, [this] { privacyload(); });
-        return;
-    }
-    isBusy = false;
-    enableSceneTouch();
-    enableMenuButtons();
-}
+void MainMenu::privacyload() { waitForFlag(keys::kPrivacyLoad); }
 
-void MainMenu::morefunload() {
+void MainMenu::morefunload() { waitForFlag(keys::kMoreAppClick); }
+
+// Busy until the flag reads true: now, or at one of the polls every two seconds.
+void MainMenu::waitForFlag(const char* key) {
     isBusy = true;
-    if (!store()->getBoolForKey(keys::kMoreAppClick, false)) {
-        after(this, kPollInterval, [this] { morefunload(); });
-        return;
-    }
-    isBusy = false;
-    enableSceneTouch();
-    enableMenuButtons();
+    auto done = [this, key] {
+        if (!store()->getBoolForKey(key, false)) return false;
+        isBusy = false;
+        enableSceneTouch();
+        enableMenuButtons();
+        return true;
+    };
+    if (!done()) every(this, kPollInterval, done);
 }

@@ -31,6 +31,7 @@ public:
     // Wait for the privacy notice / the more-apps screen to close, polling every 2 s.
     void privacyload();
     void morefunload();
+    void waitForFlag(const char* key);
 
     tw::EventListenerTouchOneByOne* touchListener = nullptr;
     tw::Layer* exitLayer = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
+#include <memory>
 #include <utility>
 
 #include "engine/actions/Action.h"
@@ -15,6 +16,18 @@ Action* nodeops::after(Node* node, float delay, std::function<void()> fn, int ta
     if (tag != -1) step->setTag(tag);
     node->runAction(step);
     return step;
+}
+
+Action* nodeops::every(Node* node, float interval, std::function<bool()> fn) {
+    auto self = std::make_shared<Action*>(nullptr);
+    auto* tick = CallFunc::create([node, self, fn = std::move(fn)] {
+        // Stopped from its own callback: the action manager holds it until the step ends.
+        if (fn() && *self) node->stopAction(*self);
+    });
+    Action* poll = RepeatForever::create(Sequence::create({DelayTime::create(interval), tick}));
+    *self = poll;
+    node->runAction(poll);
+    return poll;
 }
 
 Node* nodeops::centred(Node* node, const char* name) {

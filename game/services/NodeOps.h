@@ -16,6 +16,11 @@ namespace nodeops {
 // Returns the running action.
 tw::Action* after(tw::Node* node, float delay, std::function<void()> fn, int tag = -1);
 
+// Runs `fn` on `node` every `interval` seconds of frame time until it returns true (the
+// two-second polls of a settings flag). One action serves the whole wait, so a poll that
+// finds nothing allocates nothing; it stops with the node's actions, as `after` does.
+tw::Action* every(tw::Node* node, float interval, std::function<bool()> fn);
+
 // Names `node` and puts its centre at the centre of the 960 x 640 canvas; returns it.
 tw::Node* centred(tw::Node* node, const char* name);
 

@@ -9,6 +9,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/OpenUrl.h"
+#include "engine/scene/ColorRect.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -118,7 +119,9 @@ bool ParentalGate::build(const std::string& purpose, const std::string& url, std
     setGlobalZOrder(kGlobalZ);
     setContentSize(Size(960, 640));
 
-    auto* dim = Sprite::create("misc/parentalGate/dim.png");
+    // The card's own warm dark brown at 62 %, as a flat colour: nothing to read per pixel.
+    auto* dim = ColorRect::create(Color3B{44, 27, 23}, Size(960, 640));
+    dim->setOpacity(158);
     dim->setName("gateDim");
     dim->setPosition(kCentre);
     addChild(dim);

@@ -248,6 +248,13 @@ void SdlBackend::handleEvent(const SDL_Event& e, Events& out) {
         case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: syncView(); break;
+        // Uncovered or shown again: the picture on it may be gone, and a frame in which
+        // nothing moved would present nothing.
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            if (renderer_) renderer_->presentAgain();
+            break;
         default: break;
         }
         break;

@@ -3,7 +3,9 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/base/Log.h"
@@ -14,6 +16,12 @@
 namespace tw {
 
 namespace {
+
+Rect unite(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
+    const float x1 = std::max(a.getMaxX(), b.getMaxX()), y1 = std::max(a.getMaxY(), b.getMaxY());
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
 
 // A texture's renderer-side copy, tied to the renderer that made it.
 struct SdlGpuTexture : Texture::BackendData {
@@ -134,19 +142,6 @@ SDL_BlendMode SdlRenderer::blendFor(const DrawQuad& q, bool opaqueTexture) {
     return SDL_BLENDMODE_NONE;
 }
 
-namespace {
-// Nothing of it can show: fully transparent, or wholly off the canvas.
-bool invisible(const DrawQuad& q, const Size& canvas) {
-    if (q.v[0].color.a == 0 && q.v[1].color.a == 0 && q.v[2].color.a == 0 && q.v[3].color.a == 0) return true;
-    float x0 = q.v[0].x, x1 = q.v[0].x, y0 = q.v[0].y, y1 = q.v[0].y;
-    for (int k = 1; k < 4; ++k) {
-        x0 = std::min(x0, q.v[k].x); x1 = std::max(x1, q.v[k].x);
-        y0 = std::min(y0, q.v[k].y); y1 = std::max(y1, q.v[k].y);
-    }
-    return x1 <= 0 || y1 <= 0 || x0 >= canvas.width || y0 >= canvas.height;
-}
-} // namespace
-
 // An upright quad (edges along the axes, as DrawList::addQuad makes them without
 // rotation) of one colour, as a source and destination rectangle.
 bool SdlRenderer::asBlit(const DrawQuad& q, SDL_Texture* tex, float canvasH, Batch& out) const {
@@ -184,7 +179,7 @@ void SdlRenderer::buildBatches(const DrawList& list) {
     bool first = true;
     size_t used = 0, maxQuads = 0;
     for (const DrawQuad& q : quads) {
-        if (invisible(q, canvas)) continue;
+        if (!q.canShow(canvas)) continue;
         // Flat colours have no texture and are opaque where their alpha is.
         if (first || q.texture != prevTex) prev = q.texture ? resolve(q.texture) : Resolved{nullptr, true};
         if (prev.skip) {
@@ -199,6 +194,7 @@ void SdlRenderer::buildBatches(const DrawList& list) {
                 blit.hold = RefPtr<Texture>(q.texture);
                 blit.texture = prev.texture;
                 blit.blend = blend;
+                blit.bounds = q.bounds();
                 batches_.push_back(std::move(blit));
                 prevTex = q.texture;
                 first = true;  // the next quad starts a run of its own
@@ -218,11 +214,13 @@ void SdlRenderer::buildBatches(const DrawList& list) {
                 b.texture = tex;
                 b.blend = blend;
                 b.firstQuad = static_cast<int>(used);
+                b.bounds = q.bounds();
                 batches_.push_back(std::move(b));
             }
         }
         Batch& b = batches_.back();
         ++b.quads;
+        b.bounds = unite(b.bounds, q.bounds());
         maxQuads = std::max(maxQuads, static_cast<size_t>(b.quads));
         SDL_Vertex* out = &verts_[used * 4];
         for (int k = 0; k < 4; ++k) {
@@ -251,49 +249,262 @@ int SdlRenderer::lastUnblendedDrawCalls() const {
                                           [](const Batch& b) { return b.blend == SDL_BLENDMODE_NONE; }));
 }
 
-void SdlRenderer::drawBatches() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    Size d = designSize(), o = outputSize();
-    if (d.width <= 0 || d.height <= 0) return;
-    // The canvas keeps its shape (bars around it on an output of another shape); the stretch
-    // is the renderer's scale over that area, so a replay after a resize still fits.
-    Rect a = canvasArea(o, d);
-    SDL_Rect area{static_cast<int>(std::lround(a.origin.x)), static_cast<int>(std::lround(a.origin.y)),
-                  static_cast<int>(std::lround(a.size.width)), static_cast<int>(std::lround(a.size.height))};
-    SDL_RenderSetViewport(renderer_, &area);
-    SDL_RenderSetScale(renderer_, float(area.w) / d.width, float(area.h) / d.height);
-    for (const Batch& b : batches_) {
-        if (b.texture) SDL_SetTextureBlendMode(b.texture, b.blend);
-        else SDL_SetRenderDrawBlendMode(renderer_, b.blend);
-        if (b.blit) {
-            if (b.texture) {
-                SDL_SetTextureColorMod(b.texture, b.color.r, b.color.g, b.color.b);
-                SDL_SetTextureAlphaMod(b.texture, b.color.a);
-                SDL_RenderCopyExF(renderer_, b.texture, &b.src, &b.dst, 0, nullptr, b.flip);
-                SDL_SetTextureColorMod(b.texture, 255, 255, 255);
-                SDL_SetTextureAlphaMod(b.texture, 255);
-            } else {
-                SDL_SetRenderDrawColor(renderer_, b.color.r, b.color.g, b.color.b, b.color.a);
-                SDL_RenderFillRectF(renderer_, &b.dst);
-            }
-            continue;
+// The canvas keeps its shape (bars around it on an output of another shape).
+SDL_Rect SdlRenderer::outputArea() const {
+    Rect a = canvasArea(outputSize(), designSize());
+    return SDL_Rect{static_cast<int>(std::lround(a.origin.x)), static_cast<int>(std::lround(a.origin.y)),
+                    static_cast<int>(std::lround(a.size.width)), static_cast<int>(std::lround(a.size.height))};
+}
+
+void SdlRenderer::drawBatch(const Batch& b) {
+    if (b.texture) SDL_SetTextureBlendMode(b.texture, b.blend);
+    else SDL_SetRenderDrawBlendMode(renderer_, b.blend);
+    if (b.blit) {
+        if (b.texture) {
+            SDL_SetTextureColorMod(b.texture, b.color.r, b.color.g, b.color.b);
+            SDL_SetTextureAlphaMod(b.texture, b.color.a);
+            SDL_RenderCopyExF(renderer_, b.texture, &b.src, &b.dst, 0, nullptr, b.flip);
+            SDL_SetTextureColorMod(b.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(b.texture, 255);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, b.color.r, b.color.g, b.color.b, b.color.a);
+            SDL_RenderFillRectF(renderer_, &b.dst);
         }
-        SDL_RenderGeometry(renderer_, b.texture, &verts_[static_cast<size_t>(b.firstQuad) * 4], b.quads * 4,
-                           indices_.data(), b.quads * 6);
+        return;
     }
+    SDL_RenderGeometry(renderer_, b.texture, &verts_[static_cast<size_t>(b.firstQuad) * 4], b.quads * 4,
+                       indices_.data(), b.quads * 6);
+}
+
+// The frame's batches onto the current target: black, then the canvas's area at its stretch.
+// `only` (output pixels) draws just the batches that meet it, under a scissor.
+void SdlRenderer::drawBatches(const SDL_Rect* only) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (only) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, only);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
+    Size d = designSize();
+    if (d.width <= 0 || d.height <= 0) return;
+    // The stretch is the renderer's scale over the canvas's area, so a replay after a
+    // resize still fits. Viewport and scissor are set at a scale of 1: in pixels.
+    SDL_Rect area = outputArea();
+    SDL_RenderSetViewport(renderer_, &area);
+    Rect reach;
+    if (only) {
+        SDL_Rect clip{only->x - area.x, only->y - area.y, only->w, only->h};
+        SDL_RenderSetClipRect(renderer_, &clip);
+        const float px = d.width / float(area.w), py = d.height / float(area.h);
+        reach = Rect(clip.x * px, d.height - (clip.y + clip.h) * py, clip.w * px, clip.h * py);
+    }
+    SDL_RenderSetScale(renderer_, float(area.w) / d.width, float(area.h) / d.height);
+    for (const Batch& b : batches_)
+        if (!only || b.bounds.intersectsRect(reach)) drawBatch(b);
     SDL_RenderSetScale(renderer_, 1, 1);
+    if (only) SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderSetViewport(renderer_, nullptr);
 }
 
-void SdlRenderer::render(const DrawList& list) {
+void SdlRenderer::setKeepCanvas(bool on) {
+    if (on == keepCanvas_) return;
+    keepCanvas_ = on;
+    damage_.invalidate();
+    canvasFrame_ = false;
+}
+
+SDL_Texture* SdlRenderer::canvas() {
+    if (!keepCanvas_ || canvasWorks_ == Probe::Unsupported) return nullptr;
+    const Size d = designSize(), o = outputSize();
+    const int w = static_cast<int>(o.width), h = static_cast<int>(o.height);
+    if (d.width <= 0 || d.height <= 0 || w <= 0 || h <= 0) return nullptr;
+    if (canvas_ && canvasW_ == w && canvasH_ == h) return canvas_;
+    if (canvas_) SDL_DestroyTexture(canvas_);
+    canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    damage_.invalidate();
+    canvasFrame_ = false;
+    if (!canvas_) {
+        canvasWorks_ = Probe::Unsupported;
+        tw::log("renderer: no texture to keep the picture in (%s); every frame is drawn whole", SDL_GetError());
+        return nullptr;
+    }
+    canvasW_ = w;
+    canvasH_ = h;
+    // Shown one texel to one pixel, copied as it is.
+    SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    canvasWorks_ = probeCanvas() ? Probe::Same : Probe::Unsupported;
+    if (canvasWorks_ == Probe::Unsupported) {
+        tw::log("renderer: a redrawn part differs from a full redraw here; every frame is drawn whole");
+        SDL_DestroyTexture(canvas_);
+        canvas_ = nullptr;
+    }
+    return canvas_;
+}
+
+// Design points to output pixels (origin top-left), out to whole tiles of kTile pixels:
+// what a quad covers lies within its corners, filtering reaches no further than the pixel
+// beside them, and a software rasteriser that draws a tile one way or another by what is in
+// it (Mesa's llvmpipe) then finds in each tile it redraws all it found there in a full redraw.
+SDL_Rect SdlRenderer::damagePixels(const Rect& r) const {
+    const Size d = designSize();
+    const SDL_Rect area = outputArea();
+    const float sx = float(area.w) / d.width, sy = float(area.h) / d.height;
+    auto down = [](int v) { return v >= 0 ? v / kTile * kTile : -((-v + kTile - 1) / kTile) * kTile; };
+    auto up = [&](int v) { return down(v + kTile - 1); };
+    int x0 = down(area.x + static_cast<int>(std::floor(r.getMinX() * sx)) - 1);
+    int x1 = up(area.x + static_cast<int>(std::ceil(r.getMaxX() * sx)) + 1);
+    int y0 = down(area.y + static_cast<int>(std::floor((d.height - r.getMaxY()) * sy)) - 1);
+    int y1 = up(area.y + static_cast<int>(std::ceil((d.height - r.getMinY()) * sy)) + 1);
+    x0 = std::max(x0, area.x);
+    y0 = std::max(y0, area.y);
+    x1 = std::min(x1, area.x + area.w);
+    y1 = std::min(y1, area.y + area.h);
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// The kept picture onto the output, as it is.
+void SdlRenderer::showCanvas() {
+    SDL_RenderSetScale(renderer_, 1, 1);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+}
+
+// The frame onto the output. Little damage over a kept picture: the picture, and over it
+// each damaged rectangle, widened to whole tiles, cleared and its runs drawn again under a
+// scissor; what was drawn is read back into the kept picture. Much damage (or none kept):
+// the frame drawn whole straight into the output, as without a kept picture, since
+// keeping one would cost more than it saves; it is kept again (read back whole) once a
+// frame's damage is small, for the frames after it.
+void SdlRenderer::drawFrame(const DrawList& list) {
+    clips_.clear();
+    const bool few = !damage_.whole() && damagedTiles() <= kKeepShare;
     buildBatches(list);
-    drawBatches();
-    SDL_FreeSurface(kept_);
-    kept_ = nullptr;
-    if (keepNext_) kept_ = readBack();
-    keepNext_ = false;
+    if (few && canvasFrame_) {
+        showCanvas();
+        for (const SDL_Rect& c : clips_) drawBatches(&c);
+    } else {
+        drawBatches(nullptr);
+        clips_.clear();
+        if (few) clips_.push_back(SDL_Rect{0, 0, canvasW_, canvasH_});
+        canvasFrame_ = few;
+    }
+    for (const SDL_Rect& c : clips_) {
+        const size_t pitch = static_cast<size_t>(c.w) * 4;
+        if (readBuffer_.size() < pitch * static_cast<size_t>(c.h)) readBuffer_.resize(pitch * static_cast<size_t>(c.h));
+        if (SDL_RenderReadPixels(renderer_, &c, SDL_PIXELFORMAT_ARGB8888, readBuffer_.data(), static_cast<int>(pitch)) != 0 ||
+            SDL_UpdateTexture(canvas_, &c, readBuffer_.data(), static_cast<int>(pitch)) != 0) {
+            canvasFrame_ = false;  // the kept picture is not this frame
+            break;
+        }
+    }
+}
+
+// The damage as whole tiles, then as few rectangles of them: runs of tiles along each row,
+// a run joined with the same run on the rows below. Returns the share of the canvas's
+// tiles damaged.
+float SdlRenderer::damagedTiles() {
+    const SDL_Rect area = outputArea();
+    const int cols = (canvasW_ + kTile - 1) / kTile, rows = (canvasH_ + kTile - 1) / kTile;
+    tiles_.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
+    auto tile = [&](int x, int y) -> uint8_t& { return tiles_[static_cast<size_t>(y) * cols + x]; };
+    int marked = 0;
+    for (const Rect& r : damage_.rects()) {
+        const SDL_Rect px = damagePixels(r);
+        for (int y = px.y / kTile; y * kTile < px.y + px.h; ++y)
+            for (int x = px.x / kTile; x * kTile < px.x + px.w; ++x)
+                if (!tile(x, y)) {
+                    tile(x, y) = 1;
+                    ++marked;
+                }
+    }
+    const int inArea = std::max(1, ((area.w + kTile - 1) / kTile) * ((area.h + kTile - 1) / kTile));
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols;) {
+            if (tile(x, y) != 1) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < cols && tile(end, y) == 1) ++end;
+            auto sameRun = [&](int row) {
+                for (int k = x; k < end; ++k)
+                    if (tile(k, row) != 1) return false;
+                return (x == 0 || tile(x - 1, row) != 1) && (end == cols || tile(end, row) != 1);
+            };
+            int below = y + 1;
+            while (below < rows && sameRun(below)) ++below;
+            for (int row = y; row < below; ++row)
+                for (int k = x; k < end; ++k) tile(k, row) = 2;  // taken
+            SDL_Rect c{x * kTile, y * kTile, (end - x) * kTile, (below - y) * kTile};
+            SDL_IntersectRect(&c, &area, &c);
+            if (c.w > 0 && c.h > 0) clips_.push_back(c);
+            x = end;
+        }
+    return float(marked) / float(inArea);
+}
+
+// A few quads with edges between pixels and on pixel centres, a picture scaled, turned
+// and filtered, blending and adding, drawn straight into the output and as the damage of a
+// frame over a kept picture; the kept picture is used only where both give the same pixels.
+bool SdlRenderer::probeCanvas() {
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 3, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!pic) return false;
+    const Uint32 colours[9] = {0xFFE01010u, 0xFF10E010u, 0x801010E0u, 0xFFE0E010u, 0x40FFFFFFu,
+                               0xFF10E0E0u, 0xFFE010E0u, 0xC0808080u, 0xFF000000u};
+    for (int y = 0; y < 3; ++y)
+        std::memcpy(static_cast<Uint8*>(pic->pixels) + y * pic->pitch, colours + y * 3, 3 * sizeof(Uint32));
+    RefPtr<Texture> picture(Texture::create("(canvas probe)", 3, 3));
+    picture->pixels = std::make_unique<SdlSurfacePixels>(pic);
+
+    const Size d = designSize();
+    const float top = d.height;
+    Affine turned;
+    turned.a = 0.96f; turned.b = 0.28f; turned.c = -0.28f; turned.d = 0.96f;
+    turned.tx = 14.25f; turned.ty = top - 20.5f;
+    const Rect all(0, 0, 1, 1);
+    DrawList list;
+    list.addQuad(nullptr, Affine{}, Rect(0, 0, d.width, d.height), all, Color4B{40, 60, 80, 255}, 0);
+    // Stretched across the edge of the damage: a clipped stretch must sample as a whole one.
+    list.addQuad(picture.get(), Affine{}, Rect(0.5f, top - 57.5f, 113.0f, 37.0f), all, Color4B{255, 255, 255, 255}, 0);
+    list.addQuad(nullptr, Affine{}, Rect(2.5f, top - 10.5f, 11.0f, 7.0f), all, Color4B{200, 40, 40, 255}, 0);
+    list.addQuad(nullptr, Affine{}, Rect(6.25f, top - 11.25f, 9.5f, 9.5f), all, Color4B{30, 200, 60, 150}, 0);
+    list.addQuad(picture.get(), Affine{}, Rect(1.5f, top - 21.5f, 10.5f, 6.5f), all, Color4B{255, 255, 255, 220}, 0);
+    list.addQuad(picture.get(), turned, Rect(0, 0, 9.0f, 7.5f), Rect(1, 0, -1, 1), Color4B{255, 200, 255, 255}, 0);
+    list.addQuad(nullptr, Affine{}, Rect(12.0f, top - 20.0f, 9.0f, 8.0f), all, Color4B{90, 90, 200, 255}, 0, true);
+    DrawList background;
+    background.quads().assign(list.quads().begin(), list.quads().begin() + 2);
+
+    const SDL_Rect area = outputArea();
+    const SDL_Rect probe{area.x, area.y, std::min(area.w, 2 * kTile), std::min(area.h, kTile)};
+    const size_t bytes = static_cast<size_t>(probe.w) * static_cast<size_t>(probe.h) * 4;
+    std::vector<Uint8> direct(bytes), kept(bytes);
+    auto read = [&](std::vector<Uint8>& into) {
+        return SDL_RenderReadPixels(renderer_, &probe, SDL_PIXELFORMAT_ARGB8888, into.data(), probe.w * 4) == 0;
+    };
+    buildBatches(list);
+    drawBatches(nullptr);
+    bool same = read(direct);
+    damage_.invalidate();
+    canvasFrame_ = false;
+    for (int i = 0; i < 2; ++i) {  // drawn whole, then kept
+        damage_.update(background, d);
+        drawFrame(background);
+    }
+    damage_.update(list, d);
+    drawFrame(list);
+    same = same && canvasFrame_ && !damage_.whole() && read(kept) && kept == direct;
+    damage_.invalidate();
+    canvasFrame_ = false;
+    batches_.clear();
+    return same;
+}
+
+void SdlRenderer::present() {
     SDL_RenderPresent(renderer_);
+    ++framesPresented_;
+    presentAgain_ = false;
     haveFrame_ = true;
     if (waitEachFrame_) {
         // Reading one pixel back cannot finish before everything queued is drawn.
@@ -303,13 +514,39 @@ void SdlRenderer::render(const DrawList& list) {
     }
 }
 
+void SdlRenderer::render(const DrawList& list) {
+    ++framesRendered_;
+    SDL_FreeSurface(kept_);
+    kept_ = nullptr;
+    if (canvas()) {
+        damage_.update(list, designSize());
+        // Nothing changed: the output still shows this very picture.
+        if (damage_.none() && haveFrame_ && !keepNext_ && !presentAgain_) return;
+        drawFrame(list);
+    } else {
+        canvasFrame_ = false;
+        buildBatches(list);
+        drawBatches(nullptr);
+    }
+    if (keepNext_) kept_ = readBack();
+    keepNext_ = false;
+    present();
+}
+
 // The back buffer is undefined after a present, so the last frame is either the copy
-// read before it (keepNextFrame), or drawn again from the geometry it was made of (its
-// textures are held until the next frame) and read back.
+// read before it (keepNextFrame), the kept picture shown again, or drawn again from the
+// geometry it was made of (its textures are held until the next frame), and read back.
 SDL_Surface* SdlRenderer::captureLastFrame() {
     if (!haveFrame_) return nullptr;
     if (kept_) return SDL_DuplicateSurface(kept_);
-    drawBatches();
+    if (canvasFrame_ && canvas_) showCanvas();
+    else drawBatches(nullptr);
+    return readBack();
+}
+
+SDL_Surface* SdlRenderer::fullRedrawOf(const DrawList& list) {
+    buildBatches(list);
+    drawBatches(nullptr);
     return readBack();
 }
 

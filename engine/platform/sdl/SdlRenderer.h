@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/render/FrameDamage.h"
 #include "engine/render/Renderer.h"
 #include "engine/storage/Texture.h"
 
@@ -24,6 +25,24 @@ namespace tw {
 // its triangle path crashes on a large texture drawn over the whole output (SDL 2.26).
 // Renderer textures are created from a texture's decoded
 // pixels the first time it is drawn and kept in Texture::gpu.
+//
+// The last picture is kept in a texture as large as the output (the kept picture), and a
+// frame redraws only its damage (engine/render/FrameDamage.h): the kept picture is copied
+// to the output, each damaged rectangle, widened to whole tiles of 64 pixels, is cleared
+// and the runs that meet it are drawn again under a scissor exactly as a full redraw draws
+// them, and what was drawn is read back into the kept picture. A frame whose damage covers
+// more than half the tiles is drawn whole straight into the output instead (the upkeep
+// would cost more than it saves), and the picture is kept again once a frame's damage is
+// small. A frame in which nothing changed presents nothing: the output keeps showing the
+// last picture (presentAgain() after the window lost it).
+//
+// The picture is the full redraw's, pixel for pixel: the runs and their vertices are the
+// same, drawn into the output itself, and a rasteriser that draws a tile one way or another
+// by what it holds (llvmpipe's fast path takes a tile only when everything in it allows)
+// finds in each redrawn tile what it finds there in a full redraw. Before a picture is first
+// kept a probe is drawn both ways and compared; a driver that cannot read back or update a
+// texture, or on which the two differ (SDL's software renderer clips a stretched blit to the
+// scissor by moving its source), draws every frame whole, as setKeepCanvas(false) does.
 class SdlRenderer : public Renderer {
 public:
     // Takes ownership of `renderer`.
@@ -36,9 +55,27 @@ public:
     bool saveScreenshot(const std::string& path) override;
     void keepNextFrame() override { keepNext_ = true; }
 
+    // On (the default): the kept picture where the driver draws it as a full redraw would.
+    // Off: every frame whole into the output, and presented.
+    void setKeepCanvas(bool on);
+    // The kept picture may be used (on, and the probe found it identical), once a frame was drawn.
+    bool keepsCanvas() const { return keepCanvas_ && canvasWorks_ == Probe::Same; }
+    // The output lost its content (a window uncovered): the next frame is presented even
+    // if nothing changed.
+    void presentAgain() { presentAgain_ = true; }
+    // Frames handed to render(), and those of them that were presented.
+    uint64_t framesRendered() const { return framesRendered_; }
+    uint64_t framesPresented() const { return framesPresented_; }
+    // What the last frame redrew, in design points (empty: nothing).
+    const FrameDamage& lastDamage() const { return damage_; }
+
     // The last frame's canvas as an RGB24 surface of the design size, without the bars of
     // an output of another shape (the caller frees it); null before the first frame.
     SDL_Surface* captureLastFrame();
+    // What a full redraw of `list` gives, read back (the caller frees it): what the kept
+    // picture must equal. Drawn into the output without presenting; the kept picture and
+    // its damage are left as they are.
+    SDL_Surface* fullRedrawOf(const DrawList& list);
 
     // The canvas that fills the output; until set, the director's design size.
     void setDesignSize(Size s) { design_ = s; }
@@ -52,7 +89,7 @@ public:
     void setWaitEachFrame(bool on) { waitEachFrame_ = on; }
 
     SDL_Renderer* sdl() const { return renderer_; }
-    // SDL_RenderGeometry calls of the last frame.
+    // SDL_RenderGeometry calls (and blits) of the last frame.
     int lastDrawCalls() const { return static_cast<int>(batches_.size()); }
     // Of those, the ones drawn without blending (opaque pictures and colours).
     int lastUnblendedDrawCalls() const;
@@ -68,6 +105,7 @@ private:
         SDL_Texture* texture = nullptr;
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
         int firstQuad = 0, quads = 0;
+        Rect bounds;  // of its quads, in design points
         // Software renderer only: one upright quad of one colour, drawn as a blit.
         bool blit = false;
         SDL_Rect src{};
@@ -75,11 +113,17 @@ private:
         SDL_RendererFlip flip = SDL_FLIP_NONE;
         SDL_Color color{};
     };
+    enum class Probe { Untried, Same, Unsupported };
     struct Resolved {
         SDL_Texture* texture = nullptr;
         bool opaque = false;
         bool skip = false;  // nothing to draw: a texture without pixels in a release build
     };
+    // Damage is redrawn in whole squares of this many output pixels (llvmpipe's tiles).
+    static constexpr int kTile = 64;
+    // A frame damaging more of the canvas's tiles than this is drawn whole, not kept.
+    static constexpr float kKeepShare = 0.5f;
+
     Resolved resolve(Texture* t);
     // What a texture without pixels is drawn as: the checker in a debug build, nothing
     // (skip) in a release one.
@@ -87,7 +131,17 @@ private:
     static SDL_BlendMode blendFor(const DrawQuad& q, bool opaqueTexture);
     bool asBlit(const DrawQuad& q, SDL_Texture* tex, float canvasH, Batch& out) const;
     void buildBatches(const DrawList& list);
-    void drawBatches();
+    void drawBatch(const Batch& b);
+    void drawBatches(const SDL_Rect* only);
+    // The kept picture, (re)made at the output's size; null where it cannot be used.
+    SDL_Texture* canvas();
+    bool probeCanvas();
+    void drawFrame(const DrawList& list);
+    float damagedTiles();
+    void showCanvas();
+    SDL_Rect damagePixels(const Rect& design) const;
+    SDL_Rect outputArea() const;
+    void present();
 
     SDL_Renderer* renderer_;
     // Textures made by this renderer die with it: SDL_DestroyRenderer frees them, so a
@@ -98,6 +152,17 @@ private:
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
     std::vector<Batch> batches_;
+    FrameDamage damage_;
+    std::vector<SDL_Rect> clips_;
+    std::vector<uint8_t> tiles_;
+    std::vector<Uint8> readBuffer_;
+    SDL_Texture* canvas_ = nullptr;
+    int canvasW_ = 0, canvasH_ = 0;
+    bool keepCanvas_ = true;
+    Probe canvasWorks_ = Probe::Untried;
+    bool canvasFrame_ = false;  // the last frame is in the canvas
+    bool presentAgain_ = false;
+    uint64_t framesRendered_ = 0, framesPresented_ = 0;
     bool haveFrame_ = false;
     bool keepNext_ = false;
     SDL_Surface* kept_ = nullptr;  // the last frame, read back before it was presented

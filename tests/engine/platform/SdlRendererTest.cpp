@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -338,6 +339,77 @@ TEST_P(SdlRendererTest, DecodesATextureThatWasLoadedBeforeTheBackend) {
     renderer().render(other);
     EXPECT_EQ(swapped->pixels, nullptr);
     EXPECT_FALSE(colourNear(at(140, 470), kRed));
+}
+
+// Frame after frame of sprites that move by fractions of a pixel, turn, fade, come and go,
+// over a stretched picture, with small particles scattered about: the kept picture, redrawn
+// only where it changed, is the full redraw's in every byte, on an output the canvas fills
+// and on one of another shape (bars, and a stretch that is not a whole number).
+TEST_P(SdlRendererTest, KeptPictureIsTheFullRedrawPixelForPixel) {
+    Texture* tex = twoTone();
+    twtest::writeTwoTonePng(dir / "other.png", 8, 8, kBlue, kRed);
+    Texture* small = TextureCache::getInstance()->addImage(dir / "other.png");
+    for (Size out : {Size(960, 640), Size(1000, 620)}) {
+        SCOPED_TRACE(out.width);
+        backend.shutdown();
+        Backend::Config cfg;
+        cfg.window = false;
+        cfg.width = static_cast<int>(out.width);
+        cfg.height = static_cast<int>(out.height);
+        ASSERT_TRUE(backend.init(cfg));
+        int partial = 0;
+        unsigned seed = 7;
+        auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+        for (int f = 0; f < 40; ++f) {
+            DrawList list;
+            sprite(list, tex, Rect(0, 0, 960, 640));  // the background, opaque
+            sprite(list, tex, Rect(100.5f + f * 0.37f, 200.25f, 81, 61), Color4B{255, 255, 255, 200});
+            Affine turned;
+            const float a = 0.05f * f;
+            turned.a = std::cos(a); turned.b = std::sin(a); turned.c = -std::sin(a); turned.d = std::cos(a);
+            turned.tx = 600.5f; turned.ty = 300;
+            list.addQuad(small, turned, Rect(-30, -20, 60, 40), Rect(0, 0, 1, 1), Color4B{255, 255, 255, 255}, 0);
+            flat(list, Rect(400, 500, 70.5f, 40.5f), Color4B{30, 200, 60, static_cast<uint8_t>(255 - f * 6)});
+            if (f % 10 < 5) flat(list, Rect(800, 80, 41, 41), Color4B{90, 90, 200, 255}, true);
+            for (int p = 0; p < 12 + f % 7; ++p)
+                sprite(list, small, Rect(float(next() % 900), float(next() % 600), 6.5f, 6.5f), Color4B{255, 255, 255, 180});
+            renderer().render(list);
+            partial += renderer().keepsCanvas() && !renderer().lastDamage().whole() && !renderer().lastDamage().none();
+            SDL_Surface* kept = lastFrame();
+            SDL_Surface* whole = renderer().fullRedrawOf(list);
+            EXPECT_TRUE(twtest::samePixels(kept, whole)) << "frame " << f;
+            SDL_FreeSurface(kept);
+            SDL_FreeSurface(whole);
+        }
+        // Where the kept picture is used, the frames redrew parts of it.
+        if (renderer().keepsCanvas()) {
+            EXPECT_GT(partial, 30);
+        }
+    }
+}
+
+// The picture of the last frame is still on the output: a frame that would draw the same
+// presents nothing, unless the output lost it or the frame is to be read back.
+TEST_P(SdlRendererTest, AFrameThatChangesNothingPresentsNothing) {
+    DrawList list;
+    sprite(list, twoTone(), Rect(100, 100, 80, 80));
+    renderer().render(list);
+    if (!renderer().keepsCanvas()) GTEST_SKIP() << "this driver draws every frame whole";
+    const uint64_t presented = renderer().framesPresented();
+    renderer().render(list);
+    EXPECT_EQ(renderer().framesPresented(), presented);
+    renderer().presentAgain();
+    renderer().render(list);
+    EXPECT_EQ(renderer().framesPresented(), presented + 1);
+    renderer().keepNextFrame();
+    renderer().render(list);
+    EXPECT_EQ(renderer().framesPresented(), presented + 2);
+    list.clear();
+    sprite(list, twoTone(), Rect(101, 100, 80, 80));
+    renderer().render(list);
+    EXPECT_EQ(renderer().framesPresented(), presented + 3);
+    EXPECT_EQ(renderer().framesRendered(), presented + 4);
+    EXPECT_TRUE(colourNear(at(141, 470), kRed)) << "a frame that presents nothing still reads back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SdlRendererTest, ::testing::Values(nullptr, "software"),

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <filesystem>
 #include <ostream>
@@ -27,6 +28,26 @@ inline ::testing::AssertionResult colourNear(const Rgb& actual, const Rgb& expec
         std::abs(actual.b - expected.b) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "colour " << actual << ", expected " << expected;
+}
+
+// Two pictures of the same size and format alike in every byte of every pixel; else how
+// many pixels differ and where the first is.
+inline ::testing::AssertionResult samePixels(SDL_Surface* a, SDL_Surface* b) {
+    if (!a || !b) return ::testing::AssertionFailure() << "no picture";
+    if (a->w != b->w || a->h != b->h || a->format->format != b->format->format)
+        return ::testing::AssertionFailure() << "pictures of other sizes or formats";
+    int differ = 0, fx = -1, fy = -1;
+    for (int y = 0; y < a->h; ++y) {
+        const auto* ra = static_cast<const uint8_t*>(a->pixels) + y * a->pitch;
+        const auto* rb = static_cast<const uint8_t*>(b->pixels) + y * b->pitch;
+        for (int x = 0; x < a->w; ++x)
+            if (std::memcmp(ra + x * a->format->BytesPerPixel, rb + x * a->format->BytesPerPixel,
+                            a->format->BytesPerPixel) != 0) {
+                if (differ++ == 0) fx = x, fy = y;
+            }
+    }
+    if (differ == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differ << " pixels differ, the first at (" << fx << ", " << fy << ")";
 }
 
 // Pixel of any surface SDL can read; (x, y) from the top-left.
