@@ -34,6 +34,7 @@ public:
 
     void render(const DrawList& list) override;
     bool saveScreenshot(const std::string& path) override;
+    bool readLastFrame(FramePixels& out) override;
     void keepNextFrame() override { keepNext_ = true; }
 
     // The last frame's canvas as an RGB24 surface of the design size, without the bars of
