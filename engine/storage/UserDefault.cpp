@@ -280,13 +280,13 @@ std::shared_ptr<UserDefault::Save> UserDefault::handOver() {
     auto save = std::make_shared<Save>();
     writes_.push_back(save);
     // The copy is all the writer touches; the text is made there, off the frame.
-    writer_.post([save, values = values_, path = path_, backup = backupPath()]() -> Worker::Answer {
+    writer_.post([this, save, values = values_, path = path_, backup = backupPath()]() -> Worker::Answer {
         std::string data = settingsText(values);
         if (data.size() > kMaxSettingsBytes)
             save->error = "\"" + path + "\" would be " + std::to_string(data.size()) + " bytes, more than a launch reads";
         else
             save->ok = writeFileDurably(path, data, backup, save->error);
-        return [save] { UserDefault::getInstance()->takeOutcomes(save.get()); };
+        return [this, save] { takeOutcomes(save.get()); };
     });
     return save;
 }

@@ -379,7 +379,7 @@ void GamePlaySceneDressUp::photoKept(const std::string& photo, const std::string
         photoOutBtn->setPosition(kPhotoOutPos);
         addChild(photoOutBtn, 1);
     }
-    // Shown with the other controls (hidden again if the next photo is under way).
+    // Only while the other controls show: not in the middle of the next photo.
     photoOutBtn->setVisible(cameraBtn->isVisible());
 }
 
