@@ -89,8 +89,9 @@ TEST_F(DressUpSession, AHeadlessSessionWithoutAPicturesFolderKeepsNoCopy) {
 // touch gate open) comes at the same frame every run: the one after the photo's own, with
 // pixels or without, and the album's copy is said one frame later.
 TEST_F(DressUpSession, ThePhotoComesBackAtTheSameFrameEveryRunWithPixelsOrWithout) {
-    const std::string lines = "wait 5.5\ntap-node cookiesOkBtn 0 22\nwait 1.5\ntap-node playBtn\nwait 2.5\n"
-                              "tap-node cross\nwait 2.5\ntap-node dressUp\nwait 1\ntap-node cross\nwait 3\n"
+    // Waits with room to spare for the big banner and the room's loading screen.
+    const std::string lines = "wait 5.5\ntap-node cookiesOkBtn 0 22\nwait 1.5\ntap-node playBtn\nwait 4.5\n"
+                              "tap-node cross\nwait 2.5\ntap-node dressUp\nwait 3\ntap-node cross\nwait 3\n"
                               "tap-node cameraBtn\nwait 1.2\ntap-node cameraBtn\nwait 0.5\nquit\n";
     auto play = [&](bool pixels, const std::string& pictures) {
         twtest::SessionOptions opt;
