@@ -1,15 +1,19 @@
-// The dressing room: one headless logic frame with the item panel open, and a photo taken
-// with the camera on the offscreen renderer (the frame drawn, read back and written as PNG).
+// The dressing room: one headless logic frame with the item panel open, and the frame of a
+// photo taken with the camera on the offscreen renderer against a plain frame.
 //
 //   LP_NUM_THREADS=1 ./bench_dressup
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
+#include "engine/base/Worker.h"
 #include "engine/input/InputRouter.h"
 #include "engine/platform/ScriptSession.h"
 #include "engine/platform/sdl/SdlBackend.h"
@@ -69,8 +73,21 @@ void BM_DressUpFrameWithPanelOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_DressUpFrameWithPanelOpen)->Unit(benchmark::kMicrosecond);
 
-// One iteration: the camera touch and the frame after which the photo has been written.
-void BM_DressUpCameraCapture(benchmark::State& state) {
+double msSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The photo's frame against a plain one, in one run, on the offscreen renderer drawing
+// every frame as a window does. One iteration: the frame of the camera touch (the controls
+// hidden, the frame drawn, read back and handed to the worker), timed; before it, untimed,
+// the second the camera needs between photos, whose last frame is the plain frame timed
+// for the comparison; after it, the worker's encoding and writing (worker_ms, waited for
+// as a scripted session does) and the frame that brings the controls back.
+void BM_DressUpPhotoFrame(benchmark::State& state) {
     const std::string dir = tempDir();
     SdlBackend backend;
     Backend::Config cfg;
@@ -82,18 +99,37 @@ void BM_DressUpCameraCapture(benchmark::State& state) {
     Director::getInstance()->reset();
     Director::getInstance()->setRenderer(backend.renderer());
     enterRoom(dir);
+    const std::string photo = dir + dressup::kPhotoFile;
+    std::vector<double> plain, shot, worker;
     for (auto _ : state) {
-        tapNode("cameraBtn");
-        state.PauseTiming();
+        for (int i = 0; i < 30; ++i) frame();
+        auto start = std::chrono::steady_clock::now();
+        frame();
+        plain.push_back(msSince(start));
+        std::filesystem::remove(photo);
+        const Vec2 at = ScriptSession::nodeCentre(ScriptSession::findNode("cameraBtn"));
+        InputRouter::instance().touchDown(901, at);
+        InputRouter::instance().touchUp(901, at);
+        start = std::chrono::steady_clock::now();
+        frame();
+        shot.push_back(msSince(start));
+        state.SetIterationTime(shot.back() / 1e3);
+        start = std::chrono::steady_clock::now();
+        waitForWorkAnswers(60);
+        worker.push_back(msSince(start));
         frame();  // the controls' first frame back
-        state.ResumeTiming();
+        if (!std::filesystem::exists(photo)) state.SkipWithError("no photo written");
     }
-    if (!std::filesystem::exists(dir + dressup::kPhotoFile)) state.SkipWithError("no photo written");
+    state.counters["plain_frame_ms"] = median(plain);
+    state.counters["photo_frame_ms"] = median(shot);
+    state.counters["photo_to_plain"] = median(plain) > 0 ? median(shot) / median(plain) : 0;
+    state.counters["worker_ms"] = median(worker);
+    if (std::filesystem::exists(photo)) state.counters["photo_KiB"] = double(std::filesystem::file_size(photo)) / 1024;
     Director::getInstance()->reset();
     TextureCache::getInstance()->removeAllTextures();
     backend.shutdown();
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_DressUpCameraCapture)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_DressUpPhotoFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 } // namespace

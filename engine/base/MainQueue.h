@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -17,6 +18,10 @@ public:
     // within one drain such items run by that number, in the places they took, so
     // answers that arrive together are taken in the order they were asked for.
     void post(std::function<void()> fn, uint64_t order = 0);
+    // The number for what is asked now: one sequence for everything that answers here
+    // (transfers, workers), so answers taken together run in the order they were asked
+    // for, whatever their kind.
+    uint64_t takeNumber() { return ++asked_; }
     // Runs everything posted before the call; work posted meanwhile waits for the next drain.
     void drain();
     size_t pending() const;
@@ -32,6 +37,7 @@ private:
     mutable std::mutex mu_;
     std::vector<Item> items_;
     size_t delivered_ = 0;
+    std::atomic<uint64_t> asked_{0};
 };
 
 } // namespace tw

@@ -11,7 +11,6 @@ namespace {
 // while holding it (the queue runs and clears its items outside its lock).
 std::mutex g_mu;
 InFlightCounts g_counts;
-uint64_t g_asked = 0;
 } // namespace
 
 InFlightCounts inFlightCounts() {
@@ -21,10 +20,9 @@ InFlightCounts inFlightCounts() {
 
 int transfersInFlight() { return inFlightCounts().inFlight; }
 
-detail::InFlightToken::InFlightToken() {
+detail::InFlightToken::InFlightToken() : asked_(MainQueue::instance().takeNumber()) {
     std::lock_guard<std::mutex> lk(g_mu);
     ++g_counts.inFlight;
-    asked_ = ++g_asked;
 }
 
 detail::InFlightToken::~InFlightToken() {

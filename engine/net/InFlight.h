@@ -35,7 +35,7 @@ public:
 
 private:
     bool answered_ = false;
-    uint64_t asked_ = 0;  // 1 for the first transfer of the process, and so on
+    uint64_t asked_ = 0;  // its place in the order of asking (MainQueue::takeNumber)
 };
 } // namespace detail
 

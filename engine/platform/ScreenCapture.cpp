@@ -1,10 +1,24 @@
 #include "engine/platform/ScreenCapture.h"
 
+#include <memory>
+
+#include "engine/base/Log.h"
 #include "engine/base/Trace.h"
+#include "engine/base/Worker.h"
+#include "engine/render/FramePixels.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/WholeFile.h"
 
 namespace tw::utils {
+
+namespace {
+// Pictures are encoded and written here, one after another: a later one always lands last.
+Worker& captureWorker() {
+    static Worker w;
+    return w;
+}
+} // namespace
 
 void captureScreen(std::function<void(bool succeeded, const std::string& outputFile)> afterCaptured,
                    const std::string& filename) {
@@ -13,10 +27,33 @@ void captureScreen(std::function<void(bool succeeded, const std::string& outputF
                           ? filename
                           : FileUtils::getInstance()->getWritablePath() + filename;
     Director::getInstance()->getRenderer()->keepNextFrame();
-    // A renderer that fails logs why; one without pixels (headless) simply has no picture.
-    Director::getInstance()->runAfterNextDraw([out, done = std::move(afterCaptured)] {
-        bool ok = Director::getInstance()->getRenderer()->saveScreenshot(out);
-        if (done) done(ok, out);
+    Director::getInstance()->runAfterNextDraw([out, done = std::move(afterCaptured)]() mutable {
+        // The pixels are read in the frame that drew them; encoding and writing them take
+        // far longer and go to the worker. A renderer without pixels (headless) has no
+        // picture, and says so through the worker too, so that the answer comes at the same
+        // frame with pixels or without.
+        auto frame = std::make_shared<FramePixels>();
+        const bool have = Director::getInstance()->getRenderer()->readLastFrame(*frame);
+        captureWorker().post([frame, have, out, done = std::move(done)]() mutable -> Worker::Answer {
+            bool ok = false;
+            std::string why;
+            if (have) {
+                std::string png;
+                if (!encodePng(*frame, png)) {
+                    why = "cannot encode a picture for " + out;
+                } else {
+                    const WholeFileResult w = writeWholeFile(out, png);
+                    ok = w.ok;
+                    why = w.why;
+                }
+            }
+            frame.reset();
+            // The game's callback is called, and let go, on the main thread only.
+            return [ok, have, why, out, done = std::move(done)] {
+                if (have && !ok) tw::log("renderer: %s", why.c_str());
+                if (done) done(ok, out);
+            };
+        });
     });
 }
 

@@ -4,11 +4,14 @@
 
 namespace tw::utils {
 
-// Saves the screen as a PNG: right after the next frame has been drawn, so the picture
-// shows whatever the caller changed before asking (hidden buttons stay hidden). The file
-// goes into the writable directory unless `filename` is absolute, replacing an earlier
-// one. The callback runs on the main thread with the full path; succeeded is false when
-// nothing could be written (no renderer: a headless logic run).
+// Saves the screen as a PNG: the next frame is read back right after it has been drawn, so
+// the picture shows whatever the caller changed before asking (hidden buttons stay hidden);
+// it is encoded and written on a worker (engine/base/Worker.h), off the frame, whole or not
+// at all (engine/storage/WholeFile.h). The file goes into the writable directory unless
+// `filename` is absolute, replacing an earlier one. The callback runs on the main thread
+// with the full path, in a later frame (in a scripted session, the frame after the one
+// drawn); succeeded is false when nothing could be written (no renderer: a headless logic
+// run; a failed write, logged).
 void captureScreen(std::function<void(bool succeeded, const std::string& outputFile)> afterCaptured,
                    const std::string& filename);
 

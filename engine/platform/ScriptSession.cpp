@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 #include "engine/base/Trace.h"
+#include "engine/base/Worker.h"
 #include "engine/input/InputRouter.h"
 #include "engine/net/InFlight.h"
 #include "engine/platform/SessionRecorder.h"
@@ -93,21 +94,34 @@ bool allAnswered() {
     const network::InFlightCounts counts = network::inFlightCounts();
     return counts.answered == counts.inFlight;
 }
+
+bool workAnswered() {
+    const WorkCounts counts = workInFlight();
+    return counts.answered == counts.inFlight;
+}
 } // namespace
 
-// Before each frame the transfers in flight get up to kSettleSeconds of real time to have
-// their answers queued; false while they are still within it.
+// Before each frame the transfers and the workers' jobs in flight get up to kSettleSeconds
+// of real time to have their answers queued; false while they are still within it.
 bool ScriptSession::readyForFrame() {
     if (network::transfersInFlight() == 0) networkSlow_ = false;
-    if (networkSlow_ || allAnswered()) {
+    if (workInFlight().inFlight == 0) workSlow_ = false;
+    const bool network = networkSlow_ || allAnswered(), work = workSlow_ || workAnswered();
+    if (network && work) {
         settleUntil_.reset();
         return true;
     }
     if (!settleUntil_) settleUntil_ = deadlineIn(kSettleSeconds);
     if (Clock::now() < *settleUntil_) return false;
     settleUntil_.reset();
-    networkSlow_ = true;
-    tw::log("script: a transfer is taking over %.0f s; answers now come when they come", kSettleSeconds);
+    if (!network) {
+        networkSlow_ = true;
+        tw::log("script: a transfer is taking over %.0f s; answers now come when they come", kSettleSeconds);
+    }
+    if (!work) {
+        workSlow_ = true;
+        tw::log("script: a file is taking over %.0f s to write; it is done when it is done", kSettleSeconds);
+    }
     return true;
 }
 

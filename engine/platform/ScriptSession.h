@@ -16,12 +16,13 @@ class Node;
 // Session time (the script's and the trace's clock) advances 1/30 s per frame and keeps
 // running while the app is in the background; the game's own frame loop does not.
 //
-// Frames run far faster than real time, so the network is waited for: before each frame,
-// transfers in flight get up to kSettleSeconds of real time to answer, and the frame takes
-// every answer. An answer thus lands in the frame after its request however fast the
-// machine is, and a session replays the same. A transfer slower than that (a stalled
-// server) is not waited for again until nothing is in flight; its answer comes when it
-// comes.
+// Frames run far faster than real time, so the network and the workers (engine/base/
+// Worker.h: the settings writer, the photo encoder) are waited for: before each frame,
+// transfers and jobs in flight get up to kSettleSeconds of real time to answer, and the
+// frame takes every answer. An answer thus lands in the frame after its request however
+// fast the machine is, and a session replays the same. A transfer slower than that (a
+// stalled server), or a job (a stalled disk), is not waited for again until nothing of its
+// kind is in flight; its answer comes when it comes.
 //
 // run() plays to the end on the calling thread, sleeping while it waits. A host whose
 // network answers only come in between its own turns (a browser page) calls step()
@@ -84,6 +85,7 @@ private:
     bool background_ = false;
     bool stop_ = false;
     bool networkSlow_ = false;  // a transfer outlasted the settling wait
+    bool workSlow_ = false;     // a worker's job did
     std::optional<Clock::time_point> settleUntil_;  // the settling wait under way
     size_t next_ = 0;  // the command to carry out next
     Pending pending_;

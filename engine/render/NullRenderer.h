@@ -19,6 +19,10 @@ public:
         ++screenshotsAsked_;
         return false;
     }
+    bool readLastFrame(FramePixels&) override {
+        ++screenshotsAsked_;
+        return false;
+    }
 
     uint64_t framesDrawn() const { return framesDrawn_; }
     size_t lastQuadCount() const { return lastQuads_; }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/FramePixels.h"
 
 namespace tw {
 
@@ -18,6 +19,12 @@ public:
     virtual void render(const DrawList& list) = 0;
     // Writes the last rendered frame to a PNG file; false if it could not.
     virtual bool saveScreenshot(const std::string& path) = 0;
+    // The last rendered frame's canvas, read back (the game's screen capture, which
+    // encodes and writes it off the main thread); false when there is none.
+    virtual bool readLastFrame(FramePixels& out) {
+        (void)out;
+        return false;
+    }
     // The next frame will be saved: a renderer may read it back while it is still in the
     // buffer it was drawn into, instead of drawing it again for saveScreenshot.
     virtual void keepNextFrame() {}

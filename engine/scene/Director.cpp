@@ -126,7 +126,7 @@ void Director::buildDrawList(DrawList& list) {
 
 void Director::stopAnimation() {
     animating_ = false;
-    UserDefault::getInstance()->flushIfDirty();
+    UserDefault::getInstance()->saveNow();
 }
 
 void Director::drawCurrentFrame() {
@@ -163,7 +163,7 @@ void Director::mainLoop(float dt) {
         for (auto& fn : after) fn();
     }
     ReleasePool::current().drain();
-    UserDefault::getInstance()->flushIfDirty();
+    UserDefault::getInstance()->saveIfDue();
 }
 
 void Director::reset() {

@@ -17,9 +17,10 @@ class Scene;
 
 // Runs the frame loop: one frame per tick of the injected clock.
 //
-// A frame: deliver queued input, then work posted by other threads (network results),
-// step every running node's actions, advance a transition, draw, drain the release
-// pool, and flush the settings store if it changed.
+// A frame: deliver queued input, then work posted by other threads (network results,
+// workers' answers), step every running node's actions, advance a transition, draw, drain
+// the release pool, and let the settings store hand what changed to its writer (at most
+// once a second; the frame does not wait for the disk).
 class Director {
 public:
     static Director* getInstance();
@@ -48,8 +49,8 @@ public:
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
     // Background: the frame loop stops, and with it every clock of the game. Settings
-    // written since the last frame reach the disk now: no frame end may come for a long
-    // time, and an app in the background may be killed without notice.
+    // written since the last save go to the writer now, not a second later: no frame end
+    // may come for a long time, and an app in the background may be killed without notice.
     void stopAnimation();
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }

@@ -92,6 +92,17 @@ bool parseSettings(const std::string& text, std::map<std::string, std::variant<b
     return true;
 }
 
+// The file's text: one JSON object, keys in order, one per line.
+std::string settingsText(const std::map<std::string, std::variant<bool, int, std::string>>& values) {
+    nlohmann::json j = nlohmann::json::object();
+    for (auto& [key, v] : values) {
+        const std::string& k = key;  // a lambda may not take a structured binding (clang 14)
+        if (auto* str = std::get_if<std::string>(&v); str && !validUtf8(*str)) j[k] = {{"hex", toHex(*str)}};
+        else std::visit([&](auto&& x) { j[k] = x; }, v);
+    }
+    return j.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
 } // namespace
 
 UserDefault* UserDefault::getInstance() {
@@ -100,13 +111,18 @@ UserDefault* UserDefault::getInstance() {
 }
 
 void UserDefault::open(const std::string& path) {
+    // What was handed over for the file before is written (and its outcome taken) before
+    // this one is read: it may be the same file.
+    writer_.waitIdle();
+    if (!writes_.empty()) takeOutcomes(writes_.back().get());
     path_ = path;
     values_.clear();
     dirty_ = false;
     setAside_.clear();
     restored_ = false;
     failures_ = 0;
-    retryIn_ = 0;
+    retryAfter_ = 0;
+    sinceSave_ = kFramesBetweenSaves;
     bytes_ = kEmptyFileBytes;
     BoundedRead main = readBoundedFile(path, kMaxSettingsBytes);
     if (!(main.ok() && parseSettings(main.data, values_))) {
@@ -230,45 +246,67 @@ void UserDefault::deleteValueForKey(const std::string& key) {
 }
 
 
-bool UserDefault::retryDue() {
-    if (failures_ == 0) return true;
-    if (--retryIn_ > 0) return false;
-    return true;
-}
-
 void UserDefault::writeFailed(const std::string& what) {
-    // Once, not once a frame: a full disk or a read-only folder stays that way for a while.
+    // Once, not once a save: a full disk or a read-only folder stays that way for a while.
     if (failures_ == 0) tw::log("settings: %s; retrying now and then", what.c_str());
     ++failures_;
-    retryIn_ = std::min(kMaxRetryFrames, 1 << std::min(failures_, 8));
+    retryAfter_ = std::min(kMaxRetryFrames, 1 << std::min(failures_, 8));
+}
+
+void UserDefault::saveIfDue() {
+    if (sinceSave_ < std::numeric_limits<int>::max()) ++sinceSave_;
+    // One save at a time: what changes meanwhile goes with the next one.
+    if (!dirty_ || !writes_.empty()) return;
+    if (sinceSave_ < std::max(kFramesBetweenSaves, failures_ > 0 ? retryAfter_ : 0)) return;
+    handOver();
+}
+
+void UserDefault::saveNow() {
+    if (dirty_) handOver();
 }
 
 bool UserDefault::flush() {
-    if (path_.empty()) {
-        dirty_ = false;
-        return true;
-    }
-    nlohmann::json j = nlohmann::json::object();
-    for (auto& [key, v] : values_) {
-        const std::string& k = key;
-        if (auto* str = std::get_if<std::string>(&v); str && !validUtf8(*str)) j[k] = {{"hex", toHex(*str)}};
-        else std::visit([&](auto&& x) { j[k] = x; }, v);
-    }
-    std::string data = j.dump(1, '\t', false, nlohmann::json::error_handler_t::replace) + "\n";
-    if (data.size() > kMaxSettingsBytes) {
-        writeFailed("\"" + path_ + "\" would be " + std::to_string(data.size()) + " bytes, more than a launch reads");
-        return false;
-    }
+    std::shared_ptr<Save> save = handOver();
+    if (!save) return true;
+    writer_.waitIdle();
+    takeOutcomes(save.get());
+    return save->ok;
+}
 
-    if (std::string error; !writeFileDurably(path_, data, backupPath(), error)) {
-        writeFailed(error);
-        return false;
-    }
-    if (failures_ > 0) tw::log("settings: saved \"%s\" again after %d failed attempts", path_.c_str(), failures_);
-    failures_ = 0;
-    retryIn_ = 0;
+std::shared_ptr<UserDefault::Save> UserDefault::handOver() {
     dirty_ = false;
-    return true;
+    if (path_.empty()) return nullptr;
+    sinceSave_ = 0;
+    auto save = std::make_shared<Save>();
+    writes_.push_back(save);
+    // The copy is all the writer touches; the text is made there, off the frame.
+    writer_.post([this, save, values = values_, path = path_, backup = backupPath()]() -> Worker::Answer {
+        std::string data = settingsText(values);
+        if (data.size() > kMaxSettingsBytes)
+            save->error = "\"" + path + "\" would be " + std::to_string(data.size()) + " bytes, more than a launch reads";
+        else
+            save->ok = writeFileDurably(path, data, backup, save->error);
+        return [this, save] { takeOutcomes(save.get()); };
+    });
+    return save;
+}
+
+void UserDefault::takeOutcomes(const Save* last) {
+    bool pending = false;
+    for (const auto& s : writes_) pending |= s.get() == last;
+    while (pending && !writes_.empty()) {
+        std::shared_ptr<Save> s = writes_.front();
+        writes_.pop_front();
+        if (s->ok) {
+            if (failures_ > 0) tw::log("settings: saved \"%s\" again after %d failed attempts", path_.c_str(), failures_);
+            failures_ = 0;
+        } else {
+            // Not on disk: what it held goes with the next save.
+            dirty_ = true;
+            writeFailed(s->error);
+        }
+        if (s.get() == last) break;
+    }
 }
 
 } // namespace tw

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/net/FileDownloader.h"
@@ -45,13 +46,16 @@ constexpr size_t kMaxAddressBytes = 4096;
 // A value from a feed as the store keeps it: control characters other than tabs and line
 // breaks dropped (each would take six bytes in the file), cut to `cap` bytes between
 // characters.
-std::string cleaned(const std::string& s, size_t cap) {
+std::string cleaned(std::string_view s, size_t cap) {
     std::string out;
     out.reserve(std::min(s.size(), cap));
     for (char ch : s) {
         const auto c = static_cast<unsigned char>(ch);
         if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) continue;
         out += ch;
+        // The cut below looks no further than the byte after the cap: the rest of a long
+        // feed is not even read.
+        if (out.size() > cap) break;
     }
     if (out.size() > cap) {
         size_t cut = cap;
@@ -116,25 +120,23 @@ void Promotion::callforMoreApps() {
     request(keys::kMoreAppsDone, kMoreAppsFeedPath, &Promotion::onHttpRequestCompletedMoreApps);
 }
 
-std::string Promotion::keepFeed(HttpResponse* response, const char* key) {
+std::string Promotion::feedText(HttpResponse* response, const char* key) {
     // The client keeps bodies within its size cap; a failed or cut-off transfer has none.
     std::vector<char>* body = response->getResponseData();
-    body->push_back('\0');
-    std::string text(body->data());
     // Failures are silent: the next screen that wants the feed asks again.
     if (!response->isSucceed()) return "";
-    text = cleaned(text, kMaxKeptFeedBytes);
+    // As text: up to the first zero byte.
+    const auto length = static_cast<size_t>(std::find(body->begin(), body->end(), '\0') - body->begin());
+    const std::string text = cleaned(std::string_view(body->data(), length), kMaxKeptFeedBytes);
     if (text.empty()) return "";
-    // What is parsed is what the store kept; a feed it could not take is not taken.
-    if (!store()->setStringForKey(key, text) || store()->getStringForKey(key) != text) {
-        log("promotion: the settings did not take the feed for %s", key);
-        return "";
-    }
+    // The screens and the next launch read what the feed left under its own keys; the
+    // whole text, which earlier versions kept too, would only be a second copy to save.
+    store()->deleteValueForKey(key);
     return text;
 }
 
 void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, HttpResponse* response) {
-    const std::string doc = keepFeed(response, keys::kBannerFeed);
+    const std::string doc = feedText(response, keys::kBannerFeed);
     if (doc.empty()) return;
 
     bannerNames = getData(doc, "name");
@@ -160,7 +162,7 @@ void Promotion::onHttpRequestCompletedBigBanner(HttpClient*, HttpResponse* respo
 }
 
 void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, HttpResponse* response) {
-    const std::string doc = keepFeed(response, keys::kMoreAppsFeed);
+    const std::string doc = feedText(response, keys::kMoreAppsFeed);
     if (doc.empty()) return;
 
     moreAppNames = getData(doc, "name");

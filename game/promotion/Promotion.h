@@ -13,9 +13,9 @@ class HttpResponse;
 // more-apps feed, keeps their names, links and image addresses in the settings store,
 // and downloads the promoted apps' images into the writable directory. It reports only
 // through the settings store; the promotion screens read from there when they are built.
-// It keeps what the screens show (one banner, eleven apps), each value bounded, and when it
-// takes a feed it removes what an earlier feed left beyond it, pictures included: what a
-// tile shows and what it opens come from the same feed. A picture replaces the one on disk
+// It keeps what the screens show (one banner, eleven apps), each value bounded, and not
+// the feeds' text; when it takes a feed it removes what an earlier feed left beyond it,
+// pictures included: what a tile shows and what it opens come from the same feed. A picture replaces the one on disk
 // only when it decodes whole.
 //
 // All of it runs on the main thread: the HTTP client and the downloader deliver there.
@@ -61,10 +61,11 @@ public:
     static constexpr const char* kMoreAppsFeedPath = "/mobileGameAd2.xml";
 
 private:
-    // Stores the body, as text up to its first zero byte, without control characters and
-    // cut to 16 KiB, under `key` and returns the stored copy; "" (and nothing stored) when
-    // the request failed, the text is empty or the store refused it.
-    static std::string keepFeed(tw::network::HttpResponse* response, const char* key);
+    // The body as text up to its first zero byte, without control characters and cut to
+    // 16 KiB; "" when the request failed or the text is empty. A usable text removes what
+    // `key` (the feed's text key) still holds from earlier versions, which kept the whole
+    // text there, or the "NULL" of a failed download.
+    static std::string feedText(tw::network::HttpResponse* response, const char* key);
     void request(const char* doneFlag, const char* path, void (Promotion::*handler)(tw::network::HttpClient*,
                                                                                       tw::network::HttpResponse*));
     // Path keys, completion flags and tasks of one batch; false when there is no downloader.

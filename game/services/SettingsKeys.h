@@ -54,9 +54,10 @@ inline constexpr const char* kExitVisible = "exitVisible";
 inline constexpr const char* kHideTestBanner = "hidetestbaanner";
 
 // ---- promotion feeds (feed client writes, promotion screens read)
-// Banner feed's text, "NULL" after a failed image.
+// "NULL" after a failed image, gone with the next usable banner feed (whose text is not
+// kept: what the screens need has keys of its own).
 inline constexpr const char* kBannerFeed = "rulesloadBiggerBannerResponce";
-// More-apps feed's text, likewise.
+// The same for the more-apps feed.
 inline constexpr const char* kMoreAppsFeed = "rulesloadMoreAppResponce";
 // The banner's store link; big banner reads on a tap.
 inline constexpr const char* kBannerLink = "BiggBannerlinkget0";

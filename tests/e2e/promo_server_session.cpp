@@ -16,6 +16,7 @@
 #include <string>
 
 #include "tests/support/GameTest.h"
+#include "tests/support/PromoServerProcess.h"
 #include "tests/support/Session.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Files.h"
@@ -23,40 +24,10 @@
 namespace {
 
 // tools/promo-server on a free port, stopped at the end of the test.
-class PromoServerProcess {
+class PromoServerProcess : public twtest::PromoServerProcess {
 public:
-    explicit PromoServerProcess(const std::string& answer = "ok") {
-        int out[2];
-        if (pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            close(out[0]);
-            std::string tool = std::string(TW_TEST_DIR) + "/../tools/promo-server";
-            execlp("python3", "python3", tool.c_str(), "--port", "0", "--answer", answer.c_str(), (char*)nullptr);
-            _exit(127);
-        }
-        close(out[1]);
-        // First line: "promo-server: http://127.0.0.1:PORT".
-        FILE* f = fdopen(out[0], "r");
-        char line[256] = {0};
-        if (f && std::fgets(line, sizeof line, f)) {
-            std::string s(line);
-            if (auto at = s.find("http://"); at != std::string::npos) base_ = s.substr(at, s.find_last_not_of("\r\n") - at + 1);
-        }
-        if (f) std::fclose(f);
-    }
-    ~PromoServerProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& base() const { return base_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string base_;
+    explicit PromoServerProcess(const std::string& answer = "ok")
+        : twtest::PromoServerProcess(std::string(TW_TEST_DIR) + "/../tools/promo-server", answer) {}
 };
 
 struct Rgb {

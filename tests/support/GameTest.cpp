@@ -7,6 +7,7 @@
 #include "engine/base/MainQueue.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
+#include "engine/base/Worker.h"
 #include "engine/input/InputRouter.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/HostBridge.h"
@@ -87,6 +88,9 @@ void GameTest::TearDown() {
 }
 
 void GameTest::step() {
+    // As a scripted session plays: the workers' jobs handed over so far have their answers
+    // queued, and the frame takes them. The deadline only keeps a broken test from hanging.
+    if (!waitForWorkAnswers(60)) ADD_FAILURE() << "a worker's job did not finish within a minute";
     time_ += kFrame;
     Trace::instance().setTime(time_);
     Director::getInstance()->mainLoop(kFrame);

@@ -4,12 +4,10 @@
 #include "engine/storage/WholeFile.h"
 
 #include <SDL2/SDL_image.h>
-#include <png.h>
-#include <zlib.h>
 
-#include <cstdio>
 #include <string>
-#include <vector>
+
+#include "engine/render/FramePixels.h"
 
 namespace tw {
 
@@ -36,41 +34,12 @@ bool surfaceOpaque(SDL_Surface* s) {
     return true;
 }
 
-namespace {
-void appendToString(png_structp png, png_bytep data, png_size_t n) {
-    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), n);
-}
-void noFlush(png_structp) {}
-
-// libpng reports errors by longjmp: nothing here may live across it but what it is given.
-bool encodeRows(png_structp png, png_infop info, SDL_Surface* rgb24, png_bytep* rows) {
-    if (setjmp(png_jmpbuf(png)) != 0) return false;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(rgb24->w), static_cast<png_uint_32>(rgb24->h), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, Z_BEST_SPEED);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-    png_write_info(png, info);
-    png_write_image(png, rows);
-    png_write_end(png, info);
-    return true;
-}
-} // namespace
-
 bool writePngFast(SDL_Surface* rgb24, const std::string& path) {
     if (!rgb24 || rgb24->format->format != SDL_PIXELFORMAT_RGB24) return false;
     std::string bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    std::vector<png_bytep> rows(static_cast<size_t>(rgb24->h));
-    for (int y = 0; y < rgb24->h; ++y)
-        rows[static_cast<size_t>(y)] = static_cast<png_bytep>(rgb24->pixels) + y * rgb24->pitch;
-    bool ok = false;
-    if (info) {
-        png_set_write_fn(png, &bytes, appendToString, noFlush);
-        ok = encodeRows(png, info, rgb24, rows.data());
-    }
-    png_destroy_write_struct(&png, &info);
-    if (!ok) return false;
+    if (!encodePng(static_cast<const unsigned char*>(rgb24->pixels), rgb24->w, rgb24->h,
+                   static_cast<size_t>(rgb24->pitch), bytes))
+        return false;
     // Whole or not at all, and never through a link or a FIFO put at some name beside it.
     WholeFileResult w = writeWholeFile(path, bytes);
     if (!w.ok) tw::log("renderer: %s", w.why.c_str());

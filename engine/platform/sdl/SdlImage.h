@@ -23,9 +23,9 @@ SDL_Surface* loadImageSurface(const std::string& path);
 // alpha at all).
 bool surfaceOpaque(SDL_Surface* s);
 
-// Writes an RGB24 surface as a PNG, quickly: zlib's fastest level with the "sub" filter
-// (about a fifth of SDL_image's time for a full screen, files a little larger), written
-// whole through writeWholeFile. False, logged, when it cannot be written: whatever was at
+// Writes an RGB24 surface as a PNG, quickly (encodePng: zlib's fastest level, no row
+// filter; about a fifth of SDL_image's time for a full screen), written whole through
+// writeWholeFile. False, logged, when it cannot be written: whatever was at
 // `path` stays, and no part of the new file is left.
 bool writePngFast(SDL_Surface* rgb24, const std::string& path);
 

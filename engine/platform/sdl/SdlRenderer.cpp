@@ -605,6 +605,23 @@ void SdlRenderer::scaleLinear(SDL_Surface* from, SDL_Surface* to) {
     }
 }
 
+bool SdlRenderer::readLastFrame(FramePixels& out) {
+    // The copy read before the present is taken as it is, not duplicated first.
+    SDL_Surface* s = kept_ ? kept_ : captureLastFrame();
+    if (!s) {
+        tw::log("renderer: no frame to read back");
+        return false;
+    }
+    out.width = s->w;
+    out.height = s->h;
+    const size_t row = static_cast<size_t>(s->w) * 3;
+    out.rgb.resize(row * static_cast<size_t>(s->h));
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(out.rgb.data() + row * static_cast<size_t>(y), static_cast<const Uint8*>(s->pixels) + y * s->pitch, row);
+    if (s != kept_) SDL_FreeSurface(s);
+    return true;
+}
+
 bool SdlRenderer::saveScreenshot(const std::string& path) {
     SDL_Surface* s = captureLastFrame();
     if (!s) {

@@ -53,6 +53,7 @@ public:
 
     void render(const DrawList& list) override;
     bool saveScreenshot(const std::string& path) override;
+    bool readLastFrame(FramePixels& out) override;
     void keepNextFrame() override { keepNext_ = true; }
 
     // On (the default): the kept picture where the driver draws it as a full redraw would.

@@ -379,20 +379,30 @@ void GamePlaySceneDressUp::takePhoto() {
 }
 
 void GamePlaySceneDressUp::onScreenShot(bool succeeded, const std::string& path) {
-    // The album copy is a courtesy: a failure there is logged inside and changes nothing here.
-    std::string copy = succeeded ? photos::keepCopy(path) : std::string();
-    // A page's photos cannot be found in a pictures folder: the grown-ups get a button.
-    if (succeeded && platform::inPage()) {
-        lastPhoto = copy.empty() ? path : copy;
-        if (!photoOutBtn) {
-            photoOutBtn = Sprite::create("photoOut.png");
-            photoOutBtn->setName("photoOutBtn");
-            photoOutBtn->setPosition(kPhotoOutPos);
-            addChild(photoOutBtn, 1);
-        }
-    }
     enableSceneTouch();
     setControlsVisible(true);
+    if (!succeeded) return;
+    // The album copy is a courtesy, written off the frame: a failure there is logged
+    // inside and changes nothing here.
+    retain();
+    photos::keepCopyInBackground(path, [this, path](const std::string& copy) {
+        photoKept(path, copy);
+        release();
+    });
+}
+
+// A page's photos cannot be found in a pictures folder: the grown-ups get a button.
+void GamePlaySceneDressUp::photoKept(const std::string& photo, const std::string& copy) {
+    if (!platform::inPage()) return;
+    lastPhoto = copy.empty() ? photo : copy;
+    if (!photoOutBtn) {
+        photoOutBtn = Sprite::create("photoOut.png");
+        photoOutBtn->setName("photoOutBtn");
+        photoOutBtn->setPosition(kPhotoOutPos);
+        addChild(photoOutBtn, 1);
+    }
+    // Only while the other controls show: not in the middle of the next photo.
+    photoOutBtn->setVisible(cameraBtn->isVisible());
 }
 
 // The photo leaves the game like a link does: behind the parental gate when it is on.

@@ -99,6 +99,8 @@ private:
     void openCategoriesOf(int puppy);
     // The inactive arrow is drawn faded so that the child sees which one works.
     void shadeArrows();
+    // The album's answer for the photo at `photo`: `copy`, or empty when none was kept.
+    void photoKept(const std::string& photo, const std::string& copy);
     void takePhoto();
     void offerPhoto();
     void setControlsVisible(bool visible);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/base/Worker.h"
 #include "engine/platform/UserDirs.h"
 #include "engine/storage/BoundedRead.h"
 #include "engine/storage/WholeFile.h"
@@ -44,49 +45,82 @@ std::string albumFolder() {
     return (fs::path(*gPictures) / kAlbumName).string();
 }
 
-std::string keepCopy(const std::string& photo) {
-    const std::string album = albumFolder();
-    if (album.empty()) return {};
-    if (gKeptThisSession >= kMaxCopiesPerSession) {
-        if (gKeptThisSession++ == kMaxCopiesPerSession)
-            tw::log("photo: %d copies kept this session; no more until the next", kMaxCopiesPerSession);
-        return {};
-    }
+namespace {
+// What writing one copy came to: the copy's path (empty when none was kept) and the line
+// that says so. Touches nothing shared and logs nothing, so it may run on a worker.
+struct Copied {
+    std::string path;
+    std::string line;
+};
+
+Copied writeCopy(const std::string& album, const std::string& photo) {
     // The photo as it was written: a regular file, read without blocking.
     const tw::BoundedRead png = tw::readBoundedFile(photo, kMaxPhotoBytes);
-    if (!png.ok()) {
-        tw::log("photo: cannot read %s: %s", photo.c_str(), png.why.c_str());
-        return {};
-    }
+    if (!png.ok()) return {{}, "photo: cannot read " + photo + ": " + png.why};
     std::error_code ec;
     fs::create_directories(album, ec);
-    if (ec) {
-        tw::log("photo: cannot make %s: %s", album.c_str(), ec.message().c_str());
-        return {};
-    }
+    if (ec) return {{}, "photo: cannot make " + album + ": " + ec.message()};
     long long last = 0;
     for (fs::directory_iterator it(album, ec), end; !ec && it != end; it.increment(ec))
         last = std::max(last, copyNumber(it->path()));
-    if (ec) {
-        tw::log("photo: cannot read %s: %s", album.c_str(), ec.message().c_str());
-        return {};
-    }
+    if (ec) return {{}, "photo: cannot read " + album + ": " + ec.message()};
     // The next number after the highest; a name another copy of the game took meanwhile
     // is never written over: the number after it is tried.
     for (int tries = 0; tries < 1000 && last < kMaxCopyNumber; ++tries) {
         const fs::path target = fs::path(album) / (kCopyPrefix + std::to_string(++last) + ".png");
         const tw::WholeFileResult w = tw::writeWholeFile(target.string(), png.data, /*replace=*/false);
         if (w.exists) continue;
-        if (!w.ok) {
-            tw::log("photo: cannot copy %s: %s", photo.c_str(), w.why.c_str());
-            return {};
-        }
-        ++gKeptThisSession;
-        tw::log("photo: kept a copy in %s", target.c_str());
-        return target.string();
+        if (!w.ok) return {{}, "photo: cannot copy " + photo + ": " + w.why};
+        return {target.string(), "photo: kept a copy in " + target.string()};
     }
-    tw::log("photo: no free number for a copy in %s", album.c_str());
-    return {};
+    return {{}, "photo: no free number for a copy in " + album};
+}
+
+// A place in this session's count, taken before the copy is written (main thread).
+bool takePlace() {
+    if (gKeptThisSession >= kMaxCopiesPerSession) {
+        if (gKeptThisSession++ == kMaxCopiesPerSession)
+            tw::log("photo: %d copies kept this session; no more until the next", kMaxCopiesPerSession);
+        return false;
+    }
+    ++gKeptThisSession;
+    return true;
+}
+
+// Says what came of a copy, and gives its place back when none was kept (main thread).
+void settle(const Copied& c) {
+    tw::log("%s", c.line.c_str());
+    if (c.path.empty()) --gKeptThisSession;
+}
+
+// Copies are written here, one after another, off the frame.
+tw::Worker& albumWorker() {
+    static tw::Worker w;
+    return w;
+}
+} // namespace
+
+std::string keepCopy(const std::string& photo) {
+    const std::string album = albumFolder();
+    if (album.empty() || !takePlace()) return {};
+    const Copied c = writeCopy(album, photo);
+    settle(c);
+    return c.path;
+}
+
+void keepCopyInBackground(const std::string& photo, std::function<void(const std::string& copy)> done) {
+    const std::string album = albumFolder();
+    if (album.empty() || !takePlace()) {
+        if (done) done({});
+        return;
+    }
+    albumWorker().post([album, photo, done = std::move(done)]() mutable -> tw::Worker::Answer {
+        Copied c = writeCopy(album, photo);
+        return [c = std::move(c), done = std::move(done)] {
+            settle(c);
+            if (done) done(c.path);
+        };
+    });
 }
 
 void resetSessionCount() { gKeptThisSession = 0; }

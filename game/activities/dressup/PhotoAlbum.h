@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // Where the dress-up photos are kept for the parents: besides the photo in the writable
@@ -29,6 +30,11 @@ std::string albumFolder();
 // whole like the settings. At most kMaxCopiesPerSession a session. Returns the copy's
 // path, or empty (nothing kept, or a failure, logged).
 std::string keepCopy(const std::string& photo);
+// The same without holding up the frame: the copy is read and written on a worker of the
+// album's own (engine/base/Worker.h) and `done` runs on the main thread with what keepCopy
+// would have returned, in a later frame (the next, in a scripted session); at once, with
+// nothing, when no copies are kept.
+void keepCopyInBackground(const std::string& photo, std::function<void(const std::string& copy)> done);
 // Starts the count of this session's copies again (tests).
 void resetSessionCount();
 

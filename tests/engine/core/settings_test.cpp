@@ -16,8 +16,12 @@
 #include <random>
 #include <string>
 
+#include "engine/base/MainQueue.h"
+#include "engine/base/Worker.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/UserDefault.h"
+#include "tests/support/Files.h"
 #include "tests/support/GameTest.h"
 
 using namespace tw;
@@ -55,7 +59,7 @@ TEST_F(Settings, RoundTripAcrossRestart) {
 }
 
 // Writing what a key already holds is traced like every write but changes nothing: the
-// store stays clean and the next frame leaves the file alone. A new type is a change.
+// store stays clean and no save follows. A new type is a change.
 TEST_F(Settings, WritingTheHeldValueChangesNothing) {
     auto* s = UserDefault::getInstance();
     const std::string bytes("caf\xc3", 4);  // not UTF-8: kept as hex in the file
@@ -63,7 +67,7 @@ TEST_F(Settings, WritingTheHeldValueChangesNothing) {
     s->setIntegerForKey("HandPointerPosition", 2);
     s->setStringForKey("feed", bytes);
     s->setIntegerForKey("asInt", 1);
-    frames(1);
+    frames(2);  // saved at the end of the first; the writer's answer comes with the second
     ASSERT_FALSE(s->isDirty());
     const std::string file = dataDir() + "settings.json";
     struct stat before {};
@@ -75,7 +79,7 @@ TEST_F(Settings, WritingTheHeldValueChangesNothing) {
     s->setStringForKey("feed", bytes);
     EXPECT_FALSE(s->isDirty());
     EXPECT_EQ(events("setting").size(), 3u);
-    frames(1);
+    frames(UserDefault::kFramesBetweenSaves + 2);
     struct stat after {};
     ASSERT_EQ(::stat(file.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "the file was rewritten";
@@ -83,25 +87,78 @@ TEST_F(Settings, WritingTheHeldValueChangesNothing) {
     s->setBoolForKey("asInt", true);  // same truth, another type: stored as a bool from now on
     EXPECT_TRUE(s->isDirty());
     s->setIntegerForKey("HandPointerPosition", 3);
-    frames(1);
+    frames(2);
     s->open(file);
     EXPECT_EQ(s->getIntegerForKey("HandPointerPosition"), 3);
     EXPECT_EQ(s->getStringForKey("feed"), bytes);
     EXPECT_TRUE(s->getBoolForKey("asInt"));
 }
 
-// Going to the background ends the frames that would flush: what was written since the
-// last frame is on disk as the loop stops.
+// A child changing something every frame costs one save a second, not thirty, and no
+// frame waits for one. The first change after a quiet second is saved at the end of its
+// own frame, the last of a burst a second after the save before it; the end of the game
+// waits for its save.
+TEST_F(Settings, SavesComeAtMostOnceASecondAndTheEndOfTheGameWaitsForItsOwn) {
+    auto* s = UserDefault::getInstance();
+    const std::string file = dataDir() + "settings.json";
+    auto onDisk = [&] {
+        // What the writer was handed has been written once its answer is queued.
+        EXPECT_TRUE(waitForWorkAnswers(60));
+        auto j = nlohmann::json::parse(twtest::readFile(file), nullptr, false);
+        return j.is_object() && j.contains("HandPointerPosition") ? j["HandPointerPosition"].get<int>() : -1;
+    };
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+
+    s->setIntegerForKey("HandPointerPosition", 0);
+    frames(1);
+    EXPECT_EQ(onDisk(), 0) << "the first change is saved with its frame";
+    ino_t last = inode();
+    int replaced = 0, frameOfLast = 0;
+    for (int f = 1; f <= 90; ++f) {  // three seconds of a setting changed every frame
+        s->setIntegerForKey("HandPointerPosition", f);
+        frames(1);
+        (void)onDisk();
+        if (inode() != last) {
+            last = inode();
+            ++replaced;
+            EXPECT_GE(f - frameOfLast, UserDefault::kFramesBetweenSaves) << "frame " << f;
+            frameOfLast = f;
+        }
+    }
+    EXPECT_EQ(replaced, 3);
+    EXPECT_EQ(onDisk(), 90);
+
+    s->setIntegerForKey("HandPointerPosition", 91);
+    frames(UserDefault::kFramesBetweenSaves - 1);
+    EXPECT_EQ(onDisk(), 90) << "within a second of the last save";
+    frames(1);
+    EXPECT_EQ(onDisk(), 91) << "a second after it";
+
+    s->setIntegerForKey("HandPointerPosition", 92);
+    Application::terminateProcess(0);  // the fixture's terminator keeps the test alive
+    auto j = nlohmann::json::parse(twtest::readFile(file), nullptr, false);
+    EXPECT_EQ(j.value("HandPointerPosition", -1), 92) << "on disk when the game has ended";
+}
+
+// Going to the background ends the frames that would save: what was written since the
+// last save goes to the writer as the loop stops, without waiting for the second to pass,
+// and is on disk once the writer has written it though no frame comes.
 TEST_F(Settings, AWriteJustBeforeTheBackgroundIsOnDisk) {
     auto* s = UserDefault::getInstance();
-    frames(1);
+    s->setIntegerForKey("HandPointerPosition", 1);
+    frames(1);  // a save: the next is a second away
     s->setBoolForKey("soundState", false);
     Director::getInstance()->stopAnimation();
-    EXPECT_FALSE(s->isDirty());
+    ASSERT_TRUE(waitForWorkAnswers(60));
     std::ifstream in(dataDir() + "settings.json");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\"soundState\": false"), std::string::npos) << text;
     Director::getInstance()->startAnimation();
+    frames(1);
+    EXPECT_FALSE(s->isDirty()) << "the writer's answer is taken with the first frame back";
 }
 
 TEST_F(Settings, UnreadableFileIsSetAsideAndDefaultsComeBack) {
@@ -122,17 +179,20 @@ TEST_F(Settings, UnreadableFileIsSetAsideAndDefaultsComeBack) {
     }
 }
 
-// The kill test: a child writes the same counter under ten keys and flushes, over and
-// over, telling the parent after each flush that returned; the parent kills it with
-// SIGKILL at a random moment. Every launch after that must be clean (no file set aside,
-// no fall-back to the backup), show one whole state, and lose no flush that returned.
+// The kill test: a child writes the same counter under ten keys and saves, over and over,
+// telling the parent each time the store has said the save is on disk; the parent kills it
+// with SIGKILL at a random moment, the writer's thread mid-write or not. Every launch after
+// that must be clean (no file set aside, no fall-back to the backup), show one whole state,
+// and lose no save the store had said was on disk. In even rounds that is a flush() that
+// returned true; in odd ones, as the game saves, a save handed to the writer whose answer a
+// later frame took (isDirty() false again).
 // TW_KILL_ROUNDS sets the number of kills (CI: the default; the README's figure: more).
 TEST_F(Settings, SigkillWhileWritingLosesNothingFlushed) {
     const std::string path = dataDir() + "settings.json";
     const char* env = std::getenv("TW_KILL_ROUNDS");
     const int rounds = env ? std::atoi(env) : 200;
     std::mt19937 rng(12345);
-    int acked = 0;  // highest counter a child reported flushed
+    int acked = 0;  // highest counter a child reported on disk
     for (int round = 0; round < rounds; ++round) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -142,11 +202,23 @@ TEST_F(Settings, SigkillWhileWritingLosesNothingFlushed) {
             close(fds[0]);
             auto* s = UserDefault::getInstance();
             s->open(path);
+            const bool asTheGameSaves = round % 2 == 1;
             int base = s->getIntegerForKey("k0", 0);
             for (int i = base + 1;; ++i) {
                 for (int k = 0; k < 10; ++k) s->setIntegerForKey("k" + std::to_string(k), i);
                 s->setStringForKey("pad", std::string(2000 + i % 977, 'x'));
-                if (s->flush() && write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+                bool onDisk = false;
+                if (asTheGameSaves) {
+                    s->saveNow();
+                    while (s->isDirty()) {  // the frames that follow, until one takes the answer
+                        MainQueue::instance().drain();
+                        usleep(50);
+                    }
+                    onDisk = true;
+                } else {
+                    onDisk = s->flush();
+                }
+                if (onDisk && write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
             }
         }
         close(fds[1]);
@@ -168,7 +240,7 @@ TEST_F(Settings, SigkillWhileWritingLosesNothingFlushed) {
         ASSERT_TRUE(s->setAsidePath().empty()) << "round " << round;
         ASSERT_FALSE(s->restoredFromBackup()) << "round " << round;
         int now = s->getIntegerForKey("k0", 0);
-        ASSERT_GE(now, acked) << "round " << round << ": a flush that returned was lost";
+        ASSERT_GE(now, acked) << "round " << round << ": a save said to be on disk was lost";
         for (int k = 1; k < 10; ++k)
             ASSERT_EQ(s->getIntegerForKey("k" + std::to_string(k), -1), now) << "round " << round << " key " << k;
     }
@@ -282,7 +354,7 @@ TEST_F(Settings, AnUnwritableFolderIsLoggedOnceAndRetriedWithABackOff) {
 
     fs::remove(blocked);
     fs::create_directory(blocked);
-    frames(257);  // the longest pause between two tries
+    frames(257);  // the longest pause between two tries, and the frame that takes the answer
     EXPECT_FALSE(s->isDirty());
     EXPECT_EQ(logged("again after"), 1);
     s->open(blocked + "/settings.json");
@@ -305,13 +377,13 @@ TEST_F(Settings, AWriteTheFileCannotTakeIsRefusedAloneAndTheRestIsSaved) {
     EXPECT_EQ(s->getStringForKey("feed"), "the last good feed");
     EXPECT_FALSE(s->hasKey("other"));
     s->setIntegerForKey("HandPointerPosition", 4);
-    frames(1);
+    frames(2);
     EXPECT_FALSE(s->isDirty()) << "saved";
 
     // Room comes back when a value shrinks or goes.
     s->deleteValueForKey("first");
     EXPECT_TRUE(s->setStringForKey("other", controls));
-    frames(1);
+    frames(UserDefault::kFramesBetweenSaves + 1);  // the next save comes a second after the last
     EXPECT_FALSE(s->isDirty());
     EXPECT_LE(fs::file_size(dataDir() + "settings.json"), UserDefault::kMaxFileBytes);
     s->open(dataDir() + "settings.json");

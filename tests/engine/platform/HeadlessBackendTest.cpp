@@ -59,6 +59,8 @@ TEST_F(HeadlessBackendTest, ItsPartsRecordWhatTheSessionAsked) {
     std::optional<bool> captured;
     utils::captureScreen([&](bool ok, const std::string&) { captured = ok; }, "shot.png");
     frames(1);
+    EXPECT_FALSE(captured.has_value()) << "the answer comes with the next frame, as with pixels";
+    frames(1);
     ASSERT_TRUE(captured.has_value());
     EXPECT_FALSE(*captured) << "no pixels, no picture";
     EXPECT_EQ(backend.nullRenderer().framesDrawn(), 1u);

@@ -1,5 +1,7 @@
-// The game's screen capture: the picture is taken after the next frame is drawn, so it
-// shows what the caller changed before asking; headless (no pixels) nothing is written.
+// The game's screen capture: the picture is read back after the next frame is drawn, so it
+// shows what the caller changed before asking, and encoded and written on a worker, whose
+// answer comes with the frame after; headless (no pixels) nothing is written, and the
+// answer comes at the same frame.
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 #include <optional>
 
 #include "engine/base/Trace.h"
+#include "engine/base/Worker.h"
 #include "engine/platform/ScreenCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -27,7 +30,11 @@ struct Result {
     std::string file;
 };
 
-void step() { Director::getInstance()->mainLoop(1.0f / 30); }
+// A frame as a scripted session plays it: the worker's answers queued first.
+void step() {
+    ASSERT_TRUE(waitForWorkAnswers(60));
+    Director::getInstance()->mainLoop(1.0f / 30);
+}
 
 TEST(ScreenCaptureHeadless, CallsBackWithFalseAndWritesNothing) {
     twtest::TempDir dir;
@@ -38,6 +45,8 @@ TEST(ScreenCaptureHeadless, CallsBackWithFalseAndWritesNothing) {
     std::optional<Result> got;
     utils::captureScreen([&](bool ok, const std::string& f) { got = Result{ok, f}; }, "photo.png");
     EXPECT_FALSE(got) << "not before the next frame";
+    step();
+    EXPECT_FALSE(got) << "nor in it";
     step();
     ASSERT_TRUE(got);
     EXPECT_FALSE(got->ok);
@@ -77,7 +86,7 @@ TEST_F(ScreenCaptureTest, PictureShowsTheScreenAsLeftByTheCaller) {
         ++framesUntilCallback;
     }
     ASSERT_TRUE(got);
-    EXPECT_EQ(framesUntilCallback, 1);
+    EXPECT_EQ(framesUntilCallback, 2) << "drawn and read back in the first, answered in the second";
     EXPECT_TRUE(got->ok);
     EXPECT_EQ(got->file, dir / "GalleryImageName.png");
     SDL_Surface* png = IMG_Load(got->file.c_str());
@@ -90,6 +99,7 @@ TEST_F(ScreenCaptureTest, PictureShowsTheScreenAsLeftByTheCaller) {
     got.reset();
     utils::captureScreen([&](bool ok, const std::string& f) { got = Result{ok, f}; }, "GalleryImageName.png");
     step();
+    step();
     ASSERT_TRUE(got && got->ok);
     png = IMG_Load(got->file.c_str());
     ASSERT_NE(png, nullptr);
@@ -99,6 +109,7 @@ TEST_F(ScreenCaptureTest, PictureShowsTheScreenAsLeftByTheCaller) {
     twtest::TempDir elsewhere;
     got.reset();
     utils::captureScreen([&](bool ok, const std::string& f) { got = Result{ok, f}; }, elsewhere / "a.png");
+    step();
     step();
     ASSERT_TRUE(got && got->ok);
     EXPECT_EQ(got->file, elsewhere / "a.png");

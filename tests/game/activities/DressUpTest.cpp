@@ -307,8 +307,13 @@ TEST_F(DressUpPhoto, TheCameraSavesTheScreenWithoutTheControlsAndKeepsACopy) {
 
     openCategory(0);
     clearTrace();
-    // The picture is taken right after the frame that hid the controls has been drawn.
+    // The picture is read back right after the frame that hid the controls has been drawn;
+    // it is encoded and written off the frame, and the controls come back with the answer,
+    // in the next one.
     tap(centre(layer->cameraBtn));
+    EXPECT_FALSE(layer->homeBtn->isVisible()) << "the picture is being written";
+    EXPECT_FALSE(layer->isSceneTouchEnable());
+    frames(1);
     std::vector<bool> gate;
     for (auto& e : events("setting"))
         if (e["key"] == keys::kTouchState) gate.push_back(e["value"].get<bool>());
@@ -373,6 +378,7 @@ TEST_F(DressUpPhoto, AnAlbumThatCannotBeWrittenIsLoggedAndChangesNothingForTheCh
     photos::setPicturesFolder(blocked);
     clearTrace();
     tap(centre(layer->cameraBtn));
+    frames(2);  // the photo's answer, then the album's
     EXPECT_TRUE(fs::exists(dataDir() + dressup::kPhotoFile));
     EXPECT_TRUE(layer->isSceneTouchEnable());
     EXPECT_TRUE(layer->homeBtn->isVisible());

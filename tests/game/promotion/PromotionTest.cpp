@@ -50,11 +50,14 @@ TEST_F(PromotionTest, AHappyRunStoresEveryKeyAndEveryPicture) {
     const std::string banner = bannerFeed(), more = moreFeed(11, 11, 11);
     serveFeeds(banner, more);
     auto* p = Promotion::instance();
+    // Earlier versions kept each feed's whole text as well: it goes with the next feed.
+    store()->setStringForKey(keys::kBannerFeed, banner);
+    store()->setStringForKey(keys::kMoreAppsFeed, more);
 
     p->callForLinks();
     EXPECT_EQ(network::HttpClient::getInstance()->getTimeoutForConnect(), 4);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(text("rulesloadBiggerBannerResponce"), banner);
+    EXPECT_FALSE(store()->hasKey("rulesloadBiggerBannerResponce")) << "what the screens need has keys of its own";
     EXPECT_EQ(text("gameName0"), "Bubble Pup Bath");
     EXPECT_EQ(text("gameName1"), "Bath Time");
     EXPECT_EQ(text("BiggBannerlinkget0"), "https://play.example.test/bubble-pup");
@@ -69,7 +72,7 @@ TEST_F(PromotionTest, AHappyRunStoresEveryKeyAndEveryPicture) {
 
     p->callforMoreApps();
     ASSERT_TRUE(settle());
-    EXPECT_EQ(text("rulesloadMoreAppResponce"), more);
+    EXPECT_FALSE(store()->hasKey("rulesloadMoreAppResponce"));
     for (int i = 0; i < 11; ++i) {
         const std::string n = std::to_string(i);
         SCOPED_TRACE(n);
@@ -185,18 +188,25 @@ TEST_F(PromotionTest, FeedValuesAreKeptWithoutControlCharactersAndBounded) {
     EXPECT_EQ(text("moregamelinkget0"), "https://play.example.test/ball");
     EXPECT_EQ(text("moregameName1"), std::string(256, 'N'));
     EXPECT_EQ(text("moregamelinkget1"), "") << "a link is whole or not at all";
-    EXPECT_EQ(text("rulesloadMoreAppResponce").find('\x01'), std::string::npos);
     EXPECT_EQ(downloads(), 1);
 
-    // A feed cut to 16 KiB is read as far as it was kept.
-    std::string longer = "<apps>";
-    for (int i = 0; i < 2000; ++i) longer += "<name>G" + std::to_string(i) + "</name><link>L</link><image>I</image>";
-    serveFeeds(bannerFeed(), longer + "</apps>");
-    store()->setBoolForKey(keys::kMoreAppsDone, false);
-    Promotion::instance()->callforMoreApps();
-    ASSERT_TRUE(settle());
-    EXPECT_EQ(text("rulesloadMoreAppResponce").size(), 16u * 1024);
-    EXPECT_EQ(text("moregameName10"), "G10");
+    // A feed is read only as far as its first 16 KiB: a picture named past them is not
+    // there, and the feed is not taken.
+    auto feed = [&](bool pictureFirst) {
+        const std::string picture = "<image>" + url("/img/tile0.png") + "</image>";
+        std::string apps = "<apps>" + std::string(pictureFirst ? picture : "");
+        for (int i = 0; i < 11; ++i) apps += "<name>G" + std::to_string(i) + "</name><link>L</link>";
+        return apps + "<filler>" + std::string(16 * 1024, 'f') + "</filler>" + (pictureFirst ? "" : picture) + "</apps>";
+    };
+    for (bool pictureFirst : {false, true}) {
+        SCOPED_TRACE(pictureFirst ? "picture first" : "picture last");
+        serveFeeds(bannerFeed(), feed(pictureFirst));
+        store()->setBoolForKey(keys::kMoreAppsDone, false);
+        Promotion::instance()->callforMoreApps();
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(text("moregameName10"), pictureFirst ? "G10" : "<unset>");
+        EXPECT_EQ(text("moregameName0"), pictureFirst ? "G0" : "Ball Pup\n");
+    }
 }
 
 // A picture is looked at whole before it takes the place of the last one: a cut-off PNG
@@ -350,13 +360,15 @@ TEST_F(PromotionTest, OnlyWebAddressesAreFetched) {
     EXPECT_EQ(text("ImagePathmoregameName4.jpg"), file("moregameName4.jpg"));
 }
 
-TEST_F(PromotionTest, AFeedLackingAListStoresItsTextOnly) {
+TEST_F(PromotionTest, AFeedLackingAListStoresNothing) {
     serveFeeds("<name>A</name><name>B</name><portrait>p</portrait><link>l</link>", moreFeed(11, 11, 0));
+    store()->setStringForKey(keys::kBannerFeed, "NULL");  // a failed picture of the run before
     auto* p = Promotion::instance();
     p->callForLinks();
     p->callforMoreApps();
     ASSERT_TRUE(settle());
-    EXPECT_EQ(text("rulesloadBiggerBannerResponce"), "<name>A</name><name>B</name><portrait>p</portrait><link>l</link>");
+    EXPECT_FALSE(store()->hasKey("rulesloadBiggerBannerResponce")) << "the answer was usable";
+    EXPECT_FALSE(store()->hasKey("rulesloadMoreAppResponce"));
     EXPECT_FALSE(store()->hasKey("gameName0"));
     EXPECT_FALSE(store()->hasKey("moregameName0"));
     EXPECT_EQ(downloads(), 0);
