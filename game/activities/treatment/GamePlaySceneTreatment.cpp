@@ -40,8 +40,8 @@ void GamePlaySceneTreatment::setUpActivity() {
     dogsTimeline = pose("dogs", "Level3Dogs.csb");
     dog1Timeline = pose("dogs/dog1", "Level3_Dog1.csb");
     dog2Timeline = pose("dogs/dog2", "Level3_Dog2.csb");
-    for (Timeline* dog : {dog1Timeline, dog2Timeline})
-        if (dog) dog->play("ani1", true);
+    for (Timeline* puppy : {dog1Timeline, dog2Timeline})
+        if (puppy) puppy->play("ani1", true);
     boardTimeline = pose("working", "Level3_Working.csb");
 
     if (Node* hand = machine.require("handP")) hand->setLocalZOrder(1);

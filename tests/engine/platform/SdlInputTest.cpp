@@ -39,22 +39,22 @@ protected:
         OffscreenTest::SetUp();
         if (HasFatalFailure()) return;
         InputRouter::instance().reset();
-        auto* touches = EventListenerTouchAllAtOnce::create();
+        auto* fingers = EventListenerTouchAllAtOnce::create();
         auto record = [this](const char* phase) {
             return [this, phase](const std::vector<Touch*>& ts, Event*) {
-                for (Touch* t : ts) this->touches.push_back({phase, t->getID(), t->getLocation()});
+                for (Touch* t : ts) touches.push_back({phase, t->getID(), t->getLocation()});
             };
         };
-        touches->onTouchesBegan = record("began");
-        touches->onTouchesMoved = record("moved");
-        touches->onTouchesEnded = record("ended");
-        touches->onTouchesCancelled = record("cancelled");
-        auto* keys = EventListenerKeyboard::create();
-        keys->onKeyPressed = [this](KeyCode k, Event*) { this->keys.push_back({true, static_cast<int>(k)}); };
-        keys->onKeyReleased = [this](KeyCode k, Event*) { this->keys.push_back({false, static_cast<int>(k)}); };
+        fingers->onTouchesBegan = record("began");
+        fingers->onTouchesMoved = record("moved");
+        fingers->onTouchesEnded = record("ended");
+        fingers->onTouchesCancelled = record("cancelled");
+        auto* keyboard = EventListenerKeyboard::create();
+        keyboard->onKeyPressed = [this](KeyCode k, Event*) { keys.push_back({true, static_cast<int>(k)}); };
+        keyboard->onKeyReleased = [this](KeyCode k, Event*) { keys.push_back({false, static_cast<int>(k)}); };
         auto* d = Director::getInstance()->getEventDispatcher();
-        d->addEventListenerWithFixedPriority(touches, 1);
-        d->addEventListenerWithFixedPriority(keys, 1);
+        d->addEventListenerWithFixedPriority(fingers, 1);
+        d->addEventListenerWithFixedPriority(keyboard, 1);
     }
     void TearDown() override {
         Director::getInstance()->setOpenGLView(nullptr);

@@ -413,6 +413,6 @@ TEST_P(SdlRendererTest, AFrameThatChangesNothingPresentsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SdlRendererTest, ::testing::Values(nullptr, "software"),
-                         [](const auto& info) { return std::string(info.param ? info.param : "preferred"); });
+                         [](const auto& test) { return std::string(test.param ? test.param : "preferred"); });
 
 } // namespace

@@ -285,6 +285,6 @@ TEST_P(ActivityFrame, OneTouchPressesOneButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Activities, ActivityFrame, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Row>& test) { return std::string(test.param.name); });
 
 } // namespace

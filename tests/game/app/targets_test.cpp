@@ -147,6 +147,6 @@ INSTANTIATE_TEST_SUITE_P(
                {"rect"}},
         Screen{"DressUpPanel", scenes::dressUp, {"cross", "wait 2", "mainGrid/btn1"},
                {"grid/up", "grid/down", "grid/thumb0", "grid/thumb1", "grid/thumb2"}, {}}),
-    [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Screen>& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -106,7 +106,7 @@ TEST_P(MainMenuOkTest, ButtonsWakeOneSecondAfterOkAndTheBannerNeverReturns) {
 
 INSTANTIATE_TEST_SUITE_P(Buttons, MainMenuOkTest,
                          ::testing::Values(OkCase{"privacybtn", "privacyNotice"}, OkCase{"moreFun", "moreAppsLayer"}),
-                         [](const auto& info) { return std::string(info.param.button); });
+                         [](const auto& test) { return std::string(test.param.button); });
 
 // The notice opens from the banner on a first start and from the privacy button later.
 struct NoticeCase {
@@ -159,7 +159,7 @@ TEST_P(MainMenuNoticeTest, NoticeShowsThePageAndClosingHandsTheButtonsBackWithin
 
 INSTANTIATE_TEST_SUITE_P(Entry, MainMenuNoticeTest,
                          ::testing::Values(NoticeCase{"Banner", true}, NoticeCase{"PrivacyButton", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MainMenuTest, MoreFunOpensTheMoreAppsScreenAndClosingHandsTheButtonsBack) {
     open(true);
@@ -209,7 +209,7 @@ TEST_P(MainMenuPlayTest, PlayTakesNoFurtherTapAndTheSelectionFollowsAfterOneAndA
 }
 
 INSTANTIATE_TEST_SUITE_P(Banner, MainMenuPlayTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "BannerDealtWith" : "BannerUp"; });
+                         [](const auto& test) { return test.param ? "BannerDealtWith" : "BannerUp"; });
 
 TEST_F(MainMenuTest, TitleGreetsOnceForTwoTapsWithinTwoSeconds) {
     open(true);
@@ -268,7 +268,7 @@ TEST_P(MainMenuRateUsTest, AnswerClosesThePopup) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, MainMenuRateUsTest,
                          ::testing::Values(AnswerCase{"yes", true}, AnswerCase{"no", false}),
-                         [](const auto& info) { return std::string(info.param.button); });
+                         [](const auto& test) { return std::string(test.param.button); });
 
 // The card takes every touch while it is up: the heart beside it, the play button and the
 // gift under or beside it, its stars and its blank middle do nothing; only an answer acts.
@@ -323,8 +323,8 @@ TEST_P(MainMenuSoundTest, SoundButtonFollowsTheGateNotTheBusyFlag) {
 INSTANTIATE_TEST_SUITE_P(States, MainMenuSoundTest,
                          ::testing::Values(SoundCase{false, true}, SoundCase{true, true}, SoundCase{false, false},
                                            SoundCase{true, false}),
-                         [](const auto& info) {
-                             return std::string(info.param.busy ? "Busy" : "Idle") + (info.param.gate ? "GateOpen" : "GateShut");
+                         [](const auto& test) {
+                             return std::string(test.param.busy ? "Busy" : "Idle") + (test.param.gate ? "GateOpen" : "GateShut");
                          });
 
 TEST_F(MainMenuTest, EnteringStartsTheMusicAndTheIntro) {

@@ -117,6 +117,6 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"NotDownloaded", false, "https://play.example.test/app", false, false},
                       LinkCase{"NoLink", true, "", false, false},
                       LinkCase{"UnderTheExitDialog", true, "https://play.example.test/app", true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ExitMenuToggleTest,
                                            ToggleCase{Host::MainMenu, 7, "MainMenuBackspace"},
                                            ToggleCase{Host::Activity, 6, "ActivityBack"},
                                            ToggleCase{Host::Activity, 7, "ActivityBackspace"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ExitMenuTest, OtherKeysLeaveTheDialogAlone) {
     open(Host::Activity);

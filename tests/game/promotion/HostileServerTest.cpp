@@ -153,6 +153,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"FiftyMiB", Answer::FiftyMiB}, Case{"OneBytePerSecond", Answer::OneBytePerSecond},
                       Case{"RedirectToFile", Answer::RedirectToFile}, Case{"NotAPicture", Answer::NotAPicture},
                       Case{"ConnectionReset", Answer::ConnectionReset}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
