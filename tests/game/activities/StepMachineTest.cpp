@@ -372,6 +372,27 @@ TEST_F(StepMachineTest, CelebrateStepPlaysOneOfNineClipsAtRandom) {
     EXPECT_EQ(effects().size(), 1u);
 }
 
+// What the child may do at any moment: each offered step, what to touch and where a drag
+// must go; a held item, or a node that cannot be seen, is not waiting.
+TEST_F(StepMachineTest, WaitingNamesWhatToTouchAndWhereItGoes) {
+    enter();
+    room->machine.withdraw(Set::Tool, 0);
+    EXPECT_TRUE(room->machine.waiting().empty());
+    room->machine.offer(Set::Tool, 0);
+    room->machine.offer(Set::Tool, 2);
+    room->machine.offer(Set::Sub, 0);  // its panel is hidden
+    auto names = [this] {
+        std::vector<std::string> out;
+        for (const StepMachine::Waiting& w : room->machine.waiting())
+            out.push_back(w.touch->getName() + ">" + (w.target ? w.target->getName() : "-"));
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"select1>-", "cup>bowl"}));
+    down({300, 150});
+    EXPECT_EQ(names(), (std::vector<std::string>{"select1>-"})) << "the cup is in the hand";
+    up({300, 150});
+}
+
 // bind() checks the whole table before anything plays: a name the scene file lacks, or a
 // table that could never play as written, is an asset problem that names the file and what
 // is wrong; outside strict mode the machine carries on and the step is simply inert.
