@@ -330,7 +330,6 @@ void ActivityScene::sound(const char* file, bool looped) { playEffect(file, loop
 void ActivityScene::stopSounds() { stopAllEffect(); }
 void ActivityScene::openGate() { enableSceneTouch(); }
 void ActivityScene::closeGate() { disableSceneTouch(); }
-Vec2 ActivityScene::hintAt() const { return handHint->getPosition(); }
 void ActivityScene::moveHint(Vec2 at) { handHint->setPosition(at); }
 void ActivityScene::showHint(bool shown) { handHint->setVisible(shown); }
 void ActivityScene::burst() { bigBurst->resetSystem(); }

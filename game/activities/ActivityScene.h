@@ -171,7 +171,6 @@ private:
     void stopSounds() override;
     void openGate() override;
     void closeGate() override;
-    tw::Vec2 hintAt() const override;
     void moveHint(tw::Vec2 at) override;
     void showHint(bool shown) override;
     void burst() override;

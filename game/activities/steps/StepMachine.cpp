@@ -296,12 +296,12 @@ void StepMachine::follow(const Step& step, Vec2 p) {
     if (p.distance(pressedAt_) > kTapSlop) travelled_ = true;
     if (!nodeops::meets(it, node(step.target))) return;
     if (step.rub)
-        rub(step, it, from, wasOver, p);
+        rub(step, from, wasOver, p);
     else
         drop(step);  // with the finger still down: lifting it later returns nothing
 }
 
-void StepMachine::rub(const Step& step, Node*, Vec2 from, bool wasOver, Vec2 p) {
+void StepMachine::rub(const Step& step, Vec2 from, bool wasOver, Vec2 p) {
     const Rub& r = *step.rub;
     Node* bar = node(r.bar);
     Node* inner = node(r.inner);

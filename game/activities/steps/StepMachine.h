@@ -146,7 +146,7 @@ private:
     void startTap(const Step& step);
     void pick(const Step& step, tw::Vec2 p, const tw::Touch* touch);
     void follow(const Step& step, tw::Vec2 p);
-    void rub(const Step& step, tw::Node* item, tw::Vec2 from, bool wasOver, tw::Vec2 p);
+    void rub(const Step& step, tw::Vec2 from, bool wasOver, tw::Vec2 p);
     void drop(const Step& step);
     void finishRub(const Step& step);
     void release(const Step& step);

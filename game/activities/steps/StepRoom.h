@@ -18,7 +18,6 @@ public:
     virtual void stopSounds() = 0;
     virtual void openGate() = 0;
     virtual void closeGate() = 0;
-    virtual tw::Vec2 hintAt() const = 0;
     virtual void moveHint(tw::Vec2 at) = 0;
     virtual void showHint(bool shown) = 0;
     // The big burst again where it stands.

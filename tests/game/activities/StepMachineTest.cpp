@@ -131,7 +131,6 @@ public:
     void stopSounds() override {}
     void openGate() override {}
     void closeGate() override {}
-    Vec2 hintAt() const override { return {}; }
     void moveHint(Vec2) override {}
     void showHint(bool) override {}
     void burst() override {}
