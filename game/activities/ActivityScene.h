@@ -1,4 +1,6 @@
 #pragma once
+#include <new>
+
 #include "engine/base/Geometry.h"
 #include "game/activities/PromoLayer.h"
 #include "game/activities/Rooms.h"
