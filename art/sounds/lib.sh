@@ -1,17 +1,17 @@
 # Shared building blocks for every sound recipe under art/sounds/ (sourced, not run).
 # Expects HERE, ASSETS and TMP to be set by the recipe that sources it.
 RATE=22050
+LOUDNESS="$HERE/../../tools/loudness"
 # -R: repeatable noise and dither, so a rebuild gives the same bytes.
 SOX=(sox -R -q -V1)
 
 # ---------------------------------------------------------------- building blocks
 
-# encode IN.wav OUT.mp3 [kbps]: normalise to -1 dBFS and encode mono CBR.
+# encode IN.wav OUT.mp3 [kbps]: level to the clip's loudness band (art/sounds/bands.txt,
+# looked up by OUT's path under assets/) and encode mono CBR.
 encode() {
     local in="$1" out="$2" kbps="${3:-64}"
-    mkdir -p "$(dirname "$out")"
-    "${SOX[@]}" "$in" -r "$RATE" -c 1 "$TMP/enc.wav" gain -n -1
-    lame --quiet --noreplaygain -m m -b "$kbps" --resample 22.05 "$TMP/enc.wav" "$out"
+    "$LOUDNESS" encode "$in" "$out" "${out#"$ASSETS"/}" "$kbps"
 }
 
 # voice OUT.wav "text": a warm, natural voice (festival's HTS voice), a little brighter,
