@@ -104,6 +104,22 @@ EFFECTS = {
         "blendFuncDestination": GL_ONE,
         "textureFileName": "sparkle.png",
     },
+    # The tap sparkle of the screens with nothing to do (splash, loading, exit dialog,
+    # privacy notice, parents' gate): the twinkle above, painted rather than glowing, in
+    # orange and gold, so it also reads on the white page and the cream card.
+    "softSpark": {
+        "maxParticles": 30, "duration": 0.15,
+        "angle": 90.0, "angleVariance": 180.0,
+        "speed": 110.0, "speedVariance": 40.0,
+        "particleLifespan": 0.5, "particleLifespanVariance": 0.15,
+        "startParticleSize": 28.0, "startParticleSizeVariance": 8.0,
+        "finishParticleSize": 6.0, "finishParticleSizeVariance": 2.0,
+        "startColorRed": 1.0, "startColorGreen": 0.62, "startColorBlue": 0.11,
+        "startColorVarianceGreen": 0.2, "startColorVarianceBlue": 0.1,
+        "finishColorRed": 1.0, "finishColorGreen": 0.85, "finishColorBlue": 0.24, "finishColorAlpha": 0.0,
+        "rotationStartVariance": 45.0, "rotationEndVariance": 90.0,
+        "textureFileName": "sparkle.png",
+    },
     # Dress-up: a ring of glittering sparkles that swirls outwards.
     "dressExp": {
         "maxParticles": 200, "duration": 0.4,
