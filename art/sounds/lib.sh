@@ -8,10 +8,26 @@ SOX=(sox -R -q -V1)
 # ---------------------------------------------------------------- building blocks
 
 # encode IN.wav OUT.mp3 [kbps]: level to the clip's loudness band (art/sounds/bands.txt,
-# looked up by OUT's path under assets/) and encode mono CBR.
+# looked up by OUT's path under assets/) and encode mono CBR. The levelling runs beside the
+# recipes that follow, six at a time, on a copy of IN (recipes reuse their temporary
+# names); encodes_done waits for all of them and fails if one did.
+ENCODES=()
 encode() {
-    local in="$1" out="$2" kbps="${3:-64}"
-    "$LOUDNESS" encode "$in" "$out" "${out#"$ASSETS"/}" "$kbps"
+    local in="$1" out="$2" kbps="${3:-64}" own
+    own="$(mktemp "$TMP/encode.XXXXXX")"
+    cp "$in" "$own.wav"
+    "$LOUDNESS" encode "$own.wav" "$out" "${out#"$ASSETS"/}" "$kbps" &
+    ENCODES+=($!)
+    if [ ${#ENCODES[@]} -ge 6 ]; then
+        wait "${ENCODES[0]}"
+        ENCODES=("${ENCODES[@]:1}")
+    fi
+}
+
+encodes_done() {
+    local pid
+    for pid in "${ENCODES[@]}"; do wait "$pid"; done
+    ENCODES=()
 }
 
 # voice OUT.wav "text": a warm, natural voice (festival's HTS voice), a little brighter,

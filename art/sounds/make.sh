@@ -177,5 +177,6 @@ for part in "$HERE"/parts/*.sh; do
     # shellcheck disable=SC1090
     source "$part"
 done
+encodes_done
 "$LOUDNESS" voices "$ASSETS" > "$ASSETS/sounds/voices.json"
 echo "sounds written under $ASSETS"
