@@ -23,6 +23,7 @@
 #include "engine/storage/TextureCache.h"
 #include "engine/storage/UserDefault.h"
 #include "game/activities/dressup/GamePlaySceneDressUp.h"
+#include "game/app/SceneFactory.h"
 
 using namespace tw;
 
@@ -47,7 +48,7 @@ GamePlaySceneDressUp* enterRoom(const std::string& dataDir) {
     files->setWritablePath(dataDir);
     UserDefault::getInstance()->open("");
     auto* d = Director::getInstance();
-    d->runWithScene(GamePlaySceneDressUp::createScene());
+    d->runWithScene(scenes::dressUp());
     // The loading overlay takes every touch for its first 2.2 s; then the cross closes the banner.
     for (int i = 0; i < 70; ++i) frame();
     tapNode("cross");

@@ -73,7 +73,7 @@ void BM_SpaRubbingFrame(benchmark::State& s) {
         ++move;
         if (spa->progressInner->getScaleX() > 0.9f) spa->progressInner->setScaleX(0);
         d->mainLoop(1.0f / 30);
-        emitting = spa->toolHeld[0] && spa->dropPart->isActive() && spa->bubble->isActive();
+        emitting = spa->machine.held(steps::Set::Tool, 0) && spa->dropPart->isActive() && spa->bubble->isActive();
     });
     s.counters["emitting"] = double(emitting);
     if (!emitting) s.SkipWithError("the shampoo was not rubbed");
@@ -101,7 +101,7 @@ void BM_EatingFrame(benchmark::State& s) {
     frames(1);
     InputRouter::instance().touchUp(1, centre("bowlUpper"));
     frames(370);
-    if (!kitchen->toolEnabled[2]) s.SkipWithError("the meal did not reach the shelf");
+    if (!kitchen->machine.enabled(steps::Set::Tool, 2)) s.SkipWithError("the meal did not reach the shelf");
     measureFrames(s);
 }
 BENCHMARK(BM_EatingFrame)->Unit(benchmark::kMicrosecond);
@@ -112,10 +112,10 @@ void BM_TreatmentFrame(benchmark::State& s) {
     benchscreens::openIdle(scenes::treatment);
     auto* d = Director::getInstance();
     auto* room = dynamic_cast<GamePlaySceneTreatment*>(d->getRunningScene()->getChildren().front());
-    for (const steps::Step& step : treatment::table())
+    for (const steps::Step& step : treatment::table().steps)
         if (step.set == steps::Set::Tool && step.slot == 9) room->machine.run(step.script, room);
     for (int i = 0; i < 250; ++i) d->mainLoop(1.0f / 30);
-    if (!room->boneEnabled[0]) s.SkipWithError("the bone board did not open");
+    if (!room->boneEnabled(0)) s.SkipWithError("the bone board did not open");
     measureFrames(s);
 }
 BENCHMARK(BM_TreatmentFrame)->Unit(benchmark::kMicrosecond);

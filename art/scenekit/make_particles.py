@@ -73,6 +73,22 @@ def falling_drops(count, spread, speed, gravity, life, size, start, end):
     }
 
 
+# Small twinkle under the finger; glows (additive) so it reads on any background.
+TINY = {
+    "maxParticles": 40, "duration": 0.15,
+    "angle": 90.0, "angleVariance": 180.0,
+    "speed": 120.0, "speedVariance": 50.0,
+    "particleLifespan": 0.45, "particleLifespanVariance": 0.15,
+    "startParticleSize": 26.0, "startParticleSizeVariance": 8.0,
+    "finishParticleSize": 4.0, "finishParticleSizeVariance": 2.0,
+    "startColorRed": 1.0, "startColorGreen": 0.92, "startColorBlue": 0.55,
+    "startColorVarianceGreen": 0.08, "startColorVarianceBlue": 0.3,
+    "finishColorRed": 1.0, "finishColorGreen": 1.0, "finishColorBlue": 1.0, "finishColorAlpha": 0.0,
+    "rotationStartVariance": 45.0, "rotationEndVariance": 90.0,
+    "blendFuncDestination": GL_ONE,
+    "textureFileName": "sparkle.png",
+}
+
 EFFECTS = {
     # A step is done: a short, wide fountain of stars that falls back down.
     "explosion11": dict(PARTY, **{
@@ -89,21 +105,18 @@ EFFECTS = {
         "rotationEnd": 0.0, "rotationEndVariance": 360.0,
         "textureFileName": "star.png",
     }),
-    # Small twinkle under the finger; glows (additive) so it reads on any background.
-    "tinyExp": {
-        "maxParticles": 40, "duration": 0.15,
-        "angle": 90.0, "angleVariance": 180.0,
-        "speed": 120.0, "speedVariance": 50.0,
-        "particleLifespan": 0.45, "particleLifespanVariance": 0.15,
-        "startParticleSize": 26.0, "startParticleSizeVariance": 8.0,
-        "finishParticleSize": 4.0, "finishParticleSizeVariance": 2.0,
-        "startColorRed": 1.0, "startColorGreen": 0.92, "startColorBlue": 0.55,
-        "startColorVarianceGreen": 0.08, "startColorVarianceBlue": 0.3,
-        "finishColorRed": 1.0, "finishColorGreen": 1.0, "finishColorBlue": 1.0, "finishColorAlpha": 0.0,
-        "rotationStartVariance": 45.0, "rotationEndVariance": 90.0,
-        "blendFuncDestination": GL_ONE,
-        "textureFileName": "sparkle.png",
-    },
+    "tinyExp": TINY,
+    # The tap sparkle of the screens with nothing to do (splash, loading, exit dialog,
+    # privacy notice, parents' gate): the twinkle above, painted rather than glowing, in
+    # orange and gold, so it also reads on the white page and the cream card.
+    "softSpark": dict(TINY, **{
+        "maxParticles": 30, "speed": 110.0, "speedVariance": 40.0,
+        "particleLifespan": 0.5, "startParticleSize": 28.0, "finishParticleSize": 6.0,
+        "startColorRed": 1.0, "startColorGreen": 0.62, "startColorBlue": 0.11,
+        "startColorVarianceGreen": 0.2, "startColorVarianceBlue": 0.1,
+        "finishColorRed": 1.0, "finishColorGreen": 0.85, "finishColorBlue": 0.24,
+        "blendFuncDestination": GL_ONE_MINUS_SRC_ALPHA,
+    }),
     # Dress-up: a ring of glittering sparkles that swirls outwards.
     "dressExp": {
         "maxParticles": 200, "duration": 0.4,

@@ -1,17 +1,33 @@
 # Shared building blocks for every sound recipe under art/sounds/ (sourced, not run).
 # Expects HERE, ASSETS and TMP to be set by the recipe that sources it.
 RATE=22050
+LOUDNESS="$HERE/../../tools/loudness"
 # -R: repeatable noise and dither, so a rebuild gives the same bytes.
 SOX=(sox -R -q -V1)
 
 # ---------------------------------------------------------------- building blocks
 
-# encode IN.wav OUT.mp3 [kbps]: normalise to -1 dBFS and encode mono CBR.
+# encode IN.wav OUT.mp3 [kbps]: level to the clip's loudness band (art/sounds/bands.txt,
+# looked up by OUT's path under assets/) and encode mono CBR. The levelling runs beside the
+# recipes that follow, six at a time, on a copy of IN (recipes reuse their temporary
+# names); encodes_done waits for all of them and fails if one did.
+ENCODES=()
 encode() {
-    local in="$1" out="$2" kbps="${3:-64}"
-    mkdir -p "$(dirname "$out")"
-    "${SOX[@]}" "$in" -r "$RATE" -c 1 "$TMP/enc.wav" gain -n -1
-    lame --quiet --noreplaygain -m m -b "$kbps" --resample 22.05 "$TMP/enc.wav" "$out"
+    local in="$1" out="$2" kbps="${3:-64}" own
+    own="$(mktemp "$TMP/encode.XXXXXX")"
+    cp "$in" "$own.wav"
+    "$LOUDNESS" encode "$own.wav" "$out" "${out#"$ASSETS"/}" "$kbps" &
+    ENCODES+=($!)
+    if [ ${#ENCODES[@]} -ge 6 ]; then
+        wait "${ENCODES[0]}"
+        ENCODES=("${ENCODES[@]:1}")
+    fi
+}
+
+encodes_done() {
+    local pid
+    for pid in "${ENCODES[@]}"; do wait "$pid"; done
+    ENCODES=()
 }
 
 # voice OUT.wav "text": a warm, natural voice (festival's HTS voice), a little brighter,

@@ -3,7 +3,9 @@
 # festival for the voices; lame for mp3. This file makes the menus', selection's and
 # popups' sounds, then runs each activity's recipe in art/sounds/parts/ (one file each,
 # sourced here so they share the building blocks of lib.sh).
-# Everything is mono 22050 Hz, normalised a little below full scale so nothing clips.
+# Everything is mono 22050 Hz, levelled to its loudness band (bands.txt, tools/loudness),
+# with peaks under -1 dBFS. Last, sounds/voices.json lists the voice clips and their lengths:
+# the game ducks the music while one plays.
 #   art/sounds/make.sh            (writes into assets/)
 set -euo pipefail
 
@@ -113,6 +115,14 @@ fanfare() {   # completion: brassy "ta-ta-ta-taaa" over a chord
     encode "$TMP/fan.wav" "$ASSETS/sounds/completion.mp3"
 }
 
+sparkle() {   # the answer to a tap on a quiet screen: two tiny glassy twinkles, far off
+    bell "$TMP/sp1.wav" 0.35 E7
+    bell "$TMP/sp2.wav" 0.35 B7
+    "${SOX[@]}" "$TMP/sp2.wav" "$TMP/sp2p.wav" pad 0.07 0
+    "${SOX[@]}" -m -v 0.5 "$TMP/sp1.wav" -v 0.35 "$TMP/sp2p.wav" "$TMP/sp.wav" lowpass 7000 reverb 35 pad 0 0.05
+    encode "$TMP/sp.wav" "$ASSETS/sounds/sparkle.mp3"
+}
+
 shutter() {   # camera: two soft mechanical clicks
     "${SOX[@]}" -n -r "$RATE" -c 1 "$TMP/c1.wav" synth 0.05 noise bandpass 2500 1500 fade q 0.001 0.05 0.04
     "${SOX[@]}" -n -r "$RATE" -c 1 "$TMP/c2.wav" synth 0.07 noise bandpass 1800 1200 fade q 0.001 0.07 0.06
@@ -159,6 +169,7 @@ pop
 twinkle
 jingle
 fanfare
+sparkle
 shutter
 greetings
 for part in "$HERE"/parts/*.sh; do
@@ -166,4 +177,6 @@ for part in "$HERE"/parts/*.sh; do
     # shellcheck disable=SC1090
     source "$part"
 done
+encodes_done
+"$LOUDNESS" voices "$ASSETS" > "$ASSETS/sounds/voices.json"
 echo "sounds written under $ASSETS"

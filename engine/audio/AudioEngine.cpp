@@ -3,6 +3,8 @@
 #include "engine/audio/NullAudio.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/base/AssetCheck.h"
 #include "engine/base/Trace.h"
@@ -44,6 +46,48 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
     backend_->setBackgroundMusicVolume(outputMusicVolume());
 }
 
+float AudioEngine::outputMusicVolume() const {
+    if (!musicOn_) return 0.0f;
+    const float duck = duckDb_ < 0 ? std::pow(10.0f, duckDb_ / 20.0f) : 1.0f;
+    return musicVolume_ * mixVolume_ * duck;
+}
+
+void AudioEngine::setDuck(float db) {
+    db = std::clamp(db, kDuckDb, 0.0f);
+    if (db == duckDb_) return;
+    if (db == kDuckDb || db == 0.0f) Trace::instance().emit("duck", {{"db", db}});
+    duckDb_ = db;
+    backend_->setBackgroundMusicVolume(outputMusicVolume());
+}
+
+void AudioEngine::setVoices(const VoiceLengths& lengths) {
+    voices_.clear();
+    for (const auto& [name, seconds] : lengths) {
+        std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+        if (!path.empty()) voices_[path] = seconds;
+    }
+}
+
+void AudioEngine::loadVoices(const std::string& file) {
+    voices_.clear();
+    const std::string text = FileUtils::getInstance()->getStringFromFile(file);
+    auto lengths = text.empty() ? std::nullopt : parseVoiceList(text);
+    if (!lengths) return assets::problem("voice list \"" + file + "\" is missing or unreadable: the music will not duck");
+    setVoices(*lengths);
+}
+
+void AudioEngine::update(float dt) {
+    if (voiceLeft_ > 0) {
+        voiceLeft_ -= dt;
+        // The frame the voice ends on still hears the duck whole; the return starts after it.
+        if (voiceLeft_ <= 1e-4f) voiceLeft_ = 0;
+        return;
+    }
+    if (duckDb_ >= 0) return;
+    const float next = duckDb_ - kDuckDb * dt / kDuckReturn;
+    setDuck(next > -1e-3f ? 0.0f : next);  // the last step lands on 0, whatever the rounding
+}
+
 void AudioEngine::setMix(float volume, bool music, bool effects) {
     mixVolume_ = std::clamp(volume, 0.0f, 1.0f);
     musicOn_ = music;
@@ -56,11 +100,16 @@ int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, flo
     Trace::instance().emit("effect", {{"file", file}, {"loop", loop}});
     std::string path = resolve(file);
     if (path.empty() || !effectsOn_ || mixVolume_ <= 0) return -1;
+    if (auto voice = voices_.find(path); voice != voices_.end()) {
+        voiceLeft_ = loop ? std::numeric_limits<float>::infinity() : std::max(voiceLeft_, voice->second);
+        setDuck(kDuckDb);
+    }
     return backend_->playEffect(path, loop, pitch, pan, gain * mixVolume_);
 }
 
 void AudioEngine::stopAllEffects() {
     Trace::instance().emit("stop-effects");
+    voiceLeft_ = 0;  // the music comes back from the next frame on
     backend_->stopAllEffects();
 }
 
@@ -77,6 +126,9 @@ void AudioEngine::reset() {
     musicVolume_ = 1.0f;
     mixVolume_ = 1.0f;
     musicOn_ = effectsOn_ = true;
+    voices_.clear();
+    voiceLeft_ = 0;
+    duckDb_ = 0;
 }
 
 } // namespace tw

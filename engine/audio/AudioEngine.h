@@ -1,6 +1,9 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_map>
+
+#include "engine/audio/VoiceList.h"
 
 namespace tw {
 
@@ -19,6 +22,13 @@ public:
 
 // The game's one audio engine: background music with volume, and effects. Names are
 // resolved through the search paths; each request is reported to the trace as asked.
+//
+// While a voice plays the music ducks: it drops by kDuckDb at once when the voice starts,
+// holds there until the voice's length has passed (the last voice's, when they overlap, or
+// until the effects are stopped), then comes back over kDuckReturn seconds. The duck runs
+// on the game clock (update(), once a frame), so it pauses with the game, and it only
+// scales what the mix already gives the music. The trace gets "duck" with "db" -8 as the
+// music goes down and 0 once it is all the way back.
 class AudioEngine {
 public:
     static AudioEngine* getInstance();
@@ -41,6 +51,19 @@ public:
     void setMix(float volume, bool music, bool effects);
     float mixVolume() const { return mixVolume_; }
     bool effectsOn() const { return effectsOn_; }
+
+    // The clips that duck the music, with their lengths; names are resolved through the
+    // search paths as the effects' are. loadVoices reads the list the art pipeline writes
+    // (engine/audio/VoiceList.h); a missing or unreadable list is an asset problem, and
+    // then nothing ducks.
+    void setVoices(const VoiceLengths& lengths);
+    void loadVoices(const std::string& file);
+    // Steps the duck by one frame of game time.
+    void update(float dt);
+    // The music's level under the duck, in dB (0 when nothing ducks it).
+    float duckDb() const { return duckDb_; }
+    static constexpr float kDuckDb = -8.0f;
+    static constexpr float kDuckReturn = 0.3f;
     // Background and foreground.
     void pauseAll();
     void resumeAll();
@@ -50,11 +73,15 @@ public:
 private:
     AudioEngine();
     std::unique_ptr<AudioBackend> backend_;
-    float outputMusicVolume() const { return musicOn_ ? musicVolume_ * mixVolume_ : 0.0f; }
+    float outputMusicVolume() const;
+    void setDuck(float db);
     float musicVolume_ = 1.0f;
     float mixVolume_ = 1.0f;
     bool musicOn_ = true, effectsOn_ = true;
     std::string music_;
+    std::unordered_map<std::string, float> voices_;  // resolved path -> seconds
+    float voiceLeft_ = 0;  // seconds of voice still to come; a looped voice never ends
+    float duckDb_ = 0;
 };
 
 } // namespace tw

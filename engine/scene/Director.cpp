@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/MainQueue.h"
 #include "engine/base/Misuse.h"
 #include "engine/base/Ref.h"
@@ -138,6 +139,8 @@ void Director::mainLoop(float dt) {
     if (!animating_) return;
     ++frame_;
     gameTime_ += dt;
+    // Before anything of this frame can start a voice: one started now ducks for its whole length.
+    AudioEngine::getInstance()->update(dt);
     // Before input: a delay started from a touch handler must wait for the next frame's
     // step like one started from an action callback, or it ends a frame early.
     ActionManager::instance().beginFrame(frame_);

@@ -1,9 +1,12 @@
 #include "engine/storage/PictureCheck.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "engine/storage/BoundedRead.h"
@@ -14,6 +17,41 @@ namespace {
 
 // The downloader's own cap on a picture.
 constexpr size_t kMaxPictureBytes = 8 * 1024 * 1024;
+
+// One file's contents as the file system tells them apart, with the side it was checked for.
+struct Stamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    long long modifiedNs = 0;
+    int maxSide = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+bool stampOf(const std::string& path, int maxSide, Stamp& out) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    out = {st.st_dev, st.st_ino, st.st_size,
+           static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec, maxSide};
+    return true;
+}
+
+// The promotion screens show a dozen pictures; a few more cover a feed being replaced.
+constexpr size_t kRemembered = 64;
+std::mutex g_wholeMutex;
+std::vector<Stamp> g_whole;  // oldest first
+
+bool knownWhole(const Stamp& s) {
+    std::lock_guard<std::mutex> lock(g_wholeMutex);
+    return std::find(g_whole.begin(), g_whole.end(), s) != g_whole.end();
+}
+
+void rememberWhole(const Stamp& s) {
+    std::lock_guard<std::mutex> lock(g_wholeMutex);
+    if (std::find(g_whole.begin(), g_whole.end(), s) != g_whole.end()) return;
+    if (g_whole.size() >= kRemembered) g_whole.erase(g_whole.begin());
+    g_whole.push_back(s);
+}
 
 bool pngWhole(const std::string& data, int maxSide, std::string& why) {
     png_image image;
@@ -87,9 +125,7 @@ bool jpegWhole(const std::string& data, int maxSide, std::string& why) {
     return false;
 }
 
-} // namespace
-
-bool pictureIsWhole(const std::string& path, int maxSide, std::string& why) {
+bool checkWhole(const std::string& path, int maxSide, std::string& why) {
     BoundedRead file = readBoundedFile(path, kMaxPictureBytes);
     if (!file.ok()) {
         why = file.why;
@@ -102,6 +138,19 @@ bool pictureIsWhole(const std::string& path, int maxSide, std::string& why) {
         return jpegWhole(d, maxSide, why);
     why = "neither a PNG nor a JPEG";
     return false;
+}
+
+} // namespace
+
+bool pictureIsWhole(const std::string& path, int maxSide, std::string& why) {
+    Stamp before;
+    const bool stamped = stampOf(path, maxSide, before);
+    if (stamped && knownWhole(before)) return true;
+    if (!checkWhole(path, maxSide, why)) return false;
+    // Remembered only if the file did not change while it was read.
+    Stamp after;
+    if (stamped && stampOf(path, maxSide, after) && after == before) rememberWhole(before);
+    return true;
 }
 
 } // namespace tw

@@ -1,8 +1,5 @@
 #include "game/activities/ActivityScene.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "engine/actions/Action.h"
 #include "engine/input/Device.h"
 #include "engine/input/EventListener.h"
@@ -47,17 +44,29 @@ Sprite* addButton(Layer* layer, const char* image, const char* name, Vec2 pos, f
 
 } // namespace
 
-ActivityScene::ActivityScene(const ActivityConfig& config) : cfg(config) {}
+ActivityScene::ActivityScene(const rooms::Room& room)
+    : machine(*this, *room.table), row(room), cfg(*room.config) {}
 
 ActivityScene::~ActivityScene() = default;
 
-Scene* ActivityScene::wrap(ActivityScene* layer, Scene* scene) {
+Scene* ActivityScene::createScene(const rooms::Room& row) { return makeScene<ActivityScene>(row); }
+
+Scene* ActivityScene::adopt(ActivityScene* layer) {
     if (!layer) return nullptr;
+    const bool physics = layer->cfg.physics;
+    Scene* scene = physics ? Scene::createWithPhysics() : Scene::create();
+    if (!layer->initRoom(physics ? scene->getPhysicsWorld() : nullptr)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
     scene->addChild(layer);
     return scene;
 }
 
 // --- creation ---
+
+bool ActivityScene::initRoom(PhysicsWorld* world) { return cfg.physics ? initWithWorld(world) : initPlain(); }
 
 bool ActivityScene::initWithWorld(PhysicsWorld* world) {
     if (!Layer::init()) return false;
@@ -75,11 +84,9 @@ bool ActivityScene::initWithWorld(PhysicsWorld* world) {
 
     listenToAccelerometer();
     listenForTouches();
-    toolSoundOn = false;
-    std::fill(std::begin(toolEnabled), std::end(toolEnabled), false);
-    std::fill(std::begin(toolHeld), std::end(toolHeld), false);
     addBlackFrame();
     loadSceneFile();
+    bindTable();
     setUpActivity();
     LoadButton();
     return true;
@@ -93,6 +100,7 @@ bool ActivityScene::initPlain() {
     promoOpen = false;
     addBlackFrame();
     loadSceneFile();
+    bindTable();
     setUpActivity();
     return true;
 }
@@ -122,6 +130,13 @@ void ActivityScene::loadSceneFile() {
         dog = findChild(sceneNode, cfg.dogNode);
         dogTimeline = SceneReader::runTimelinePaused(dog, cfg.dogFile);
     }
+}
+
+// The table's names are checked once, and its set-up run, before anything plays.
+void ActivityScene::bindTable() {
+    machine.addTimeline(steps::kMain, sceneTimeline);
+    addOwnNodes();
+    machine.bind(sceneNode, cfg.sceneFile);
 }
 
 void ActivityScene::setPhyWorld(PhysicsWorld* world) {
@@ -178,7 +193,7 @@ void ActivityScene::runIntro() {
     case ActivityConfig::Intro::PulseSelector:
         nodeops::after(this, cfg.introLead, [this] {
             scaleUpDown(findChild(sceneNode, "select1"), 0.3f, 1.1f, 1.0f);
-            toolEnabled[0] = true;
+            machine.offer(steps::Set::Tool, 0);
         });
         break;
     }
@@ -193,13 +208,13 @@ void ActivityScene::runHooks(float lead) {
 // the bubbles in again, or offering step 0 once more, would restart a meal or a bath that
 // is under way.
 void ActivityScene::hookA() {
-    if (!stepBegun[0]) sceneTimeline->play(cfg.hookA, false);
+    if (!machine.begun(0)) sceneTimeline->play(cfg.hookA, false);
 }
 
 void ActivityScene::hookB() {
-    if (stepBegun[0]) return;
+    if (machine.begun(0)) return;
     sceneTimeline->play(cfg.hookB, true);
-    if (cfg.hookBOpensStep0) toolEnabled[0] = true;
+    if (cfg.hookBOpensStep0) machine.offer(steps::Set::Tool, 0);
 }
 
 // The banner-closed hook runs the intro's hooks again: a child who was quick to close the
@@ -256,9 +271,18 @@ bool ActivityScene::onTouchBegan(Touch* touch, Event*) {
     const bool claim = activityTouchBegan(p, touch);
     // A finger that picked something while another (a palm that holds nothing) held the
     // listener takes the listener over: its moves must reach the item it carries.
-    if (grip.heldBy(touch)) touchListener->yieldHeldTouch();
+    if (machine.holds(touch)) touchListener->yieldHeldTouch();
     return claim;
 }
+
+bool ActivityScene::activityTouchBegan(Vec2 p, Touch* touch) {
+    machine.touchBegan(p, touch);
+    return true;
+}
+
+void ActivityScene::activityTouchMoved(Vec2 p, Touch* touch) { machine.touchMoved(p, touch); }
+
+void ActivityScene::activityTouchEnded(Vec2, Touch* touch) { machine.touchEnded(touch); }
 
 void ActivityScene::onTouchMoved(Touch* touch, Event*) {
     Vec2 p = touchPoint(touch);
@@ -268,7 +292,6 @@ void ActivityScene::onTouchMoved(Touch* touch, Event*) {
 
 void ActivityScene::onTouchEnded(Touch* touch, Event*) {
     tinySpark->stopSystem();
-    toolSoundOn = false;
     activityTouchEnded(touchPoint(touch), touch);
 }
 
@@ -284,25 +307,37 @@ void ActivityScene::leave(const ActivityExit& exit) {
     if (exit.handPointer >= 0) UserDefault::getInstance()->setIntegerForKey(keys::kHandPointerPosition, exit.handPointer);
     // Before the next scene is made: its own listeners must survive.
     removeAllListeners();
-    Scene* target = exit.target();
+    Scene* target = exit.target ? exit.target() : rooms::scene(row.next);
     if (exit.throughInterScene)
         runWithInterScene(target);
     else
         runScene(target);
 }
 
-void ActivityScene::showLevelComplete() {
-    playEffect("sounds/star-particles-2.mp3", false);
-    playEffect("sounds/congratulation.mp3", false);
-    openLevelUp();
-}
-
 Layer* ActivityScene::openLevelUp() {
-    LevelUp* popup = LevelUp::createLevelUp(nullptr, this, cfg.sceneNumber);
+    LevelUp* popup = LevelUp::createLevelUp(nullptr, this, row.levelComplete);
     addChild(popup, 20);
     popup->showLevel();
     nextBtn->setScale(0);
     homeBtn->setScale(0);
     hideSoundBtn();
     return popup;
+}
+
+// --- what the step machine asks of the room ---
+
+void ActivityScene::sound(const char* file, bool looped) { playEffect(file, looped); }
+void ActivityScene::stopSounds() { stopAllEffect(); }
+void ActivityScene::openGate() { enableSceneTouch(); }
+void ActivityScene::closeGate() { disableSceneTouch(); }
+void ActivityScene::moveHint(Vec2 at) { handHint->setPosition(at); }
+void ActivityScene::showHint(bool shown) { handHint->setVisible(shown); }
+void ActivityScene::burst() { bigBurst->resetSystem(); }
+void ActivityScene::stopSpark() { tinySpark->stopSystem(); }
+void ActivityScene::pulse(Node* node) { scaleUpDown(node, 0.3f, 1.1f, 1.0f); }
+
+void ActivityScene::finished() {
+    playEffect("sounds/star-particles-2.mp3", false);
+    playEffect("sounds/congratulation.mp3", false);
+    levelUp = openLevelUp();
 }

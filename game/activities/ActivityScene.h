@@ -1,7 +1,10 @@
 #pragma once
+#include <new>
+
 #include "engine/base/Geometry.h"
-#include "game/activities/Grip.h"
 #include "game/activities/PromoLayer.h"
+#include "game/activities/Rooms.h"
+#include "game/activities/steps/StepMachine.h"
 
 namespace tw {
 class ParticleSystemQuad;
@@ -13,7 +16,7 @@ class Timeline;
 
 // Where a button of an activity leads, and how the scene is left.
 struct ActivityExit {
-    tw::Scene* (*target)();   // a new scene of the next screen
+    tw::Scene* (*target)();   // a new scene of the next screen; null: the room's next room
     bool throughInterScene;   // runWithInterScene rather than runScene (the same fade)
     bool closesGate;          // the gate stays shut until the next scene's exit dialog opens it
     bool stopsActions;        // ends the polling and every running script of the layer
@@ -21,15 +24,14 @@ struct ActivityExit {
     int handPointer;          // written to "HandPointerPosition" on the way out; -1 writes nothing
 };
 
-// One row of the activity table: everything the four activity scenes do differently in the
-// frame they share. The activities' own steps plug in through the virtual hooks of ActivityScene.
+// What the rooms do differently in the frame they share, one per row of the registry
+// (ActivityTable.cpp). The rooms' own steps are their tables, run by the step machine.
 struct ActivityConfig {
     enum class Intro {
         Hooks,          // wait introLead, hook A, wait 2 s, hook B
         PulseSelector,  // wait introLead, pulse "select1", enable step 0
     };
 
-    int sceneNumber;             // 1 spa, 2 eating, 3 treatment, 4 dress-up
     bool physics;                // created in a scene with a physics world
     const char* sceneFile;
     bool buttonsOnEnter;         // buttons made when the layer is entered, not by the initialiser
@@ -56,11 +58,6 @@ struct ActivityConfig {
 };
 
 namespace activities {
-extern const ActivityConfig kSpa;
-extern const ActivityConfig kEating;
-extern const ActivityConfig kTreatment;
-extern const ActivityConfig kDressUp;
-
 inline constexpr const char* kStartBanner = "sounds/Makeupstart.mp3";
 inline constexpr int kToolSlots = 30;
 // The idle loop of the girl (and the spa's puppy): one pass lasts 7.933 s.
@@ -69,16 +66,22 @@ inline constexpr float kHookGap = 2.0f;
 inline constexpr float kBannerLead = 3.0f;  // 1 s + 2 s before hook A once the banner has closed
 } // namespace activities
 
-// The frame every care activity is built in: its scene file and timeline, the home, next
-// and sound buttons, the hint hand and the bursts, the promotion overlays on entry, the
-// intro and idle loop, the touch prologue and the way out.
+// The frame every room is built in: its scene file and timeline, the home, next and sound
+// buttons, the hint hand and the bursts, the promotion overlays on entry, the intro and
+// idle loop, the touch prologue and the way out. The room itself is its row's table, run
+// by `machine`; the frame answers the machine's questions (steps::StepRoom).
 //
-// An activity plugs in through the hooks below: setUpActivity() looks up its own nodes,
-// activityTouchBegan/Moved/Ended() run after the common part of each touch callback, and
-// onIntroStart() runs when the enter transition has finished, before the intro.
-class ActivityScene : public PromoLayer {
+// A room with something truly its own adds it through the hooks below: addOwnNodes() hands
+// the machine nodes the room makes itself, setUpActivity() looks up the rest once the
+// table's set-up has run, activityTouchBegan/Moved/Ended() run after the common part of
+// each touch callback (by default: the machine), and onIntroStart() runs when the enter
+// transition has finished, before the intro.
+class ActivityScene : public PromoLayer, private steps::StepRoom {
 public:
     ~ActivityScene() override;
+
+    // A room with no code of its own: its row and its table are the whole of it.
+    static tw::Scene* createScene(const rooms::Room& row);
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
@@ -92,6 +95,7 @@ public:
     void LoadButton();
 
     const ActivityConfig& config() const { return cfg; }
+    const rooms::Room& room() const { return row; }
 
     tw::PhysicsWorld* physicsWorld = nullptr;
     tw::Node* sceneNode = nullptr;
@@ -107,32 +111,38 @@ public:
     tw::Timeline* girlTimeline = nullptr;
     tw::Node* dog = nullptr;              // the spa's puppy
     tw::Timeline* dogTimeline = nullptr;
-    bool toolSoundOn = false;
-    bool toolEnabled[activities::kToolSlots] = {};
-    bool toolHeld[activities::kToolSlots] = {};
-    // The finger that holds the tool, item or bone being dragged, if any.
-    Grip grip;
-    // Entry i: step i has started (tapped, or its tool picked). A begun step is never
-    // offered again by the intro's hooks.
-    bool stepBegun[activities::kToolSlots] = {};
+    tw::Layer* levelUp = nullptr;         // the popup, once the last round is over
+    // The room's steps and every flag of them.
+    steps::StepMachine machine;
 
 protected:
-    explicit ActivityScene(const ActivityConfig& config);
+    explicit ActivityScene(const rooms::Room& room);
 
+    // Makes the scene of a room's class: with a physics world or without, as its row says.
+    template <class T>
+    static tw::Scene* makeScene(const rooms::Room& row) {
+        return adopt(new (std::nothrow) T(row));
+    }
+    static tw::Scene* adopt(ActivityScene* layer);
+
+    // The room's initialiser: initWithWorld() or initPlain(), as its row says.
+    virtual bool initRoom(tw::PhysicsWorld* world);
     // The physics activities' initialiser (spa, eating, treatment).
     bool initWithWorld(tw::PhysicsWorld* world);
     // The dress-up initialiser: a plain scene, buttons made on entry.
     bool initPlain();
 
-    // --- hooks for the activities ---
-    // Looks up the activity's own nodes once the scene file is loaded.
+    // --- hooks for the rooms ---
+    // Before the table is bound: nodes the room makes itself, and its hooks.
+    virtual void addOwnNodes() {}
+    // Once the table's set-up has run.
     virtual void setUpActivity() {}
     // When the enter transition has finished, before the intro runs.
     virtual void onIntroStart() {}
     // After the prologue; p is in the layer's space. Returns whether to claim the touch.
-    virtual bool activityTouchBegan(tw::Vec2 /*p*/, tw::Touch* /*touch*/) { return true; }
-    virtual void activityTouchMoved(tw::Vec2 /*p*/, tw::Touch* /*touch*/) {}
-    virtual void activityTouchEnded(tw::Vec2 /*p*/, tw::Touch* /*touch*/) {}
+    virtual bool activityTouchBegan(tw::Vec2 p, tw::Touch* touch);
+    virtual void activityTouchMoved(tw::Vec2 p, tw::Touch* touch);
+    virtual void activityTouchEnded(tw::Vec2 p, tw::Touch* touch);
     // The two intro hooks of the table; an activity may add to them.
     virtual void hookA();
     virtual void hookB();
@@ -146,16 +156,28 @@ protected:
     void idleAction1();
     void idleAction2();
     void leave(const ActivityExit& exit);
-    // The activity is over: the two cheers, then openLevelUp().
-    void showLevelComplete();
-    // The level-complete popup for this scene's number at z-order 20, next and home shrunk
-    // to nothing, the sound button hidden (the spa plays its own cheers at its own times).
+    // The level-complete popup for this room's number at z-order 20, next and home shrunk
+    // to nothing, the sound button hidden.
     tw::Layer* openLevelUp();
 
-    static tw::Scene* wrap(ActivityScene* layer, tw::Scene* scene);
-
+    const rooms::Room& row;
     const ActivityConfig& cfg;
 
 private:
     void loadSceneFile();
+    void bindTable();
+
+    // --- steps::StepRoom ---
+    tw::Node* stage() override { return this; }
+    void sound(const char* file, bool looped) override;
+    void stopSounds() override;
+    void openGate() override;
+    void closeGate() override;
+    void moveHint(tw::Vec2 at) override;
+    void showHint(bool shown) override;
+    void burst() override;
+    void stopSpark() override;
+    void pulse(tw::Node* node) override;
+    // The two cheers, then the popup.
+    void finished() override;
 };

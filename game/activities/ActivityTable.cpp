@@ -1,5 +1,14 @@
-// The four activities side by side: what differs in the frame they share.
+// The rooms side by side: the registry's rows, and what differs in the frame they share.
 #include "game/activities/ActivityScene.h"
+#include "game/activities/Rooms.h"
+#include "game/activities/dressup/DressUpTable.h"
+#include "game/activities/dressup/GamePlaySceneDressUp.h"
+#include "game/activities/eating/EatingSteps.h"
+#include "game/activities/eating/GamePlaySceneEating.h"
+#include "game/activities/spa/GamePlaySceneSpa.h"
+#include "game/activities/spa/SpaTable.h"
+#include "game/activities/treatment/GamePlaySceneTreatment.h"
+#include "game/activities/treatment/TreatmentSteps.h"
 #include "game/app/SceneFactory.h"
 
 namespace activities {
@@ -11,15 +20,13 @@ constexpr ActivityExit homeFromPhysics(tw::Scene* (*target)(), bool interScene) 
     return {.target = target, .throughInterScene = interScene, .closesGate = true, .stopsActions = true,
             .endsTouch = false, .handPointer = -1};
 }
-constexpr ActivityExit nextFromPhysics(tw::Scene* (*target)()) {
-    return {.target = target, .throughInterScene = true, .closesGate = true, .stopsActions = false,
+constexpr ActivityExit nextFromPhysics() {
+    return {.target = nullptr, .throughInterScene = true, .closesGate = true, .stopsActions = false,
             .endsTouch = false, .handPointer = -1};
 }
 constexpr const char* kTinySpark = "particles/tinyExp.plist";
-} // namespace
 
-const ActivityConfig kSpa = {
-    .sceneNumber = 1,
+constexpr ActivityConfig kSpa = {
     .physics = true,
     .sceneFile = "Level1.csb",
     .buttonsOnEnter = false,
@@ -35,7 +42,7 @@ const ActivityConfig kSpa = {
     .sparkFirst = false,
     .hasDressBurst = true,
     .home = homeFromPhysics(scenes::selection, false),
-    .next = nextFromPhysics(scenes::eating),
+    .next = nextFromPhysics(),
     .startSound = "sounds/tool/startSP.mp3",
     .intro = ActivityConfig::Intro::Hooks,
     .introLead = 1.0f + 2.0f,
@@ -50,8 +57,7 @@ const ActivityConfig kSpa = {
     .dogFile = "dog1.csb",
 };
 
-const ActivityConfig kEating = {
-    .sceneNumber = 2,
+constexpr ActivityConfig kEating = {
     .physics = true,
     .sceneFile = "Level2.csb",
     .buttonsOnEnter = false,
@@ -67,7 +73,7 @@ const ActivityConfig kEating = {
     .sparkFirst = false,
     .hasDressBurst = true,
     .home = homeFromPhysics(scenes::selection, false),
-    .next = nextFromPhysics(scenes::treatment),
+    .next = nextFromPhysics(),
     .startSound = "sounds/startEat.mp3",
     .intro = ActivityConfig::Intro::PulseSelector,
     .introLead = 1.0f,
@@ -82,8 +88,7 @@ const ActivityConfig kEating = {
     .dogFile = nullptr,
 };
 
-const ActivityConfig kTreatment = {
-    .sceneNumber = 3,
+constexpr ActivityConfig kTreatment = {
     .physics = true,
     .sceneFile = "Level3.csb",
     .buttonsOnEnter = false,
@@ -100,7 +105,7 @@ const ActivityConfig kTreatment = {
     .hasDressBurst = true,
     // The doctor's home button goes all the way back to the main menu.
     .home = homeFromPhysics(scenes::mainMenu, true),
-    .next = nextFromPhysics(scenes::dressUp),
+    .next = nextFromPhysics(),
     .startSound = "sounds/startSP.mp3",
     .intro = ActivityConfig::Intro::PulseSelector,
     .introLead = 1.0f,
@@ -117,8 +122,7 @@ const ActivityConfig kTreatment = {
 
 // Dress-up never ends: next only restarts it. Its buttons are alternatives that end the
 // touch, they leave the gate as it is, and the puppies have no idle loop.
-const ActivityConfig kDressUp = {
-    .sceneNumber = 4,
+constexpr ActivityConfig kDressUp = {
     .physics = false,
     .sceneFile = "DressUp.csb",
     .buttonsOnEnter = true,
@@ -134,7 +138,7 @@ const ActivityConfig kDressUp = {
     .hasDressBurst = false,
     .home = {.target = scenes::selection, .throughInterScene = false, .closesGate = false, .stopsActions = true,
              .endsTouch = true, .handPointer = 6},
-    .next = {.target = scenes::dressUp, .throughInterScene = false, .closesGate = false, .stopsActions = true,
+    .next = {.target = nullptr, .throughInterScene = false, .closesGate = false, .stopsActions = true,
              .endsTouch = true, .handPointer = -1},
     .startSound = nullptr,
     .intro = ActivityConfig::Intro::Hooks,
@@ -150,4 +154,29 @@ const ActivityConfig kDressUp = {
     .dogFile = nullptr,
 };
 
+} // namespace
+
 } // namespace activities
+
+namespace rooms {
+
+// The four rooms in the order the selection offers them and "next" chains them:
+// spa, eating, treatment, dress-up. Dress-up has no end: its next button starts it anew.
+const std::vector<const Room*>& builtIn() {
+    using namespace activities;
+    static const Room spaRow{.name = "spa", .sceneNumber = 1, .create = GamePlaySceneSpa::createScene, .config = &kSpa,
+                          .table = &spa::table(), .next = "eating", .button = {"spa"}, .levelComplete = 1};
+    static const Room eatingRow{.name = "eating", .sceneNumber = 2, .create = GamePlaySceneEating::createScene,
+                             .config = &kEating, .table = &eating::table(), .next = "treatment",
+                             .button = {"eating"}, .levelComplete = 2};
+    static const Room treatmentRow{.name = "treatment", .sceneNumber = 3, .create = GamePlaySceneTreatment::createScene,
+                                .config = &kTreatment, .table = &treatment::table(), .next = "dressUp",
+                                .button = {"treatment"}, .levelComplete = 3};
+    static const Room dressUpRow{.name = "dressUp", .sceneNumber = 4, .create = GamePlaySceneDressUp::createScene,
+                              .config = &kDressUp, .table = &dressup::table(), .next = "dressUp",
+                              .button = {"dressUp"}, .levelComplete = 0};
+    static const std::vector<const Room*> rows = {&spaRow, &eatingRow, &treatmentRow, &dressUpRow};
+    return rows;
+}
+
+} // namespace rooms

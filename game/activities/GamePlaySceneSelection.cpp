@@ -9,6 +9,7 @@
 #include "engine/storage/TextureCache.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
+#include "game/activities/Rooms.h"
 #include "game/app/SceneFactory.h"
 #include "game/services/NodeOps.h"
 
@@ -16,9 +17,6 @@ using namespace tw;
 
 namespace {
 constexpr const char* kSceneFile = "selection.csb";
-constexpr const char* kChoiceNames[GamePlaySceneSelection::kChoices] = {"spa", "eating", "treatment", "dressUp"};
-Scene* (*const kChoiceScenes[GamePlaySceneSelection::kChoices])() = {scenes::spa, scenes::eating, scenes::treatment,
-                                                                     scenes::dressUp};
 } // namespace
 
 tw::Scene* scenes::selection() { return GamePlaySceneSelection::createScene(); }
@@ -50,9 +48,20 @@ bool GamePlaySceneSelection::init() {
 
     moreAppBtn = findChild(sceneNode, "apppromotionbtn");
     hidePromotionButton();
-    for (int i = 0; i < kChoices; ++i) {
-        choiceNode[i] = findChild(sceneNode, kChoiceNames[i]);
-        choiceOpen[i] = false;
+    // The scene file draws the rooms it knows; a room it does not brings its own picture.
+    for (const rooms::Room* room : rooms::all()) {
+        const rooms::SelectionButton& button = room->button;
+        Node* choice = nullptr;
+        if (button.picture) {
+            choice = Sprite::create(button.picture);
+            choice->setName(button.node);
+            choice->setPosition(button.at);
+            sceneNode->addChild(choice, 1);
+        } else {
+            choice = findChild(sceneNode, button.node);
+        }
+        choiceNode.push_back(choice);
+        choiceOpen.push_back(false);
     }
 
     bird = findChild(sceneNode, "bird");
@@ -99,7 +108,7 @@ void GamePlaySceneSelection::openChoices() {
     playEffect("sounds/game-mode-choose.mp3", false);
     buttonTimeline->play("ButtonAni", true);
     blinkTimeline->play("btnBlink", true);
-    for (bool& open : choiceOpen) open = true;
+    choiceOpen.assign(choiceOpen.size(), true);
 }
 
 bool GamePlaySceneSelection::onTouchBegan(Touch* touch, Event*) {
@@ -124,9 +133,9 @@ bool GamePlaySceneSelection::onTouchBegan(Touch* touch, Event*) {
         return false;
     }
 
-    for (int i = 0; i < kChoices; ++i) {
+    for (size_t i = 0; i < choiceNode.size(); ++i) {
         if (choiceOpen[i] && takesTouch(choiceNode[i], p)) {
-            startActivity(i);
+            startActivity(static_cast<int>(i));
             return false;
         }
     }
@@ -141,7 +150,7 @@ void GamePlaySceneSelection::startActivity(int choice) {
     stopAllActions();
     stopAllEffect();
     playEffect(MusicKeys::kSelectionSound, false);
-    runScene(kChoiceScenes[choice]());
+    runScene(rooms::scene(rooms::all()[static_cast<size_t>(choice)]));
 }
 
 void GamePlaySceneSelection::onTouchMoved(Touch* touch, Event*) { tinySpark->setPosition(touchPoint(touch)); }

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "game/activities/PromoLayer.h"
 
 namespace tw {
@@ -8,8 +10,9 @@ class Sprite;
 class Timeline;
 } // namespace tw
 
-// The four care activities to choose from, on a meadow with a bird and three idle dogs.
-// The choices open half a second after the scene has come in; the first one touched wins.
+// The rooms to choose from, on a meadow with a bird and three idle dogs: one choice per
+// row of the registry (game/activities/Rooms.h), in its order. The choices open half a
+// second after the scene has come in; the first one touched wins.
 class GamePlaySceneSelection : public PromoLayer {
 public:
     static tw::Scene* createScene();
@@ -25,14 +28,14 @@ public:
     void onTouchCancelled(tw::Touch* touch, tw::Event* event) override;
     void onAcceleration(tw::Acceleration* acc, tw::Event* event) override;
 
-    static constexpr int kChoices = 4;
     static constexpr float kChoiceDelay = 0.5f;
 
     tw::Node* sceneNode = nullptr;
     tw::Timeline* buttonTimeline = nullptr;
     tw::Timeline* blinkTimeline = nullptr;
-    tw::Node* choiceNode[kChoices] = {};   // spa, eating, treatment, dressUp
-    bool choiceOpen[kChoices] = {};
+    // Entry i: room i of the registry (spa, eating, treatment, dressUp, then any added).
+    std::vector<tw::Node*> choiceNode;
+    std::vector<bool> choiceOpen;
     tw::Node* bird = nullptr;
     tw::Timeline* birdTimeline = nullptr;
     tw::Node* dogs[3] = {};

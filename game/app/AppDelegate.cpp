@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/GLView.h"
 #include "engine/scene/Director.h"
@@ -16,7 +17,9 @@ using namespace tw;
 
 namespace {
 std::unique_ptr<AppDelegate> g_app;
-}
+// Written by the art pipeline beside the sounds: the voice clips and their lengths.
+constexpr const char* kVoiceList = "sounds/voices.json";
+} // namespace
 
 void nativeInit() {
     tw::log("main: native library loaded, creating the application");
@@ -46,6 +49,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->getOpenGLView()->setDesignResolutionSize(960, 640, ResolutionPolicy::EXACT_FIT);
     auto* files = FileUtils::getInstance();
     for (const char* path : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"}) files->addSearchPath(path);
+    // Which clips are voices, so the music ducks under them.
+    AudioEngine::getInstance()->loadVoices(kVoiceList);
 
     // Play time counts from here; every scene shown learns how much is left.
     PlayClock::instance().attach();

@@ -9,6 +9,7 @@
 #include "engine/timeline/Timeline.h"
 #include "game/app/SceneFactory.h"
 #include "game/services/SettingsKeys.h"
+#include "game/services/TapSparkle.h"
 
 using namespace tw;
 
@@ -41,6 +42,11 @@ void Splash::showLoading() {
     loadingTimeline = SceneReader::createTimeline("promotion/loadingSc.csb");
     loadingNode->runAction(loadingTimeline);
     addChild(loadingNode, 20);
+    // The gate is shut and nothing here acts, but a finger on the puppy still gets a sparkle;
+    // the splash stays silent until the menu starts the music.
+    auto* sparkle = TapSparkle::create("splash", TapSparkle::Sound::quiet);
+    addChild(sparkle, 21);
+    sparkle->answerTouches([](Vec2) { return true; });
     makeLoad();
 }
 

@@ -16,6 +16,7 @@
 #include "game/services/NodeOps.h"
 #include "game/services/Platform.h"
 #include "game/services/SettingsKeys.h"
+#include "game/services/TapSparkle.h"
 
 using namespace tw;
 
@@ -72,6 +73,12 @@ void pvAppsPolicy::showpolicyBg() {
     crossButton->setPosition(905, 58);  // clear of the corner (first at (926.2, 45.63))
     crossButton->setScale(0.72f);
     addChild(crossButton, 8);
+
+    // Above the page, so a tap on the words sparkles too and the page still scrolls under
+    // the finger; the cross, and a closed notice, get none.
+    auto* sparkle = TapSparkle::create("privacy", TapSparkle::Sound::twinkle);
+    addChild(sparkle, 9);
+    sparkle->answerTouches([this](Vec2 p) { return crossButton->isVisible() && !nodeops::takesTouch(crossButton, p); });
 }
 
 bool pvAppsPolicy::onTouchBegan(Touch* touch, Event*) {

@@ -16,6 +16,7 @@
 #include "game/services/ParentalGate.h"
 #include "game/services/Platform.h"
 #include "game/services/SettingsKeys.h"
+#include "game/services/TapSparkle.h"
 
 using namespace tw;
 
@@ -92,6 +93,9 @@ void exitMenu::loadDefault() {
 
     timeline = SceneReader::runTimelinePaused(dialogNode, "exitMenu.csb");
 
+    sparkle = TapSparkle::create("exit", TapSparkle::Sound::twinkle);
+    addChild(sparkle, 1);
+
     textNode = findChild(dialogNode, "text");
     yesButton = findChild(textNode, "yes");
     noButton = findChild(textNode, "no");
@@ -140,6 +144,8 @@ bool exitMenu::onTouchBegan(Touch* touch, Event*) {
     } else if (nodeops::takesTouch(yesButton, p)) {
         if (tw::ParentSettings::instance().keepChildIn()) closeDialog(false);
         quit();
+    } else {
+        sparkle->at(convertToNodeSpace(touch->getLocation()));
     }
     // The open dialog takes every touch (the listener swallows): nothing beneath it acts,
     // whether or not that screen honours the gate.

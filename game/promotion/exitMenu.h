@@ -7,6 +7,7 @@ class EventListenerTouchOneByOne;
 class Menu;
 class Timeline;
 } // namespace tw
+class TapSparkle;
 
 // The leave-the-game dialog the back key toggles. While it is open it is drawn above every
 // overlay of the scene, takes every touch (only "yes" and "no" act) and keeps the
@@ -40,6 +41,7 @@ public:
     tw::Node* dialogNode = nullptr;     // root of "exitMenu.csb"
     tw::Node* shadeNode = nullptr;      // root of "Armatures/black.csb"
     tw::Timeline* timeline = nullptr;   // timeline of "exitMenu.csb"
+    TapSparkle* sparkle = nullptr;      // answers a touch beside the buttons
     bool dialogShown = false;
 
     tw::EventListenerTouchOneByOne* touchListener = nullptr;

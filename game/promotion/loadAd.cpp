@@ -13,6 +13,7 @@
 #include "game/promotion/BigBannerPromotion.h"
 #include "game/promotion/Root.h"
 #include "game/services/SettingsKeys.h"
+#include "game/services/TapSparkle.h"
 
 using namespace tw;
 
@@ -46,9 +47,16 @@ void loadAd::showImage() {
     layer->addChild(background, 33);
     // While it shows the overlay covers the screen and takes every touch, so nothing it
     // hides (the big banner's cross, the scene's buttons) answers; its listener goes with it.
+    // A touch on it only sparkles, without a sound: the ad may be about to speak.
+    auto* sparkle = TapSparkle::create("loading", TapSparkle::Sound::quiet);
+    background->addChild(sparkle, 10);
     auto* cover = EventListenerTouchOneByOne::create();
     cover->setSwallowTouches(true);
-    cover->onTouchBegan = [](Touch*, Event*) { return true; };
+    Sprite* covering = background;
+    cover->onTouchBegan = [covering, sparkle](Touch* touch, Event*) {
+        sparkle->at(covering->convertToNodeSpace(touch->getLocation()));
+        return true;
+    };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(cover, background);
 
     store->setBoolForKey(keys::kBigBannerLoad, false);

@@ -1,5 +1,7 @@
 #include "game/services/LevelUp.h"
 
+#include <limits>
+
 #include "engine/actions/Action.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -11,6 +13,7 @@
 #include "engine/timeline/SceneReader.h"
 #include "engine/timeline/Timeline.h"
 #include "engine/ui/Menu.h"
+#include "game/activities/Rooms.h"
 #include "game/app/SceneFactory.h"
 #include "game/services/NodeOps.h"
 #include "game/services/SettingsKeys.h"
@@ -108,24 +111,21 @@ bool LevelUp::onTouchBegan(Touch* touch, Event*) {
     }
     if (pressed(replayButton, p)) {
         removeAllListeners();
-        runSceneNumber(sceneNumber);
+        if (const rooms::Room* room = rooms::completing(sceneNumber)) runScene(rooms::scene(room));
         return true;
     }
     if (pressed(nextButton, p)) {
         removeAllListeners();
-        runSceneNumber(sceneNumber + 1);
+        const rooms::Room* finished = rooms::completing(sceneNumber);
+        const rooms::Room* next = finished ? rooms::named(finished->next) : nullptr;
+        if (next) runSceneNumber(static_cast<unsigned>(next->sceneNumber));
     }
     return true;
 }
 
+// The popup knows its room by the number the room opened it with (the registry's
+// level-complete number): replay is that room, next the room its row names next.
 void LevelUp::runSceneNumber(unsigned int number) {
-    Scene* (*factory)() = nullptr;
-    switch (number) {
-    case 1: factory = scenes::spa; break;
-    case 2: factory = scenes::eating; break;
-    case 3: factory = scenes::treatment; break;
-    case 4: factory = scenes::dressUp; break;
-    default: return;
-    }
-    runScene(factory());
+    if (number > static_cast<unsigned>(std::numeric_limits<int>::max())) return;
+    if (const rooms::Room* room = rooms::numbered(static_cast<int>(number))) runScene(rooms::scene(room));
 }

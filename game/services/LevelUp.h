@@ -12,7 +12,7 @@ class Timeline;
 
 // The reward popup over a finished activity: a short celebration, then home (the
 // selection), replay (the same activity) and next (the following one). Activities are
-// named by scene number: 1 spa, 2 eating, 3 treatment, 4 dress-up.
+// named by scene number (game/activities/Rooms.h): 1 spa, 2 eating, 3 treatment, 4 dress-up.
 class LevelUp : public tw::Layer, public Music {
 public:
     static LevelUp* createLevelUp(tw::Menu* menu, tw::Layer* layer, int sceneNumber);

@@ -15,6 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Label.h"
 #include "game/services/NodeOps.h"
+#include "game/services/TapSparkle.h"
 
 using namespace tw;
 
@@ -164,6 +165,9 @@ bool ParentalGate::build(const std::string& purpose, const std::string& url, std
         keys_[d] = key;
     }
     markDigits();
+    // Over the sleeping puppies (waking them) the card answers without a sound.
+    sparkle_ = TapSparkle::create("gate", purpose == "wake" ? TapSparkle::Sound::quiet : TapSparkle::Sound::twinkle);
+    addChild(sparkle_);
 
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
     touches_ = EventListenerTouchOneByOne::create();
@@ -215,8 +219,9 @@ void ParentalGate::touchEnded(Vec2 world) {
     for (int d = 0; d < 10; ++d) {
         if (nodeops::hits(keys_[d], p)) return press(d);
     }
-    // Beside the card: back to the game. On the card between the keys: nothing.
+    // Beside the card: back to the game. On the card between the keys: a sparkle, nothing more.
     if (!nodeops::hits(card_, p)) close("closed");
+    else sparkle_->at(p);
 }
 
 void ParentalGate::press(int digit) {

@@ -12,6 +12,7 @@ class EventListenerTouchOneByOne;
 class Label;
 class Sprite;
 } // namespace tw
+class TapSparkle;
 
 // Stands in front of what a child must not do alone: every link that leaves the game (the
 // store page, the banner's and the more-apps tiles' links), the parents' corner, quitting
@@ -77,6 +78,7 @@ private:
     tw::Sprite* card_ = nullptr;
     tw::Sprite* keys_[10] = {};
     tw::Label* slots_[kDigits] = {};
+    TapSparkle* sparkle_ = nullptr;
     int number_ = 0;
     int typed_ = 0;
     double shownAt_ = 0;

@@ -1,7 +1,8 @@
 #include "game/activities/dressup/GamePlaySceneDressUp.h"
 
+#include <algorithm>
+
 #include "engine/actions/Action.h"
-#include "engine/base/Random.h"
 #include "engine/input/Touch.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/base/Log.h"
@@ -27,11 +28,7 @@ namespace {
 
 // Thumbnail places on a page, in the panel's coordinates (the same on every page).
 constexpr Vec2 kThumbSlot[kItemsPerPage] = {{47, 280}, {47, 185}, {47, 90}};
-// Where a dropped item flies, by kind: dress, cap, belt, ribbon (both puppies alike).
-constexpr Vec2 kWearPoint[kSlotKinds] = {{530, 130}, {440, 430}, {470, 160}, {480, 70}};
-// Where the dragged copy waits, hidden, between two drags.
-constexpr Vec2 kItemHome(50, 330);
-constexpr int kThumbZ = 3, kSelectedZ = 1;
+constexpr int kThumbZ = 3;
 constexpr uint8_t kArrowShut = 110;   // opacity of the arrow that does nothing now
 
 // Puppy i's rig and face bone in its scene file, and the slot names in category order.
@@ -41,11 +38,7 @@ constexpr const char* kSlotName[kSlotKinds] = {"dress", "cap", "belt", "ribbon"}
 
 constexpr const char* kArrowSound = MusicKeys::kSelectionSound;
 constexpr const char* kCategorySound = "sounds/tool/selection.mp3";
-constexpr const char* kPickSound = "sounds/tool/selection1.mp3";
-constexpr const char* kApplySound = "sounds/tool/apply.mp3";
-constexpr const char* kCompletionSound = "sounds/completion.mp3";
 constexpr const char* kCameraSound = "sounds/camera.mp3";
-constexpr int kExpressionClips = 9;
 
 // g is in the engine's coordinates; the buttons of the two panels are tested in their
 // panel's own space.
@@ -53,81 +46,30 @@ bool hitsIn(const Node* panel, const Node* node, Vec2 g) {
     return panel && nodeops::takesTouch(node, panel->convertToNodeSpace(g));
 }
 
-// A thumbnail pressed and lifted within this many points of where it was pressed is a tap,
-// and a tap puts the item on as a drag would: a two-year-old taps.
-constexpr float kTapSlop = 12;
-
 } // namespace
 
-tw::Scene* scenes::dressUp() { return GamePlaySceneDressUp::createScene(); }
+Scene* GamePlaySceneDressUp::createScene(const rooms::Room& row) { return makeScene<GamePlaySceneDressUp>(row); }
 
-Scene* GamePlaySceneDressUp::createScene() {
-    Scene* scene = Scene::create();
-    return wrap(create(), scene);
-}
-
-GamePlaySceneDressUp* GamePlaySceneDressUp::create() { return createAndInit<GamePlaySceneDressUp>(); }
-
-GamePlaySceneDressUp::GamePlaySceneDressUp() : ActivityScene(activities::kDressUp) {}
+GamePlaySceneDressUp::GamePlaySceneDressUp(const rooms::Room& row) : ActivityScene(row) {}
 
 GamePlaySceneDressUp::~GamePlaySceneDressUp() = default;
 
-bool GamePlaySceneDressUp::init() {
+bool GamePlaySceneDressUp::initRoom(PhysicsWorld*) {
     if (!initPlain()) return false;
     UserDefault::getInstance()->setIntegerForKey(keys::kHandOnScene, 2);
     return true;
 }
 
-std::string GamePlaySceneDressUp::thumbnailImage(int category, int item) const {
-    return categoryPath[category] + "small/" + std::to_string(item + 1) + ".png";
-}
-
-std::string GamePlaySceneDressUp::wornImage(int category, int item) const {
-    return categoryPath[category] + std::to_string(item + 1) + ".png";
-}
-
 // --- creation: the scene file is loaded ---
 
-void GamePlaySceneDressUp::setUpActivity() {
+// The thumbnails are the room's own sprites; the wardrobe's rows take them from the panel.
+void GamePlaySceneDressUp::addOwnNodes() {
     categoryCount = kCategories;
     firstCategory = 0;
     pageCount = kPages;
     itemsPerPage = kItemsPerPage;
-
-    dogsNode = findChild(sceneNode, "dogs");
-    dogsTimeline = SceneReader::runTimelinePaused(dogsNode, "DressUpSelection.csb");
-    for (int i = 0; i < 2; ++i) {
-        const std::string n = std::to_string(i + 1);
-        dressDogs[i] = findChild(dogsNode, "dog" + n);
-        dressDogTimelines[i] = SceneReader::createTimeline("DressUpDog" + n + ".csb");
-        dressDogs[i]->runAction(dressDogTimelines[i]);
-        dressDogTimelines[i]->play("ani1", true);
-    }
-
-    for (int c = 0; c < kCategories; ++c) {
-        handHints[c] = findChild(sceneNode, "handP" + std::to_string(c));
-        handHints[c]->setVisible(false);
-        shakeNode(handHints[c], 2, -5, 0.2f);
-    }
-
     itemGrid = findChild(sceneNode, "grid");
-    itemGrid->setVisible(false);
-    selectedItem = findChild<Sprite>(sceneNode, "selecItem");
-    selectedItem->setVisible(false);
-    selectedItem->setLocalZOrder(kSelectedZ);
-    mainGrid = findChild(sceneNode, "mainGrid");
-    for (int i = 0; i < 2; ++i) dogArrow[i] = findChild(sceneNode, "select" + std::to_string(i + 1));
-    arrowOpen[0] = arrowOpen[1] = false;
-    for (int c = 0; c < kCategories; ++c) {
-        categoryBtn[c] = findChild(mainGrid, "btn" + std::to_string(c + 1));
-        categoryOpen[c] = false;
-        if (c >= kSlotKinds) categoryBtn[c]->setVisible(false);
-    }
-    dropRect = findChild(sceneNode, "rect");
-    pageUp = findChild(itemGrid, "up");
-    pageDown = findChild(itemGrid, "down");
-
-    for (int c = 0; c < kCategories; ++c) categoryPath[c] = "DressUp/item_" + std::to_string(c) + "/";
+    for (int c = 0; c < kCategories; ++c) categoryPath[c] = dressup::categoryPath(c);
 
     // Named by the item's index within its category, so a script can take "grid/thumb4".
     for (int c = 0; c < kCategories; ++c)
@@ -140,7 +82,37 @@ void GamePlaySceneDressUp::setUpActivity() {
                 thumb->setTag(item);
                 itemGrid->addChild(thumb, kThumbZ);
                 itemSprite[c][r][k] = thumb;
+                machine.addNode(thumbnailKey(c, item), thumb);
             }
+    machine.setHook(kPanelOut, [this] { gridFunOut(); });
+}
+
+// The table has posed the puppies and hidden what waits; the rest is the room's own.
+void GamePlaySceneDressUp::setUpActivity() {
+    dogsNode = findChild(sceneNode, "dogs");
+    dogsTimeline = machine.timeline("dogs");
+    for (int i = 0; i < 2; ++i) {
+        const std::string n = std::to_string(i + 1);
+        dressDogs[i] = findChild(dogsNode, "dog" + n);
+        dressDogTimelines[i] = machine.timeline("dogs/dog" + n);
+    }
+
+    for (int c = 0; c < kCategories; ++c) {
+        handHints[c] = findChild(sceneNode, "handP" + std::to_string(c));
+        shakeNode(handHints[c], 2, -5, 0.2f);
+    }
+
+    selectedItem = findChild<Sprite>(sceneNode, "selecItem");
+    mainGrid = findChild(sceneNode, "mainGrid");
+    for (int i = 0; i < 2; ++i) dogArrow[i] = findChild(sceneNode, "select" + std::to_string(i + 1));
+    arrowOpen[0] = arrowOpen[1] = false;
+    for (int c = 0; c < kCategories; ++c) {
+        categoryBtn[c] = findChild(mainGrid, "btn" + std::to_string(c + 1));
+        categoryOpen[c] = false;
+    }
+    dropRect = findChild(sceneNode, "rect");
+    pageUp = findChild(itemGrid, "up");
+    pageDown = findChild(itemGrid, "down");
 
     for (int i = 0; i < 2; ++i) {
         Node* bone = findChild(dressDogs[i], kBone[i]);
@@ -150,6 +122,10 @@ void GamePlaySceneDressUp::setUpActivity() {
     }
     shadeArrows();
 }
+
+bool GamePlaySceneDressUp::itemDragged() const { return !machine.gripFree() && machine.lastPicked(steps::Set::Sub) >= 0; }
+int GamePlaySceneDressUp::pickedCategory() const { return std::max(0, machine.lastPicked(steps::Set::Sub)) / kItems; }
+int GamePlaySceneDressUp::pickedItem() const { return std::max(0, machine.lastPicked(steps::Set::Sub)) % kItems; }
 
 // --- entering ---
 
@@ -181,7 +157,7 @@ bool GamePlaySceneDressUp::activityTouchBegan(Vec2 p, Touch* touch) {
     const Vec2 g = touch->getLocation();
     // While another finger carries an item nothing may change what it will be put on:
     // no puppy switch, no photo, no other category.
-    if (!grip.free()) return true;
+    if (!machine.gripFree()) return true;
 
     for (int i = 0; i < 2; ++i) {
         if (!arrowOpen[i] || !takesTouch(dogArrow[i], p)) continue;
@@ -213,97 +189,8 @@ bool GamePlaySceneDressUp::activityTouchBegan(Vec2 p, Touch* touch) {
         return false;
     }
 
-    takeThumbnail(p, g, touch);
+    machine.touchBegan(p, touch);  // a thumbnail of the open page
     return true;
-}
-
-bool GamePlaySceneDressUp::takeThumbnail(Vec2 p, Vec2 g, const Touch* touch) {
-    for (int r = 0; r < kPages; ++r)
-        for (int k = 0; k < kItemsPerPage; ++k) {
-            Sprite* thumb = itemSprite[currentCategory][r][k];
-            if (!hitsIn(itemGrid, thumb, g)) continue;
-            const int item = r * kItemsPerPage + k;
-            grip.take(touch);
-            pressedAt_ = p;
-            itemTravelled_ = false;
-            itemPicked = true;
-            selectedItem->setTexture(thumbnailImage(currentCategory, item));
-            pickedItem = item;
-            pickedCategory = currentCategory;
-            selectedItem->setPosition(p);
-            selectedItem->setVisible(true);
-            handHints[pickedCategory]->setVisible(true);
-            if (takesTouch(selectedItem, p)) {
-                playEffect(kArrowSound, false);
-                itemDragged = true;
-            }
-            playEffect(kPickSound, false);
-            gridFunOut();
-            return true;
-        }
-    return false;
-}
-
-void GamePlaySceneDressUp::activityTouchMoved(Vec2 p, Touch* touch) {
-    if (!itemPicked || !itemDragged || !grip.heldBy(touch)) return;
-    selectedItem->setPosition(p);
-    tinySpark->stopSystem();
-    if (p.distance(pressedAt_) > kTapSlop) itemTravelled_ = true;
-    if (nodeops::meets(selectedItem, dropRect)) dropOnPuppy();
-}
-
-// The item flies to its wear point on a sprite of its own, so the child may take the next
-// one at once: the copy under the finger is free again as soon as this one has left it.
-void GamePlaySceneDressUp::dropOnPuppy() {
-    itemPicked = itemDragged = false;
-    grip.letGo();
-    handHints[pickedCategory]->setVisible(false);
-    const int category = pickedCategory, item = pickedItem;
-    auto* flight = Sprite::create(thumbnailImage(category, item));
-    flight->setName("flyingItem");
-    flight->setPosition(selectedItem->getPosition());
-    selectedItem->getParent()->addChild(flight, selectedItem->getLocalZOrder());
-    selectedItem->setVisible(false);
-    selectedItem->setPosition(kItemHome);
-    flight->runAction(Sequence::create({
-        MoveTo::create(kDropFlight, kWearPoint[category % kSlotKinds]),
-        CallFunc::create([this, category, item, flight] {
-            playEffect(kApplySound, false);
-            wornSlot[category]->setTexture(wornImage(category, item));
-            wornSlot[category]->setVisible(true);
-            flight->setVisible(false);
-        }),
-        DelayTime::create(kCelebrateDelay),
-        CallFunc::create([this, flight] {
-            playEffect(kCompletionSound, false);
-            bigBurst->resetSystem();
-            const std::string clip = "sounds/expressions/" + std::to_string(Random::instance().below(kExpressionClips)) + ".mp3";
-            playEffect(clip.c_str(), false);
-            flight->removeFromParent();  // last: removing it ends what it runs
-        }),
-    }));
-}
-
-void GamePlaySceneDressUp::activityTouchEnded(Vec2, Touch* touch) {
-    if (!itemDragged || !grip.heldBy(touch)) return;
-    if (itemTravelled_)
-        returnItem();
-    else
-        dropOnPuppy();  // a tap on the thumbnail puts it on
-}
-
-// Let go away from the puppy: the item glides back and nothing is taken meanwhile.
-void GamePlaySceneDressUp::returnItem() {
-    disableSceneTouch();
-    stopAllEffect();
-    itemDragged = itemPicked = false;
-    grip.letGo();
-    for (Node* hand : handHints) hand->setVisible(false);
-    selectedItem->runAction(MoveTo::create(kReturnFlight, kItemHome));
-    nodeops::after(this, kReturnFlight, [this] {
-        selectedItem->setVisible(false);
-        enableSceneTouch();
-    });
 }
 
 // --- the two puppies ---

@@ -50,16 +50,37 @@ Script mealStart(const char* puppyAnim) {
 
 // Everything the first meal moved or used is put back for the second.
 Script mealReset() {
-    return {frame(kMain, 0),         hook(kSecondMeal), hide("plate2"),        hide("item1"),
-            hide("item2"),           hide("item3"),     hide("pizzaMain"),     hide("eggMain"),
-            show("bowlMilk"),        show("grid/btn1"), show("grid/btn2"),     show("grid/btn3"),
-            show("grid/btn4"),       frame(kStove, 0),  frame(kOven, 0),       opacity("bowlFruit", 255)};
+    return {frame(kMain, 0),   hide("plate2"),    hide("item1"),     hide("item2"),     hide("item3"),
+            hide("pizzaMain"), hide("eggMain"),   show("bowlMilk"),  show("grid/btn1"), show("grid/btn2"),
+            show("grid/btn3"), show("grid/btn4"), frame(kStove, 0),  frame(kOven, 0),   opacity("bowlFruit", 255)};
 }
 
-} // namespace
+// Each character and panel runs its own file's timeline, posed at its first frame; the
+// panels and the foods still to come wait hidden.
+Script setUp() {
+    return {pose(kDogs, "Level2Dogs.csb"),
+            pose(kDog1, "Level2_Dog1.csb"),
+            pose(kDog2, "Level2_Dog2.csb"),
+            pose(kBirds, "birdFly_2.csb"),
+            loop(kBirds, "fly"),
+            pose(kStove, "Level2_Working1.csb"),
+            pose(kOven, "Level2_Working2.csb"),
+            zOrder("hand", 2),
+            zOrder("bowlUpper", 1),
+            hide("working1"),
+            hide("working2"),
+            hide("item1"),
+            hide("item2"),
+            hide("item3"),
+            hide("plate2"),
+            hide("eggMain"),
+            hide("pizzaMain"),
+            stop("working1/smoke"),
+            stop("working1/fire")};
+}
 
-const Table& table() {
-    static const Table rows = {
+Table meal() {
+    return {
         {.slot = 0,
          .kind = Kind::Tap,
          .touched = "select1",
@@ -159,19 +180,24 @@ const Table& table() {
          .home = {600, 75},
          .restore = {loop(kMain, "handPizza")},
          .script = {wait(0.4f), play(kMain, "pizzaMove"), soundLoop(kKnife), wait(1.5f), celebrate(), wait(2),
-                    hook(kMealEnd)}},
+                    endRound()}},
         {.slot = 13,
          .kind = Kind::Tap,
          .touched = "select2",
          .start = join({mealReset(), {stopActions("select2")}}),
          .script = mealStart("dog2")},
     };
-    return rows;
 }
 
-const Script& firstMealEnd() {
-    static const Script script = {play(kMain, "dridOut"), pulse("select2"), enable(13)};
-    return script;
+} // namespace
+
+const RoomTable& table() {
+    static const RoomTable room = {.voiceFolder = kVoiceFolder,
+                                   .setUp = setUp(),
+                                   .steps = meal(),
+                                   .rounds = 2,
+                                   .betweenRounds = {play(kMain, "dridOut"), pulse("select2"), enable(13)}};
+    return room;
 }
 
 } // namespace eating

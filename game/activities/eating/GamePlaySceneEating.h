@@ -1,28 +1,16 @@
 #pragma once
-#include "game/activities/steps/GuidedActivity.h"
+#include "game/activities/ActivityScene.h"
+#include "game/activities/eating/EatingSteps.h"
 
-// The kitchen: two puppies fed one after the other through a chain of guided steps.
-class GamePlaySceneEating : public GuidedActivity {
+// The kitchen: two puppies fed one after the other through a chain of guided steps. The
+// room is its table (EatingSteps.cpp).
+class GamePlaySceneEating : public ActivityScene {
 public:
-    static tw::Scene* createScene();
-    static GamePlaySceneEating* create(tw::PhysicsWorld* world);
+    static tw::Scene* createScene(const rooms::Room& row);
 
-    GamePlaySceneEating();
+    explicit GamePlaySceneEating(const rooms::Room& row);
     ~GamePlaySceneEating() override;
-    using ActivityScene::init;  // the plain init() stays callable beside this one
-    virtual bool init(tw::PhysicsWorld* world);
 
-    bool secondMeal = false;
-    tw::Timeline* dogsTimeline = nullptr;
-    tw::Timeline* dog1Timeline = nullptr;
-    tw::Timeline* dog2Timeline = nullptr;
-    tw::Timeline* birdsTimeline = nullptr;
-    tw::Timeline* stoveTimeline = nullptr;
-    tw::Timeline* ovenTimeline = nullptr;
-
-protected:
-    void setUpActivity() override;
-
-private:
-    void mealEnd();
+    // The second puppy's meal has begun (its selector, step 13, was tapped).
+    bool secondMeal() const { return machine.begun(eating::kLastStep); }
 };

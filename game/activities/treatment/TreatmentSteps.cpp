@@ -115,7 +115,7 @@ Table build() {
     for (int i = 0; i < kBones; ++i) t.push_back(bone(i));
     t.push_back(instrument(10, "bandage", 1645, {620, 85}, "blink",
                            {wait(0.4f), play(kMain, "apply"), soundLoop("sounds/tool/bandage-apply.mp3"), wait(1),
-                            show(kDog1Bandage), show(kDog2Bandage), celebrate(), wait(2), hook(kPatientEnd)}));
+                            show(kDog1Bandage), show(kDog2Bandage), celebrate(), wait(2), endRound()}));
     // The second patient: the board back at its start, the newcomer without a bandage.
     t.push_back(tap(11, "select2", false, {stopActions("select2"), frame(kBoard, 0), hide(kDog2Bandage)},
                     {wait(0.4f), play(kDogs, "dog2"), soundLoop(kKnife1), wait(2), celebrate(), wait(1),
@@ -124,11 +124,32 @@ Table build() {
     return t;
 }
 
+// The puppies and the bone board run their own files' timelines, posed at frame 0; the
+// bandages wait for the end of a check-up, the board for the end of the injection.
+Script setUp() {
+    return {pose(kDogs, "Level3Dogs.csb"),
+            pose("dogs/dog1", "Level3_Dog1.csb"),
+            pose("dogs/dog2", "Level3_Dog2.csb"),
+            loop("dogs/dog1", "ani1"),
+            loop("dogs/dog2", "ani1"),
+            pose(kBoard, "Level3_Working.csb"),
+            zOrder("handP", 1),
+            hide(kDog1Bandage),
+            hide(kDog2Bandage),
+            hide("working"),
+            hide("working/boneFull"),
+            show("working/boneShadow")};
+}
+
 } // namespace
 
-const Table& table() {
-    static const Table t = build();
-    return t;
+const RoomTable& table() {
+    static const RoomTable room = {.voiceFolder = kVoiceFolder,
+                                   .setUp = setUp(),
+                                   .steps = build(),
+                                   .rounds = 2,
+                                   .betweenRounds = {pulse("select2"), enable(11)}};
+    return room;
 }
 
 } // namespace treatment

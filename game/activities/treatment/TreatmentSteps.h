@@ -3,7 +3,7 @@
 // 11 and the five bone pieces of the bone board, in the order a touch tests them (steps 0
 // to 9, the bones, then steps 10 and 11).
 #include "engine/base/Geometry.h"
-#include "game/activities/steps/StepMachine.h"
+#include "game/activities/steps/StepTable.h"
 
 namespace treatment {
 
@@ -14,14 +14,12 @@ inline constexpr int kBones = 5;
 inline constexpr int kBoneFrames[kBones] = {55, 145, 270, 400, 535};
 inline constexpr tw::Vec2 kBoneHints[kBones] = {{545, 430}, {460, 430}, {495, 340}, {535, 250}, {445, 230}};
 
-// Timeline keys the scripts use.
-inline constexpr const char* kMain = "main";        // "Level3.csb" on the scene file
+// Timelines the scripts use, by the node each runs on.
+inline constexpr const char* kMain = steps::kMain;  // "Level3.csb" on the scene file
 inline constexpr const char* kDogs = "dogs";        // "Level3Dogs.csb"
 inline constexpr const char* kBoard = "working";    // "Level3_Working.csb", the bone board
 
-// The hook that ends a patient: the second one comes in, or the check-up is over.
-inline constexpr const char* kPatientEnd = "patientEnd";
-
-const steps::Table& table();
+// Two patients, then the popup; after the first the second puppy's selector pulses.
+const steps::RoomTable& table();
 
 } // namespace treatment

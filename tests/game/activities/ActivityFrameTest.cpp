@@ -184,7 +184,7 @@ TEST_P(ActivityFrame, BannerClosedRunsTheHooks) {
     if (row().bannerClosedIntro) startBanner = {4.0};
     expectTimes(effectTimes(kStartBanner), startBanner, kStartBanner);
     EXPECT_FALSE(layer->promoOpen);
-    EXPECT_EQ(layer->toolEnabled[0], row().hookBOpensStep0);
+    EXPECT_EQ(layer->machine.enabled(steps::Set::Tool, 0), row().hookBOpensStep0);
 }
 
 TEST_P(ActivityFrame, IntroAndIdleLoop) {
@@ -192,9 +192,9 @@ TEST_P(ActivityFrame, IntroAndIdleLoop) {
     if (row().startSound) expectTimes(effectTimes(row().startSound), {0}, row().startSound);
     if (row().pulsesSelector) {
         advance(1.0 - 2 * kFrame);
-        EXPECT_FALSE(layer->toolEnabled[0]);
+        EXPECT_FALSE(layer->machine.enabled(steps::Set::Tool, 0));
         advance(3 * kFrame);
-        EXPECT_TRUE(layer->toolEnabled[0]);
+        EXPECT_TRUE(layer->machine.enabled(steps::Set::Tool, 0));
         EXPECT_GT(layer->sceneNode->getChildByName("select1")->getNumberOfRunningActions(), 0u) << "select1 pulses";
     }
     advance(8.2 - now());

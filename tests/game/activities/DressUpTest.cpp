@@ -21,6 +21,7 @@
 #include "engine/ui/Menu.h"
 #include "game/activities/dressup/GamePlaySceneDressUp.h"
 #include "game/activities/dressup/PhotoAlbum.h"
+#include "game/app/SceneFactory.h"
 #include "tests/support/Files.h"
 #include <sys/stat.h>
 #include "game/services/SettingsKeys.h"
@@ -43,7 +44,7 @@ protected:
     // In the room, the big banner closed, the intro over: categories 0-3 and arrow 1 open.
     void SetUp() override {
         GameTest::SetUp();
-        run(GamePlaySceneDressUp::createScene());
+        run(scenes::dressUp());
         layer = dynamic_cast<GamePlaySceneDressUp*>(Director::getInstance()->getRunningScene()->getChildren().front());
         ASSERT_NE(layer, nullptr);
         closeBanner();
@@ -69,7 +70,7 @@ protected:
     // Takes item `item` of the open category and drags it onto the puppy.
     void dragOn(int item) {
         down(centre(thumb(layer->currentCategory, item)));
-        ASSERT_TRUE(layer->itemDragged);
+        ASSERT_TRUE(layer->itemDragged());
         move(Vec2(250, 300));
         move(centre(layer->dropRect));
         up(centre(layer->dropRect));
@@ -85,7 +86,7 @@ protected:
 TEST_F(DressUp, ACategoryTouchIsRefusedAndOnlyASecondTouchTakesAThumbnail) {
     // The thumbnail's spot while the panel is closed takes nothing.
     tap(Vec2(57, 400));
-    EXPECT_FALSE(layer->itemPicked);
+    EXPECT_FALSE(layer->itemDragged());
 
     Vec2 cap = centre(layer->categoryBtn[1]);
     down(cap);
@@ -94,17 +95,17 @@ TEST_F(DressUp, ACategoryTouchIsRefusedAndOnlyASecondTouchTakesAThumbnail) {
     EXPECT_EQ(visibleThumbs(), (std::vector<int>{10, 11, 12})) << "the caps' first page";
     // Refused: sliding on from the button drags nothing.
     move(centre(thumb(1, 0)));
-    EXPECT_FALSE(layer->itemPicked);
+    EXPECT_FALSE(layer->itemDragged());
     up(centre(thumb(1, 0)));
     EXPECT_TRUE(layer->itemGrid->isVisible());
 
     clearTrace();
     Vec2 p = centre(thumb(1, 2));
     down(p);
-    EXPECT_TRUE(layer->itemPicked);
-    EXPECT_TRUE(layer->itemDragged);
-    EXPECT_EQ(layer->pickedCategory, 1);
-    EXPECT_EQ(layer->pickedItem, 2);
+    EXPECT_TRUE(layer->itemDragged());
+    EXPECT_TRUE(layer->itemDragged());
+    EXPECT_EQ(layer->pickedCategory(), 1);
+    EXPECT_EQ(layer->pickedItem(), 2);
     EXPECT_TRUE(layer->selectedItem->isVisible());
     EXPECT_EQ(layer->selectedItem->getPosition(), p);
     EXPECT_NE(layer->selectedItem->getTexture()->getPath().find("DressUp/item_1/small/3.png"), std::string::npos);
@@ -160,7 +161,7 @@ TEST_F(DressUp, DroppingPutsTheItemOnItsSlotAndAnotherOneReplacesIt) {
     clearTrace();
     const double dropAt = now();
     dragOn(4);
-    EXPECT_FALSE(layer->itemPicked);
+    EXPECT_FALSE(layer->itemDragged());
     EXPECT_FALSE(layer->handHints[0]->isVisible());
     // The item flies to the dress's wear point in 0.4 s, then it is worn.
     advance(0.4 - 3 * kFrame);
@@ -201,8 +202,8 @@ TEST_F(DressUp, LettingGoAwayFromThePuppySendsTheItemBackAndBlocksTouches) {
     move(Vec2(200, 560));
     clearTrace();
     up(Vec2(200, 560));
-    EXPECT_FALSE(layer->itemDragged);
-    EXPECT_FALSE(layer->itemPicked);
+    EXPECT_FALSE(layer->itemDragged());
+    EXPECT_FALSE(layer->itemDragged());
     EXPECT_FALSE(layer->handHints[2]->isVisible());
     EXPECT_FALSE(layer->isSceneTouchEnable());
     EXPECT_EQ(events("stop-effects").size(), 1u);
@@ -237,7 +238,7 @@ TEST_F(DressUp, TheSwitchClosesThePanelAndOffersTheOtherPuppysCategories) {
     EXPECT_TRUE(played("sounds/selection.mp3"));
     // The thumbnail's spot takes nothing until a category is opened again.
     tap(Vec2(57, 400));
-    EXPECT_FALSE(layer->itemPicked);
+    EXPECT_FALSE(layer->itemDragged());
 
     // Back and forth quickly: once the dust settles, only the puppy shown has categories.
     tap(centre(layer->dogArrow[1]));

@@ -180,7 +180,7 @@ protected:
         auto steps = meal(second);
         for (size_t i = 0; i < steps.size() && i < upTo; ++i) {
             const Step& s = steps[i];
-            ASSERT_TRUE(kitchen->toolEnabled[s.slot]) << "step " << s.slot << " is offered";
+            ASSERT_TRUE(kitchen->machine.enabled(steps::Set::Tool, s.slot)) << "step " << s.slot << " is offered";
             const double t0 = play(s);
             advance(t0 + kFrame + s.next + kFrame - now());
             if (checkTrace) check(s, t0);
@@ -193,8 +193,8 @@ protected:
 TEST_F(Eating, BothMealsRunToThePopupOnTheKitchensTimings) {
     enter();
     playMeal(false, 99, true);
-    EXPECT_TRUE(kitchen->toolEnabled[13]) << "the second puppy is offered";
-    EXPECT_FALSE(kitchen->secondMeal);
+    EXPECT_TRUE(kitchen->machine.enabled(steps::Set::Tool, 13)) << "the second puppy is offered";
+    EXPECT_FALSE(kitchen->secondMeal());
     EXPECT_GT(at("select2")->getNumberOfRunningActions(), 0u) << "selector 2 pulses";
 
     playMeal(true, 99, true);
@@ -207,7 +207,7 @@ TEST_F(Eating, BothMealsRunToThePopupOnTheKitchensTimings) {
     EXPECT_EQ(kitchen->nextBtn->getScaleX(), 0);
     EXPECT_EQ(kitchen->homeBtn->getScaleX(), 0);
     EXPECT_FALSE(kitchen->soundMenu->isVisible());
-    for (int i = 0; i < activities::kToolSlots; ++i) EXPECT_FALSE(kitchen->toolEnabled[i]) << i;
+    for (int i = 0; i < activities::kToolSlots; ++i) EXPECT_FALSE(kitchen->machine.enabled(steps::Set::Tool, i)) << i;
     EXPECT_EQ(at("select2")->getNumberOfRunningActions(), 0u) << "no pulse after the second meal";
 }
 
@@ -217,20 +217,20 @@ TEST_F(Eating, SecondMealStartsFromTheReset) {
     at("bowlFruit")->setOpacity(0);
     const double t0 = play(meal(true).front());
     (void)t0;
-    EXPECT_TRUE(kitchen->secondMeal);
+    EXPECT_TRUE(kitchen->secondMeal());
     for (const char* hidden : {"plate2", "item1", "item2", "item3", "pizzaMain", "eggMain"})
         EXPECT_FALSE(at(hidden)->isVisible()) << hidden;
     for (const char* shown : {"bowlMilk", "grid/btn1", "grid/btn2", "grid/btn3", "grid/btn4"})
         EXPECT_TRUE(at(shown)->isVisible()) << shown;
     EXPECT_EQ(at("bowlFruit")->getOpacity(), 255);
     EXPECT_EQ(at("select2")->getNumberOfRunningActions(), 1u) << "its pulse stopped, its script runs";
-    EXPECT_FALSE(kitchen->toolEnabled[13]);
+    EXPECT_FALSE(kitchen->machine.enabled(steps::Set::Tool, 13));
 }
 
 TEST_F(Eating, TheOvenDoorsSecondTapWaitsForTheBaking) {
     enter();
     playMeal(false, 10);
-    ASSERT_TRUE(kitchen->toolEnabled[10]);
+    ASSERT_TRUE(kitchen->machine.enabled(steps::Set::Tool, 10));
     clearTrace();
     tapNode("working2/ovenDoor");
     const double first = now() - kFrame;
@@ -238,9 +238,9 @@ TEST_F(Eating, TheOvenDoorsSecondTapWaitsForTheBaking) {
     tapNode("working2/ovenDoor");
     EXPECT_EQ(count("effect", "file", kSelection), 1) << "the second tap does nothing";
     advance(first + 9.5 - kFrame - now());
-    EXPECT_FALSE(kitchen->toolEnabled[11]);
+    EXPECT_FALSE(kitchen->machine.enabled(steps::Set::Tool, 11));
     advance(2 * kFrame);
-    EXPECT_TRUE(kitchen->toolEnabled[11]) << "9.5 s after the first tap";
+    EXPECT_TRUE(kitchen->machine.enabled(steps::Set::Tool, 11)) << "9.5 s after the first tap";
     EXPECT_TRUE(kitchen->handHint->isVisible());
     tapNode("working2/ovenDoor");
     EXPECT_FALSE(kitchen->handHint->isVisible());
@@ -260,22 +260,22 @@ TEST_F(Eating, MilkLetGoShortOfTheBowlSlidesBackAndBlinksAgain) {
     up({300, 300});
     EXPECT_FALSE(kitchen->isSceneTouchEnable()) << "touches wait for the slide";
     down({300, 300});
-    EXPECT_FALSE(kitchen->toolHeld[1]);
+    EXPECT_FALSE(kitchen->machine.held(steps::Set::Tool, 1));
     up({300, 300});
     advance(0.2);
     EXPECT_EQ(at("milk")->getPosition(), home);
     EXPECT_EQ(count("timeline", "anim", "milkBlink"), 1);
     EXPECT_TRUE(kitchen->isSceneTouchEnable());
-    EXPECT_TRUE(kitchen->toolEnabled[1]);
+    EXPECT_TRUE(kitchen->machine.enabled(steps::Set::Tool, 1));
     down(centre("milk"));
-    EXPECT_TRUE(kitchen->toolHeld[1]) << "picked up again";
+    EXPECT_TRUE(kitchen->machine.held(steps::Set::Tool, 1)) << "picked up again";
     up(centre("milk"));
 }
 
 TEST_F(Eating, OnlyTheOfferedShelfButtonAnswersAndAFoodLetGoGoesBackToIt) {
     enter();
     playMeal(false, 2);
-    ASSERT_TRUE(kitchen->toolEnabled[2]);
+    ASSERT_TRUE(kitchen->machine.enabled(steps::Set::Tool, 2));
     clearTrace();
     tap(centre("grid/btn2"));
     EXPECT_FALSE(played(kSelection)) << "button 2 is not offered yet";
@@ -291,7 +291,7 @@ TEST_F(Eating, OnlyTheOfferedShelfButtonAnswersAndAFoodLetGoGoesBackToIt) {
     EXPECT_TRUE(at("grid/btn1")->isVisible());
     EXPECT_EQ(at("grid/btn1")->getNumberOfRunningActions(), 1u) << "button 1 pulses again";
     EXPECT_EQ(at("item1")->getPosition(), Vec2(903, 443));
-    EXPECT_TRUE(kitchen->toolEnabled[2]);
+    EXPECT_TRUE(kitchen->machine.enabled(steps::Set::Tool, 2));
 }
 
 // A quick child taps selector 1 as soon as the bubbles have dropped in (3 s after the poll),
@@ -299,19 +299,19 @@ TEST_F(Eating, OnlyTheOfferedShelfButtonAnswersAndAFoodLetGoGoesBackToIt) {
 // alone, and the bubble's spot, faded away, answers nothing later on.
 TEST_F(Eating, AQuickChildStartsTheMealOnce) {
     enter(3.5);
-    ASSERT_TRUE(kitchen->toolEnabled[0]) << "offered by the intro";
+    ASSERT_TRUE(kitchen->machine.enabled(steps::Set::Tool, 0)) << "offered by the intro";
     tapNode("select1");
-    EXPECT_FALSE(kitchen->toolEnabled[0]);
+    EXPECT_FALSE(kitchen->machine.enabled(steps::Set::Tool, 0));
     advance(4.0);
-    EXPECT_FALSE(kitchen->toolEnabled[0]) << "not offered again by the banner-closed hook";
+    EXPECT_FALSE(kitchen->machine.enabled(steps::Set::Tool, 0)) << "not offered again by the banner-closed hook";
     EXPECT_EQ(count("timeline", "anim", "shampo"), 0) << "the bubbles' glow did not restart";
-    ASSERT_TRUE(kitchen->toolEnabled[1]);
+    ASSERT_TRUE(kitchen->machine.enabled(steps::Set::Tool, 1));
     clearTrace();
     tap(centre("select1"));
     advance(1.0);
     EXPECT_EQ(count("timeline", "anim", "gridIn"), 0);
     EXPECT_TRUE(events("stop-effects").empty());
-    EXPECT_TRUE(kitchen->toolEnabled[1]);
+    EXPECT_TRUE(kitchen->machine.enabled(steps::Set::Tool, 1));
 }
 
 } // namespace

@@ -73,7 +73,7 @@ protected:
 
 TEST_F(SpaTest, RubbingCompletesOnThe251stStepOverTheTargetAcrossTwoDrags) {
     enter();
-    ASSERT_TRUE(spa->toolEnabled[0]);
+    ASSERT_TRUE(spa->machine.enabled(steps::Set::Tool, 0));
     rub("shampo", "dummy", 100);
     EXPECT_TRUE(spa->stepBar->isVisible());
     EXPECT_EQ(spa->faceSoap->getOpacity(), 100);
@@ -84,20 +84,20 @@ TEST_F(SpaTest, RubbingCompletesOnThe251stStepOverTheTargetAcrossTwoDrags) {
     rub("shampo", "dummy", 150);
     EXPECT_GE(progress(), 1.0f);
     EXPECT_NEAR(progress(), 1.0f, 1e-5);
-    EXPECT_TRUE(spa->toolEnabled[0]) << "250 steps are not yet enough";
+    EXPECT_TRUE(spa->machine.enabled(steps::Set::Tool, 0)) << "250 steps are not yet enough";
     // ...a finger held still over the puppy adds nothing...
     for (int i = 0; i < 30; ++i) {
         InputRouter::instance().touchMove(901, spa->inHand[0]->getPosition());
         frames(1);
     }
-    EXPECT_TRUE(spa->toolEnabled[0]) << "a still finger gives nothing";
+    EXPECT_TRUE(spa->machine.enabled(steps::Set::Tool, 0)) << "a still finger gives nothing";
     EXPECT_EQ(spa->faceSoap->getOpacity(), 250);
     EXPECT_FALSE(played(kCompletion));
 
     // ...and the next one finishes the step.
     rubMore("dummy", 1);
-    EXPECT_FALSE(spa->toolEnabled[0]);
-    EXPECT_FALSE(spa->toolHeld[0]);
+    EXPECT_FALSE(spa->machine.enabled(steps::Set::Tool, 0));
+    EXPECT_FALSE(spa->machine.held(steps::Set::Tool, 0));
     EXPECT_EQ(progress(), 0.0f);
     EXPECT_FALSE(spa->stepBar->isVisible());
     EXPECT_EQ(spa->faceSoap->getOpacity(), 255);
@@ -111,9 +111,9 @@ TEST_F(SpaTest, RubbingCompletesOnThe251stStepOverTheTargetAcrossTwoDrags) {
     EXPECT_TRUE(spa->shelf[0]->isVisible());
     EXPECT_EQ(spa->shelf[0]->getPosition(), Vec2(203, 94));
     advance(1.5 - 3 * kFrame);
-    EXPECT_FALSE(spa->toolEnabled[1]);
+    EXPECT_FALSE(spa->machine.enabled(steps::Set::Tool, 1));
     advance(3 * kFrame);
-    EXPECT_TRUE(spa->toolEnabled[1]);
+    EXPECT_TRUE(spa->machine.enabled(steps::Set::Tool, 1));
     EXPECT_EQ(spa->sceneTimeline->getStartFrame(), spa->sceneTimeline->getAnimationInfo("shower").start);
     lift();
 }
@@ -145,11 +145,11 @@ TEST_F(SpaTest, TheBathChangesThePuppyStepByStep) {
     advance(2.0);
 
     // The cup brings the brush out; the hint goes to the dirty teeth.
-    ASSERT_TRUE(spa->toolEnabled[3]);
+    ASSERT_TRUE(spa->machine.enabled(steps::Set::Tool, 3));
     tapNode("brush");
-    EXPECT_FALSE(spa->toolEnabled[3]);
+    EXPECT_FALSE(spa->machine.enabled(steps::Set::Tool, 3));
     advance(1.8 + kFrame);
-    ASSERT_TRUE(spa->toolEnabled[4]);
+    ASSERT_TRUE(spa->machine.enabled(steps::Set::Tool, 4));
     EXPECT_EQ(spa->teethTarget->getOpacity(), 255);
     down(centre(node("brush1")));
     // (the hint hand wobbles a few points about where it was put)
@@ -163,9 +163,9 @@ TEST_F(SpaTest, TheBathChangesThePuppyStepByStep) {
     lift();
     // The brush cheers, goes back into its cup, and the ear drops ask 3.7 s later.
     advance(3.7 - 3 * kFrame);
-    EXPECT_FALSE(spa->toolEnabled[5]);
+    EXPECT_FALSE(spa->machine.enabled(steps::Set::Tool, 5));
     advance(3 * kFrame);
-    EXPECT_TRUE(spa->toolEnabled[5]);
+    EXPECT_TRUE(spa->machine.enabled(steps::Set::Tool, 5));
 
     const std::regex clip(R"(sounds/tool/expressions/[0-8]\.mp3)");
     int cheers = 0;
@@ -198,8 +198,8 @@ TEST_F(SpaTest, LettingGoGlidesHomeWithTouchesKeptOut) {
     tap(centre(spa->shelf[0]));  // during the glide
     EXPECT_FALSE(spa->tinySpark->isActive());
     EXPECT_TRUE(events("stop-effects").empty());
-    EXPECT_FALSE(played(kSelection) && spa->toolHeld[0]);
-    EXPECT_FALSE(spa->toolHeld[0]);
+    EXPECT_FALSE(played(kSelection) && spa->machine.held(steps::Set::Tool, 0));
+    EXPECT_FALSE(spa->machine.held(steps::Set::Tool, 0));
 
     advance(0.2);
     EXPECT_TRUE(spa->isSceneTouchEnable());
@@ -209,7 +209,7 @@ TEST_F(SpaTest, LettingGoGlidesHomeWithTouchesKeptOut) {
     EXPECT_TRUE(spa->sceneTimeline->isLooping());
     EXPECT_EQ(spa->sceneTimeline->getStartFrame(), spa->sceneTimeline->getAnimationInfo("shampo").start);
     EXPECT_NEAR(progress(), 0.04f, 1e-6) << "the progress stays";
-    EXPECT_TRUE(spa->toolEnabled[0]);
+    EXPECT_TRUE(spa->machine.enabled(steps::Set::Tool, 0));
 }
 
 // A tool whose step has not come does nothing, but the touch is still the scene's: the
@@ -221,7 +221,7 @@ TEST_F(SpaTest, ATouchOnAToolNotOfferedIsClaimedAndDoesNothingElse) {
     EXPECT_TRUE(spa->tinySpark->isActive());
     move(centre(spa->bodyTarget));
     EXPECT_EQ(spa->tinySpark->getPosition(), centre(spa->bodyTarget)) << "moves still come";
-    EXPECT_FALSE(spa->toolHeld[2]);
+    EXPECT_FALSE(spa->machine.held(steps::Set::Tool, 2));
     EXPECT_FALSE(spa->inHand[2]->isVisible());
     EXPECT_FALSE(spa->stepBar->isVisible());
     EXPECT_EQ(spa->faceDrop->getOpacity(), 0);
@@ -232,17 +232,17 @@ TEST_F(SpaTest, ATouchOnAToolNotOfferedIsClaimedAndDoesNothingElse) {
 
 TEST_F(SpaTest, EarDropsFinishOnTheFirstMoveOverTheEarAndThePopupFollows7_9sLater) {
     enter();
-    spa->toolEnabled[0] = false;
-    spa->toolEnabled[5] = true;
+    spa->machine.withdraw(steps::Set::Tool, 0);
+    spa->machine.offer(steps::Set::Tool, 5);
     down(centre(spa->shelf[5]));
     EXPECT_LT(spa->handHint->getPosition().distance(Vec2(715, 380)), 6);
     EXPECT_TRUE(spa->handHint->isVisible());
     move(Vec2(800, 250));
-    EXPECT_TRUE(spa->toolEnabled[5]);
+    EXPECT_TRUE(spa->machine.enabled(steps::Set::Tool, 5));
     move(centre(spa->earTarget) + Vec2(60, 60));  // the bottle's corner just meets the ear
     const double reached = now();
-    EXPECT_FALSE(spa->toolEnabled[5]);
-    EXPECT_FALSE(spa->toolHeld[5]);
+    EXPECT_FALSE(spa->machine.enabled(steps::Set::Tool, 5));
+    EXPECT_FALSE(spa->machine.held(steps::Set::Tool, 5));
     EXPECT_FALSE(spa->handHint->isVisible());
     up(centre(spa->earTarget));
     EXPECT_TRUE(spa->isSceneTouchEnable()) << "nothing glides home";
@@ -265,15 +265,15 @@ TEST_F(SpaTest, EarDropsFinishOnTheFirstMoveOverTheEarAndThePopupFollows7_9sLate
 // nor offering the shampoo a second time, and the shower stays the next step.
 TEST_F(SpaTest, TheBannerClosedHookLeavesABegunBathAlone) {
     enter(5.0 + kFrame);
-    ASSERT_TRUE(spa->toolEnabled[0]);
+    ASSERT_TRUE(spa->machine.enabled(steps::Set::Tool, 0));
     rub("shampo", "dummy", 251, 6);  // a fast finger: six moves a frame
     lift();
-    ASSERT_FALSE(spa->toolEnabled[0]);
+    ASSERT_FALSE(spa->machine.enabled(steps::Set::Tool, 0));
     ASSERT_LT(now(), 7.0);
 
     advance(9.0 + kFrame - now());
-    EXPECT_FALSE(spa->toolEnabled[0]);
-    EXPECT_TRUE(spa->toolEnabled[1]);
+    EXPECT_FALSE(spa->machine.enabled(steps::Set::Tool, 0));
+    EXPECT_TRUE(spa->machine.enabled(steps::Set::Tool, 1));
     EXPECT_EQ(count("timeline", "anim", "btnIn"), 1) << "the counter came in once, with the intro";
     EXPECT_EQ(spa->sceneTimeline->getStartFrame(), spa->sceneTimeline->getAnimationInfo("shower").start);
 }

@@ -32,7 +32,7 @@ constexpr const char* kSelection = "sounds/selection.mp3";
 
 const ActivityConfig& roomConfig() {
     static const ActivityConfig cfg = [] {
-        ActivityConfig c = activities::kEating;
+        ActivityConfig c = *rooms::named("eating")->config;
         c.sceneFile = kRoom;
         c.bannerClosedIntro = false;
         c.idleLoop = false;
@@ -50,8 +50,8 @@ const Rules kPieceRules{.stopEffectsOnPick = false,
                         .homeFromScene = true,
                         .soundBeforePick = true};
 
-const Table& roomTable() {
-    static const Table table = {
+Table roomSteps() {
+    return {
         {.slot = 0,
          .kind = Kind::Tap,
          .touched = "select1",
@@ -91,39 +91,63 @@ const Table& roomTable() {
         // Never enabled: touching it must do nothing.
         {.slot = 3, .kind = Kind::Tap, .touched = "grid/btn2", .hitInParent = true, .script = {hook("done")}},
     };
-    return table;
 }
 
+const RoomTable& roomTable() {
+    static const RoomTable room = {.voiceFolder = "sounds/tool/speaking/", .steps = roomSteps()};
+    return room;
+}
+
+// The fixture's room: its table and a hook that counts.
 class Room : public ActivityScene {
 public:
-    static Room* create(PhysicsWorld* world) { return createAndInit<Room>(world); }
-    Room() : ActivityScene(roomConfig()), machine(*this, roomTable(), "sounds/tool/speaking/") {}
-    bool init(PhysicsWorld* world) { return initWithWorld(world); }
-
-    StepMachine machine;
+    explicit Room(const rooms::Room& row) : ActivityScene(row) {}
+    static Scene* createScene(const rooms::Room& row) { return makeScene<Room>(row); }
     int hookRuns = 0;
 
 protected:
-    void setUpActivity() override {
-        machine.addTimeline("main", sceneTimeline);
-        machine.setHook("done", [this] { ++hookRuns; });
-        machine.bind(sceneNode, kRoom);
-    }
-    bool activityTouchBegan(Vec2 p, Touch* touch) override {
-        machine.touchBegan(p, touch);
-        return true;
-    }
-    void activityTouchMoved(Vec2 p, Touch* touch) override { machine.touchMoved(p, touch); }
-    void activityTouchEnded(Vec2, Touch* touch) override { machine.touchEnded(touch); }
+    void addOwnNodes() override { machine.setHook("done", [this] { ++hookRuns; }); }
+};
+
+const rooms::Room& roomRow() {
+    static const rooms::Room row{.name = "steps",
+                                 .sceneNumber = 0,
+                                 .create = Room::createScene,
+                                 .config = &roomConfig(),
+                                 .table = &roomTable(),
+                                 .next = nullptr,
+                                 .button = {"steps"},
+                                 .levelComplete = 0};
+    return row;
+}
+
+// The machine's view of a room, for tables bound apart from any room: the calls it makes
+// are counted, and the room's own layer is the stage.
+class PlainRoom : public StepRoom {
+public:
+    explicit PlainRoom(Node* stage) : stage_(stage) {}
+    Node* stage() override { return stage_; }
+    void sound(const char*, bool) override {}
+    void stopSounds() override {}
+    void openGate() override {}
+    void closeGate() override {}
+    void moveHint(Vec2) override {}
+    void showHint(bool) override {}
+    void burst() override {}
+    void stopSpark() override {}
+    void pulse(Node*) override {}
+    void finished() override {}
+
+private:
+    Node* stage_;
 };
 
 class StepMachineTest : public twtest::GameTest {
 protected:
     // In the room with the banner closed and the gate open.
     Room* enter() {
-        Scene* scene = Scene::createWithPhysics();
-        room = Room::create(scene->getPhysicsWorld());
-        scene->addChild(room);
+        Scene* scene = roomRow().create(roomRow());
+        room = dynamic_cast<Room*>(scene->getChildren().front());
         run(scene);
         closeBanner();
         advance(4.0 + kFrame - now());
@@ -153,10 +177,10 @@ protected:
 
 TEST_F(StepMachineTest, TapStepStartsAtOnceAndRunsItsScriptOnTheClock) {
     enter();
-    room->toolEnabled[0] = true;
+    room->machine.offer(steps::Set::Tool, 0);
     clearTrace();
     tapNode("select1");
-    EXPECT_FALSE(room->toolEnabled[0]) << "a tap step is cleared when it starts";
+    EXPECT_FALSE(room->machine.enabled(steps::Set::Tool, 0)) << "a tap step is cleared when it starts";
     EXPECT_EQ(events("stop-effects").size(), 1u);
     EXPECT_EQ(effects(), std::vector<std::string>{kSelection});
     EXPECT_EQ(at("select1")->getNumberOfRunningActions(), 1u) << "the intro's pulse is gone, the script runs";
@@ -168,9 +192,9 @@ TEST_F(StepMachineTest, TapStepStartsAtOnceAndRunsItsScriptOnTheClock) {
     advance(2 * kFrame);
     EXPECT_EQ(timelineLog(), std::vector<std::string>{"pour"});
     advance(touched + 1.5 - kFrame - now());
-    EXPECT_FALSE(room->toolEnabled[1]);
+    EXPECT_FALSE(room->machine.enabled(steps::Set::Tool, 1));
     advance(2 * kFrame);
-    EXPECT_TRUE(room->toolEnabled[1]);
+    EXPECT_TRUE(room->machine.enabled(steps::Set::Tool, 1));
     EXPECT_EQ(at("grid/btn1")->getNumberOfRunningActions(), 1u) << "button 1 pulses";
 
     // Tapped again while its entry is clear: only the spark.
@@ -181,7 +205,7 @@ TEST_F(StepMachineTest, TapStepStartsAtOnceAndRunsItsScriptOnTheClock) {
 
 TEST_F(StepMachineTest, ShelfButtonsAreHitInTheShelfsSpace) {
     enter();
-    room->toolEnabled[1] = true;
+    room->machine.offer(steps::Set::Tool, 1);
     struct Case {
         Vec2 p;
         bool picks;
@@ -198,22 +222,19 @@ TEST_F(StepMachineTest, ShelfButtonsAreHitInTheShelfsSpace) {
         SCOPED_TRACE(c.what);
         clearTrace();
         down(c.p);
-        EXPECT_EQ(room->toolHeld[1], c.picks);
+        EXPECT_EQ(room->machine.held(steps::Set::Tool, 1), c.picks);
         EXPECT_EQ(!at("grid/btn1")->isVisible(), c.picks);
         EXPECT_EQ(at("item1")->isVisible(), c.picks);
         EXPECT_EQ(room->handHint->isVisible(), c.picks);
         EXPECT_EQ(room->hookRuns, 0);
-        room->toolHeld[1] = false;  // let go without the release, for the next case
         up(c.p);
-        at("grid/btn1")->setVisible(true);
-        at("item1")->setVisible(false);
-        room->handHint->setVisible(false);
+        advance(0.25);  // a picked food slides home and its button comes back
     }
 }
 
 TEST_F(StepMachineTest, ShelfFoodReleasedShortGoesBackToItsPulsingButton) {
     enter();
-    room->toolEnabled[1] = true;
+    room->machine.offer(steps::Set::Tool, 1);
     down({800, 400});
     EXPECT_LT(room->handHint->getPosition().distance(Vec2(640, 250)), 6) << "shown there, wobbling";
     move({700, 300});
@@ -231,13 +252,13 @@ TEST_F(StepMachineTest, ShelfFoodReleasedShortGoesBackToItsPulsingButton) {
     EXPECT_FALSE(at("item1")->isVisible());
     EXPECT_TRUE(at("grid/btn1")->isVisible());
     EXPECT_EQ(at("grid/btn1")->getNumberOfRunningActions(), 1u) << "the same button pulses";
-    EXPECT_TRUE(room->toolEnabled[1]) << "the step can be tried again";
-    EXPECT_FALSE(room->toolHeld[1]);
+    EXPECT_TRUE(room->machine.enabled(steps::Set::Tool, 1)) << "the step can be tried again";
+    EXPECT_FALSE(room->machine.held(steps::Set::Tool, 1));
 }
 
 TEST_F(StepMachineTest, DragReleasedShortSlidesHomeWithTouchesRefusedThenCanBePickedAgain) {
     enter();
-    room->toolEnabled[2] = true;
+    room->machine.offer(steps::Set::Tool, 2);
     clearTrace();
     down({300, 150});
     EXPECT_EQ(timelineLog(), std::vector<std::string>{"frame 10"}) << "the pick pose";
@@ -250,7 +271,7 @@ TEST_F(StepMachineTest, DragReleasedShortSlidesHomeWithTouchesRefusedThenCanBePi
     // Refused by the prologue while it slides: no spark, no pick.
     down({300, 250});
     EXPECT_FALSE(room->tinySpark->isActive());
-    EXPECT_FALSE(room->toolHeld[2]);
+    EXPECT_FALSE(room->machine.held(steps::Set::Tool, 2));
     up({300, 250});
     advance(0.1);
     EXPECT_EQ(at("cup")->getPosition(), Vec2(300, 150));
@@ -258,19 +279,19 @@ TEST_F(StepMachineTest, DragReleasedShortSlidesHomeWithTouchesRefusedThenCanBePi
     EXPECT_TRUE(gate());
 
     down({300, 150});
-    EXPECT_TRUE(room->toolHeld[2]) << "picked again";
+    EXPECT_TRUE(room->machine.held(steps::Set::Tool, 2)) << "picked again";
     up({300, 150});
 }
 
 TEST_F(StepMachineTest, DropWithTheFingerDownRunsTheScriptAndTheReleaseReturnsNothing) {
     enter();
-    room->toolEnabled[2] = true;
+    room->machine.offer(steps::Set::Tool, 2);
     down({300, 150});
     move({380, 150});
-    EXPECT_TRUE(room->toolHeld[2]) << "not yet touching the bowl (its box starts at 450)";
+    EXPECT_TRUE(room->machine.held(steps::Set::Tool, 2)) << "not yet touching the bowl (its box starts at 450)";
     move({425, 150});
-    EXPECT_FALSE(room->toolHeld[2]);
-    EXPECT_FALSE(room->toolEnabled[2]);
+    EXPECT_FALSE(room->machine.held(steps::Set::Tool, 2));
+    EXPECT_FALSE(room->machine.enabled(steps::Set::Tool, 2));
     EXPECT_FALSE(room->handHint->isVisible());
     clearTrace();
     up({425, 150});
@@ -279,20 +300,20 @@ TEST_F(StepMachineTest, DropWithTheFingerDownRunsTheScriptAndTheReleaseReturnsNo
     advance(0.4);
     EXPECT_EQ(timelineLog(), std::vector<std::string>{"pour"});
     EXPECT_EQ(at("cup")->getPosition(), Vec2(425, 150)) << "not snapped, not sent home";
-    EXPECT_TRUE(room->machine.subEnabled[0]);
+    EXPECT_TRUE(room->machine.enabled(steps::Set::Sub, 0));
 }
 
 TEST_F(StepMachineTest, SubStepRulesPickFirstFollowAloneAndSlideHomeWithTouchesAccepted) {
     enter();
-    room->machine.subEnabled[0] = true;
-    room->toolEnabled[3] = true;  // would fire on the same touch, were the pick not the end of it
+    room->machine.offer(steps::Set::Sub, 0);
+    room->machine.offer(steps::Set::Tool, 3);  // would fire on the same touch, were the pick not the end of it
     at("grid/btn2")->setPosition(at("panel/piece")->getPosition() - inRoom("grid")->getPosition());
     inRoom("panel")->setVisible(true);
     const Vec2 home = at("panel/piece")->getPosition();
     room->playEffect(kKnife, true);
     clearTrace();
     down(home);
-    EXPECT_TRUE(room->machine.subHeld[0]);
+    EXPECT_TRUE(room->machine.held(steps::Set::Sub, 0));
     EXPECT_EQ(room->machine.lastPicked(Set::Sub), 0);
     EXPECT_EQ(events("stop-effects").size(), 0u) << "effects play on";
     std::vector<std::string> order;
@@ -307,12 +328,12 @@ TEST_F(StepMachineTest, SubStepRulesPickFirstFollowAloneAndSlideHomeWithTouchesA
     advance(0.2);
     EXPECT_EQ(at("panel/piece")->getPosition(), home) << "home is where the scene file had it";
     EXPECT_EQ(timelineLog().back(), "blink looped");
-    EXPECT_TRUE(room->machine.subEnabled[0]);
+    EXPECT_TRUE(room->machine.enabled(steps::Set::Sub, 0));
 
     // Dropped: its script runs on the layer.
     down(home);
     move({470, 150});
-    EXPECT_FALSE(room->machine.subEnabled[0]);
+    EXPECT_FALSE(room->machine.enabled(steps::Set::Sub, 0));
     advance(kFrame);
     EXPECT_TRUE(room->bigBurst->isActive());
     up({470, 150});
@@ -320,9 +341,9 @@ TEST_F(StepMachineTest, SubStepRulesPickFirstFollowAloneAndSlideHomeWithTouchesA
 
 TEST_F(StepMachineTest, HiddenNodesTakeNoTouch) {
     enter();
-    room->machine.subEnabled[0] = true;  // its panel is hidden
+    room->machine.offer(steps::Set::Sub, 0);  // its panel is hidden
     down(at("panel/piece")->getPosition());
-    EXPECT_FALSE(room->machine.subHeld[0]);
+    EXPECT_FALSE(room->machine.held(steps::Set::Sub, 0));
     up(at("panel/piece")->getPosition());
 }
 
@@ -350,43 +371,87 @@ TEST_F(StepMachineTest, CelebrateStepPlaysOneOfNineClipsAtRandom) {
     EXPECT_EQ(effects().size(), 1u);
 }
 
-// A table naming what the scene file lacks is an asset problem that names the file and
-// the name; outside strict mode the machine carries on and the step is simply inert.
-TEST_F(StepMachineTest, NamesTheSceneFileLacksAreReported) {
+// What the child may do at any moment: each offered step, what to touch and where a drag
+// must go; a held item, or a node that cannot be seen, is not waiting.
+TEST_F(StepMachineTest, WaitingNamesWhatToTouchAndWhereItGoes) {
     enter();
-    const Table badNode = {{.slot = 5, .kind = Kind::Tap, .touched = "grid/btn9", .script = {hook("nope")}}};
-    const Table badAnim = {{.slot = 5, .kind = Kind::Tap, .touched = "select1", .script = {play("main", "dance")}}};
-    const Table badFrame = {{.slot = 5, .kind = Kind::Tap, .touched = "select1", .start = {frame("main", 900)}}};
+    room->machine.withdraw(Set::Tool, 0);
+    EXPECT_TRUE(room->machine.waiting().empty());
+    room->machine.offer(Set::Tool, 0);
+    room->machine.offer(Set::Tool, 2);
+    room->machine.offer(Set::Sub, 0);  // its panel is hidden
+    auto names = [this] {
+        std::vector<std::string> out;
+        for (const StepMachine::Waiting& w : room->machine.waiting())
+            out.push_back(w.touch->getName() + ">" + (w.target ? w.target->getName() : "-"));
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"select1>-", "cup>bowl"}));
+    down({300, 150});
+    EXPECT_EQ(names(), (std::vector<std::string>{"select1>-"})) << "the cup is in the hand";
+    up({300, 150});
+}
+
+// bind() checks the whole table before anything plays: a name the scene file lacks, or a
+// table that could never play as written, is an asset problem that names the file and what
+// is wrong; outside strict mode the machine carries on and the step is simply inert.
+TEST_F(StepMachineTest, BindRejectsWhatTheRoomCouldNotPlay) {
+    enter();
+    auto tap = [](const char* touched, Script start, Script script) {
+        return Step{.slot = 5, .kind = Kind::Tap, .touched = touched, .hitInParent = true, .start = std::move(start),
+                    .script = std::move(script)};
+    };
     struct Case {
-        const Table* table;
-        std::vector<std::string> mentions;
+        const char* what;
+        RoomTable table;
+        std::vector<std::string> mentions;  // empty: accepted
     };
     const Case cases[] = {
-        {&badNode, {"steps.csb", "grid/btn9"}},
-        {&badAnim, {"steps.csb", "dance"}},
-        {&badFrame, {"steps.csb", "900"}},
+        {"a node the file lacks", {.voiceFolder = "", .steps = {tap("grid/btn9", {}, {})}}, {"steps.csb", "grid/btn9"}},
+        {"an animation the timeline lacks", {.voiceFolder = "", .steps = {tap("select1", {}, {play("main", "dance")})}},
+         {"steps.csb", "dance"}},
+        {"a frame beyond the timeline", {.voiceFolder = "", .steps = {tap("select1", {frame("main", 900)}, {})}},
+         {"steps.csb", "900"}},
+        {"a hook the room never set", {.voiceFolder = "", .steps = {tap("select1", {}, {hook("nope")})}}, {"nope"}},
+        {"a wait inside start actions", {.voiceFolder = "", .steps = {tap("select1", {wait(1)}, {})}},
+         {"start", "waits"}},
+        {"a wait in the set-up", {.voiceFolder = "", .setUp = {hide("cup"), wait(1)}}, {"set-up", "waits"}},
+        {"a non-emitter given to restart", {.voiceFolder = "", .steps = {tap("select1", {}, {restart("cup")})}},
+         {"cup", "not a particle emitter"}},
+        {"a step beyond the flags", {.voiceFolder = "", .steps = {tap("select1", {}, {enable(64)})}}, {"64"}},
+        {"a shelf the set-up hides and no step shows", {.voiceFolder = "", .setUp = {hide("grid")},
+                                                        .steps = {tap("grid/btn1", {}, {})}},
+         {"grid/btn1", "hidden"}},
+        {"a shelf hidden until a step shows it", {.voiceFolder = "", .setUp = {hide("grid")},
+                                                  .steps = {tap("select1", {}, {show("grid")}), tap("grid/btn1", {}, {})}},
+         {}},
     };
+    PlainRoom plain(room);
     for (const Case& c : cases) {
-        StepMachine machine(*room, *c.table, "sounds/tool/speaking/");
+        SCOPED_TRACE(c.what);
+        StepMachine machine(plain, c.table);
         machine.addTimeline("main", room->sceneTimeline);
         try {
             machine.bind(room->sceneNode, kRoom);
-            ADD_FAILURE() << "no asset error for " << c.mentions.back();
+            EXPECT_TRUE(c.mentions.empty()) << "no asset error";
         } catch (const assets::AssetError& e) {
+            EXPECT_FALSE(c.mentions.empty()) << e.what();
             for (const std::string& word : c.mentions) EXPECT_NE(std::string(e.what()).find(word), std::string::npos) << e.what();
         }
+        inRoom("grid")->setVisible(true);
     }
 
     assets::setStrict(false);
-    StepMachine lenient(*room, badNode, "sounds/tool/speaking/");
+    const RoomTable badNode = {.voiceFolder = "", .steps = {tap("grid/btn9", {}, {hook("nope")})}};
+    StepMachine lenient(plain, badNode);
     lenient.bind(room->sceneNode, kRoom);
-    room->toolEnabled[5] = true;
+    lenient.offer(Set::Tool, 5);
     RefPtr<Touch> finger(new Touch(1, {800, 400}));
     finger->release();
     lenient.touchBegan({800, 400}, finger.get());
     lenient.touchMoved({800, 300}, finger.get());
     lenient.touchEnded(finger.get());
-    EXPECT_TRUE(room->toolEnabled[5]) << "nothing to touch: the step stays as it was";
+    EXPECT_TRUE(lenient.enabled(Set::Tool, 5)) << "nothing to touch: the step stays as it was";
     bool logged = false;
     for (auto& e : events("log")) logged |= e["text"].get<std::string>().find("grid/btn9") != std::string::npos;
     EXPECT_TRUE(logged);

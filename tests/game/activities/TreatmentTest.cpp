@@ -72,12 +72,14 @@ protected:
         EXPECT_NE(layer, nullptr);
         closeBanner();
         advance(10.0 - now());
-        EXPECT_TRUE(layer->toolEnabled[0]);
+        EXPECT_TRUE(layer->machine.enabled(steps::Set::Tool, 0));
         room = layer;
         return layer;
     }
 
-    bool& flag(const Act& act) { return act.kind == Act::Bone ? room->boneEnabled[act.slot] : room->toolEnabled[act.slot]; }
+    bool flag(const Act& act) const {
+        return act.kind == Act::Bone ? room->boneEnabled(act.slot) : room->machine.enabled(steps::Set::Tool, act.slot);
+    }
 
     // Waits until `act` is offered, checking that it was not offered a frame earlier.
     void waitFor(const Act& act, double previous) {
@@ -184,7 +186,7 @@ TEST_F(Treatment, BothPatientsToThePopup) {
             waitFor(act, t);
             if (act.slot == 11) {
                 // The first patient has ended: selector 2 pulses and no popup is open.
-                EXPECT_TRUE(room->secondPatient);
+                EXPECT_TRUE(room->secondPatient());
                 EXPECT_GT(node("select2")->getNumberOfRunningActions(), 0u) << "selector 2 pulses";
                 EXPECT_EQ(popup(), nullptr) << "no popup after the first patient";
             }
@@ -221,7 +223,7 @@ TEST_F(Treatment, BothPatientsToThePopup) {
     EXPECT_NEAR(stars[0], now() - kFrame, kSlack);
     EXPECT_EQ(room->nextBtn->getScale(), 0);
     EXPECT_EQ(room->homeBtn->getScale(), 0);
-    EXPECT_EQ(room->toolEnabled[11], false);
+    EXPECT_EQ(room->machine.enabled(steps::Set::Tool, 11), false);
     EXPECT_EQ(node("select2")->getNumberOfRunningActions(), 0u) << "selector 2 does not pulse after the second";
     // Both puppies keep their bandages.
     EXPECT_TRUE(node("dogs/dog1/centreBone2/bandage")->isVisible());
@@ -259,7 +261,7 @@ TEST_F(Treatment, OnlyTheEnabledBoneIsPickedAndItsPickEndsTheTouch) {
     auto acts = patient(false);
     play(acts, 10, now());           // up to the injection
     advance(7.9 + kFrame);
-    ASSERT_TRUE(room->boneEnabled[0]);
+    ASSERT_TRUE(room->boneEnabled(0));
     clearTrace();
 
     // Bone 2 is not offered yet: touching it does nothing.
@@ -267,20 +269,20 @@ TEST_F(Treatment, OnlyTheEnabledBoneIsPickedAndItsPickEndsTheTouch) {
     down(bone2);
     move(bone2 + Vec2(30, 0));
     up(bone2 + Vec2(30, 0));
-    EXPECT_FALSE(room->boneHeld[1]);
+    EXPECT_FALSE(room->boneHeld(1));
     EXPECT_EQ(count("effect", "file", "sounds/selection.mp3"), 0);
     EXPECT_EQ(count("timeline", "file", kBoard), 0);
 
     // Where bone 1 overlaps selector 2, with step 11 offered as well, the bone's pick ends
     // the touch: step 11 stays offered and the second puppy does not come.
-    room->toolEnabled[11] = true;
+    room->machine.offer(steps::Set::Tool, 11);
     Vec2 both(695, 470);
     ASSERT_TRUE(node("working/bone1")->getBoundingBox().containsPoint(both));
     ASSERT_TRUE(node("select2")->getBoundingBox().containsPoint(both));
     down(both);
-    EXPECT_TRUE(room->boneHeld[0]);
+    EXPECT_TRUE(room->boneHeld(0));
     EXPECT_EQ(room->currentBone(), 0);
-    EXPECT_TRUE(room->toolEnabled[11]);
+    EXPECT_TRUE(room->machine.enabled(steps::Set::Tool, 11));
     EXPECT_EQ(count("timeline", "anim", "dog2"), 0);
     EXPECT_EQ(events("stop-effects").size(), 0u) << "a bone is picked without stopping the sounds";
     expectHintAt(room->handHint, Vec2(545, 430));
@@ -289,7 +291,7 @@ TEST_F(Treatment, OnlyTheEnabledBoneIsPickedAndItsPickEndsTheTouch) {
     move(both + Vec2(-20, 0));
     EXPECT_FALSE(room->tinySpark->isActive());
     up(both + Vec2(-20, 0));
-    room->toolEnabled[11] = false;
+    room->machine.withdraw(steps::Set::Tool, 11);
 }
 
 TEST_F(Treatment, BoneReleasedShortSlidesHomeWithTouchesAccepted) {
@@ -309,8 +311,8 @@ TEST_F(Treatment, BoneReleasedShortSlidesHomeWithTouchesAccepted) {
     EXPECT_EQ(bone1->getPosition(), at + Vec2(-60, -40));
     up(at + Vec2(-60, -40));
     const double released = now();
-    EXPECT_FALSE(room->boneHeld[0]);
-    EXPECT_TRUE(room->boneEnabled[0]);
+    EXPECT_FALSE(room->boneHeld(0));
+    EXPECT_TRUE(room->boneEnabled(0));
     EXPECT_EQ(events("stop-effects").size(), 1u);
     EXPECT_FALSE(room->handHint->isVisible());
     EXPECT_TRUE(room->isSceneTouchEnable()) << "the gate stays open while the bone slides";
@@ -322,7 +324,7 @@ TEST_F(Treatment, BoneReleasedShortSlidesHomeWithTouchesAccepted) {
 
     // Picked again, it goes onto the outline.
     dropOn("working/bone1", "working/boneShadow");
-    EXPECT_FALSE(room->boneEnabled[0]);
+    EXPECT_FALSE(room->boneEnabled(0));
     EXPECT_EQ(room->currentBone(), 0);
 }
 
@@ -330,7 +332,7 @@ TEST_F(Treatment, FinaleAfterTheFifthBone) {
     enter();
     auto acts = patient(false);
     double dropped = play(acts, 15, now());  // through bone 5
-    ASSERT_FALSE(room->boneEnabled[4]);
+    ASSERT_FALSE(room->boneEnabled(4));
     EXPECT_EQ(room->currentBone(), 4);
     Node* outline = node("working/boneShadow");
     Node* board = node("working");
@@ -347,9 +349,9 @@ TEST_F(Treatment, FinaleAfterTheFifthBone) {
     EXPECT_NEAR(times("timeline", "anim", "bandageIn").at(0), dropped + 5.5, kSlack);
     // The bandage is offered 6 s after the finale started.
     advance(dropped + 7.5 - 2 * kFrame - now());
-    EXPECT_FALSE(room->toolEnabled[10]);
+    EXPECT_FALSE(room->machine.enabled(steps::Set::Tool, 10));
     advance(3 * kFrame);
-    EXPECT_TRUE(room->toolEnabled[10]);
+    EXPECT_TRUE(room->machine.enabled(steps::Set::Tool, 10));
 }
 
 TEST_F(Treatment, InstrumentReleasedShortSlidesHomeWithTouchesOut) {
@@ -361,14 +363,14 @@ TEST_F(Treatment, InstrumentReleasedShortSlidesHomeWithTouchesOut) {
     clearTrace();
     Vec2 at = ScriptSession::nodeCentre(meter);
     down(at);
-    ASSERT_TRUE(room->toolHeld[2]);
+    ASSERT_TRUE(room->machine.held(steps::Set::Tool, 2));
     bool lifted = false;
     for (auto& e : events("timeline")) lifted |= e["file"] == kRoom && e.value("frame", -1) == 560;
     EXPECT_TRUE(lifted) << "the room shows the thermometer lifted";
     move(at + Vec2(40, 60));  // nowhere near the puppy
     up(at + Vec2(40, 60));
-    EXPECT_FALSE(room->toolHeld[2]);
-    EXPECT_TRUE(room->toolEnabled[2]);
+    EXPECT_FALSE(room->machine.held(steps::Set::Tool, 2));
+    EXPECT_TRUE(room->machine.enabled(steps::Set::Tool, 2));
     EXPECT_FALSE(room->isSceneTouchEnable()) << "touches wait while it slides home";
     advance(0.2 + kFrame);
     EXPECT_TRUE(room->isSceneTouchEnable());
@@ -376,7 +378,7 @@ TEST_F(Treatment, InstrumentReleasedShortSlidesHomeWithTouchesOut) {
     EXPECT_EQ(count("timeline", "anim", "meterBlink"), 1);
     // Taken again, it goes to the puppy.
     dropOn("thermometer", "dummy");
-    EXPECT_FALSE(room->toolEnabled[2]);
+    EXPECT_FALSE(room->machine.enabled(steps::Set::Tool, 2));
 }
 
 TEST_F(Treatment, SyringeHintMovesFromTheShelfToThePuppy) {
@@ -403,15 +405,15 @@ TEST_F(Treatment, ABegunCheckUpIsNotOfferedAgainByTheBannerHook) {
     // The poll at 4 s finds the banner closed: the selectors drop in at 7 s, and hook B
     // would offer step 0 again at 9 s. A quick child taps selector 1 in between.
     advance(8.0 - now());
-    ASSERT_TRUE(room->toolEnabled[0]) << "the intro offered it";
+    ASSERT_TRUE(room->machine.enabled(steps::Set::Tool, 0)) << "the intro offered it";
     tapNode("select1");
-    EXPECT_FALSE(room->toolEnabled[0]);
+    EXPECT_FALSE(room->machine.enabled(steps::Set::Tool, 0));
     advance(9.0 + kFrame - now());
-    EXPECT_FALSE(room->toolEnabled[0]) << "the hook leaves the begun step alone";
+    EXPECT_FALSE(room->machine.enabled(steps::Set::Tool, 0)) << "the hook leaves the begun step alone";
     advance(4.0);
     EXPECT_EQ(count("timeline", "anim", "dog1"), 1);
-    EXPECT_TRUE(room->toolEnabled[1]);
-    EXPECT_FALSE(room->toolEnabled[0]);
+    EXPECT_TRUE(room->machine.enabled(steps::Set::Tool, 1));
+    EXPECT_FALSE(room->machine.enabled(steps::Set::Tool, 0));
 }
 
 } // namespace

@@ -101,13 +101,13 @@ TEST_F(FrameAllocationTest, DraggingFramesAllocateNothing) {
         {"dress-up",
          [this] {
              const double entered = now();
-             run(GamePlaySceneDressUp::createScene());
+             run(scenes::dressUp());
              closeBanner(entered);
              advance(3.0);
              auto* room = dynamic_cast<GamePlaySceneDressUp*>(layerOf());
              tap(centre(room->categoryBtn[0]));
              down(centre(room->itemSprite[0][0][0]));
-             EXPECT_TRUE(room->itemDragged);
+             EXPECT_TRUE(room->itemDragged());
              return Vec2(250, 300);  // carried about beside the puppy, not yet dropped on it
          }},
     };

@@ -104,7 +104,7 @@ TEST_F(KeptPictureTest, TheGamesScreensAreTheFullRedrawsPixelForPixel) {
     play("the shampoo gliding home", 30);
 
     entered = now();
-    Director::getInstance()->replaceScene(GamePlaySceneDressUp::createScene(), 0.5f);
+    Director::getInstance()->replaceScene(scenes::dressUp(), 0.5f);
     play("the fade into the dressing room", 30);
     closeBanner(entered);
     play("the banner closing", 90);
