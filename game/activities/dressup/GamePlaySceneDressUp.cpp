@@ -50,7 +50,7 @@ bool hitsIn(const Node* panel, const Node* node, Vec2 g) {
 
 Scene* GamePlaySceneDressUp::createScene(const rooms::Room& row) { return makeScene<GamePlaySceneDressUp>(row); }
 
-GamePlaySceneDressUp::GamePlaySceneDressUp(const rooms::Room& row) : ActivityScene(row) {}
+GamePlaySceneDressUp::GamePlaySceneDressUp(const rooms::Room& entry) : ActivityScene(entry) {}
 
 GamePlaySceneDressUp::~GamePlaySceneDressUp() = default;
 

@@ -101,7 +101,7 @@ const RoomTable& roomTable() {
 // The fixture's room: its table and a hook that counts.
 class Room : public ActivityScene {
 public:
-    explicit Room(const rooms::Room& row) : ActivityScene(row) {}
+    explicit Room(const rooms::Room& entry) : ActivityScene(entry) {}
     static Scene* createScene(const rooms::Room& row) { return makeScene<Room>(row); }
     int hookRuns = 0;
 
