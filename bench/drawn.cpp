@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "bench/GameScreens.h"
+#include "engine/base/Context.h"
 #include "engine/input/InputRouter.h"
 #include "engine/platform/ScriptSession.h"
 #include "engine/platform/sdl/SdlBackend.h"
@@ -28,12 +29,12 @@ void drawnFrames(benchmark::State& state, tw::Scene* (*make)(), bool kept, const
     SdlBackend backend;
     Backend::Config cfg;
     cfg.window = false;
-    if (!backend.init(cfg)) {
+    if (!backend.init(tw::Context::getCurrent(), cfg)) {
         state.SkipWithError("no offscreen renderer");
         return;
     }
     benchscreens::openIdle(make);
-    auto* d = Director::getInstance();
+    auto* d = &Context::getCurrent().getDirector();
     SdlRenderer& r = *backend.sdlRenderer();
     r.setKeepCanvas(kept);
     d->setRenderer(&r);
@@ -64,7 +65,7 @@ void drawnFrames(benchmark::State& state, tw::Scene* (*make)(), bool kept, const
     d->setDrawEveryFrame(false);
     d->reset();
     d->setRenderer(nullptr);
-    TextureCache::getInstance()->removeAllTextures();
+    Context::getCurrent().getTextureCache().removeAllTextures();
     backend.shutdown();
 }
 
@@ -78,16 +79,16 @@ void BM_DrawnSpaRubbing(benchmark::State& state) {
     GamePlaySceneSpa* spa = nullptr;
     int move = 0;
     auto setUp = [&] {
-        auto* d = Director::getInstance();
+        auto* d = &Context::getCurrent().getDirector();
         spa = static_cast<GamePlaySceneSpa*>(d->getRunningScene()->getChildren().front());
         benchscreens::closeBanner();
         for (int i = 0; i < 90; ++i) d->mainLoop(1.0f / 30);
-        InputRouter::instance().touchDown(1, ScriptSession::nodeCentre(spa->shelf[0]));
+        Context::getCurrent().getInputRouter().touchDown(1, ScriptSession::nodeCentre(spa->shelf[0]));
         d->mainLoop(1.0f / 30);
     };
     auto perFrame = [&] {
         const Vec2 at = ScriptSession::nodeCentre(spa->bodyTarget);
-        InputRouter::instance().touchMove(1, at + Vec2(float(move % 4) * 12 - 18, float(move % 2) * 10 - 5));
+        Context::getCurrent().getInputRouter().touchMove(1, at + Vec2(float(move % 4) * 12 - 18, float(move % 2) * 10 - 5));
         ++move;
         if (spa->progressInner->getScaleX() > 0.9f) spa->progressInner->setScaleX(0);
     };

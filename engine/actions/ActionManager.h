@@ -17,7 +17,10 @@ class Node;
 // engine/base/Misuse.h); an action whose step throws leaves the manager usable.
 class ActionManager {
 public:
-    static ActionManager& instance();
+    ActionManager() = default;
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
 
     void addAction(Action* action, Node* target);
     void removeAction(Action* action);
@@ -35,7 +38,7 @@ public:
     void update(float dt, uint64_t frame);
     void removeAll();
     size_t targetCount() const { return order_.size(); }
-    // Actions that have run to their end since the process started (a frame in which
+    // Actions that have run to their end since the manager was made (a frame in which
     // none did and nothing was traced is a steady frame: only animation moved).
     uint64_t completedCount() const { return completed_; }
 

@@ -1,3 +1,4 @@
+#include "engine/base/Context.h"
 #include "engine/platform/GLView.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ GLView* GLView::createWithRect(const std::string& name, const Rect& rect) {
 void GLView::setDesignResolutionSize(float w, float h, ResolutionPolicy policy) {
     design_ = Size(w, h);
     policy_ = policy;
-    Director::getInstance()->setDesignSize(design_);
+    Context::getCurrent().getDirector().setDesignSize(design_);
 }
 
 // Only exact fit is used by the game: x and y stretch independently.

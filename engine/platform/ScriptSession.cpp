@@ -5,6 +5,7 @@
 #include <thread>
 #include <sstream>
 
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 #include "engine/base/Trace.h"
@@ -53,11 +54,10 @@ constexpr int kScriptTouch = ScriptCommand::kScriptFinger;
 
 } // namespace
 
-ScriptSession::ScriptSession(std::vector<ScriptCommand> commands, Hooks hooks, double maxSeconds)
-    : commands_(std::move(commands)), hooks_(std::move(hooks)), maxSeconds_(maxSeconds) {}
+ScriptSession::ScriptSession(Context& ctx, std::vector<ScriptCommand> commands, Hooks hooks, double maxSeconds)
+    : ctx_(ctx), commands_(std::move(commands)), hooks_(std::move(hooks)), maxSeconds_(maxSeconds) {}
 
-Node* ScriptSession::findNode(const std::string& path) {
-    Scene* scene = Director::getInstance()->getRunningScene();
+Node* ScriptSession::findNode(Scene* scene, const std::string& path) {
     auto parts = split(path);
     if (!scene || parts.empty()) return nullptr;
     Node* n = searchTopMost(scene, parts[0]);
@@ -72,7 +72,7 @@ Vec2 ScriptSession::nodeCentre(Node* n) {
 }
 
 Vec2 ScriptSession::nodePoint(const ScriptCommand& c) {
-    Node* n = findNode(c.path);
+    Node* n = findNode(ctx_.getDirector().getRunningScene(), c.path);
     if (!n) throw ScriptError(c.line, "no node \"" + c.path + "\" on screen");
     return nodeCentre(n) + c.point;
 }
@@ -132,11 +132,11 @@ void ScriptSession::frame() {
     }
     ++frames_;
     time_ = frames_ * kFrame;
-    Trace::instance().setTime(time_);
+    ctx_.getTrace().setTime(time_);
     // While in the background the game's frame loop is stopped; mainLoop does nothing.
-    Director::getInstance()->mainLoop(static_cast<float>(kFrame));
-    SessionRecorder::instance().flush();
-    if (Director::getInstance()->isEndRequested()) stop_ = true;
+    ctx_.getDirector().mainLoop(static_cast<float>(kFrame));
+    ctx_.getSessionRecorder().flush();
+    if (ctx_.getDirector().isEndRequested()) stop_ = true;
     if (maxSeconds_ > 0 && time_ >= maxSeconds_ - 1e-9) stop_ = true;
 }
 
@@ -153,7 +153,7 @@ void ScriptSession::run() {
 ScriptSession::Step ScriptSession::step() {
     if (!started_) {
         started_ = true;
-        Trace::instance().setTime(0);
+        ctx_.getTrace().setTime(0);
     }
     while (!done_) {
         if (pending_.kind != Pending::Kind::None) return playPending();
@@ -194,8 +194,8 @@ ScriptSession::Step ScriptSession::playPending() {
     ++p.done;
     if (p.kind == K::Drag) {
         float k = float(p.done) / float(p.total);
-        InputRouter::instance().touchMove(kScriptTouch, p.from + (p.to - p.from) * k);
-        if (p.done >= p.total || stop_) InputRouter::instance().touchUp(kScriptTouch, p.to);
+        ctx_.getInputRouter().touchMove(kScriptTouch, p.from + (p.to - p.from) * k);
+        if (p.done >= p.total || stop_) ctx_.getInputRouter().touchUp(kScriptTouch, p.to);
     }
     if (p.kind == K::Last) done_ = true;
     if (p.kind != K::Network && (p.done >= p.total || stop_)) p = {};
@@ -205,7 +205,7 @@ ScriptSession::Step ScriptSession::playPending() {
 // Carries out a command; one that takes frames becomes the pending one.
 void ScriptSession::start(const ScriptCommand& c) {
     using K = ScriptCommand::Kind;
-    auto& in = InputRouter::instance();
+    auto& in = ctx_.getInputRouter();
     switch (c.kind) {
     case K::Wait: {
         long n = std::lround(c.seconds / kFrame);
@@ -267,7 +267,7 @@ void ScriptSession::start(const ScriptCommand& c) {
         break;
     case K::Quit: stop_ = true; break;
     case K::Close:
-        if (hooks_.closeWindow) Director::getInstance()->queueInput(hooks_.closeWindow);
+        if (hooks_.closeWindow) in.queue(hooks_.closeWindow);
         break;
     }
 }

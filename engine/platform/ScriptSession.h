@@ -9,7 +9,9 @@
 
 namespace tw {
 
+class Context;
 class Node;
+class Scene;
 
 // Plays a script against the running game on the fixed-step clock.
 //
@@ -39,7 +41,8 @@ public:
         // The window's close button (the script's `close`): the game decides what it does.
         std::function<void()> closeWindow;
     };
-    ScriptSession(std::vector<ScriptCommand> commands, Hooks hooks, double maxSeconds = 0);
+    // Plays into the context's input router and frame loop, stamping its trace.
+    ScriptSession(Context& ctx, std::vector<ScriptCommand> commands, Hooks hooks, double maxSeconds = 0);
 
     // Runs to the end (quit, last line, the time limit, or the game ending itself).
     // Throws ScriptError for a command that cannot be carried out (unknown node...).
@@ -55,9 +58,9 @@ public:
     static constexpr double kFrame = 1.0 / 30;
     static constexpr double kSettleSeconds = 2.0;
 
-    // The node a path names: the first name is searched depth-first from the running
-    // scene, top-most first; each further name among the previous node's children.
-    static Node* findNode(const std::string& path);
+    // The node a path names: the first name is searched depth-first from `scene` (the
+    // running one), top-most first; each further name among the previous node's children.
+    static Node* findNode(Scene* scene, const std::string& path);
     // Centre of a node's bounding box, in design points.
     static Vec2 nodeCentre(Node* n);
 
@@ -77,6 +80,7 @@ private:
     Step playPending();
     Vec2 nodePoint(const ScriptCommand& c);
 
+    Context& ctx_;
     std::vector<ScriptCommand> commands_;
     Hooks hooks_;
     double maxSeconds_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 
@@ -22,11 +23,6 @@ std::string num(float v) {
 
 } // namespace
 
-SessionRecorder& SessionRecorder::instance() {
-    static SessionRecorder r;
-    return r;
-}
-
 bool SessionRecorder::start(const std::string& path, const std::vector<std::string>& header) {
     finish();
     file_ = std::fopen(path.c_str(), "w");
@@ -36,12 +32,12 @@ bool SessionRecorder::start(const std::string& path, const std::vector<std::stri
     }
     for (const auto& h : header) std::fprintf(file_, "# %s\n", h.c_str());
     lastFrame_ = framesNow();
-    InputRouter::instance().setTap(this);
+    ctx_.getInputRouter().setTap(this);
     std::fflush(file_);
     return true;
 }
 
-long SessionRecorder::framesNow() const { return std::lround(Trace::instance().time() * 30.0); }
+long SessionRecorder::framesNow() const { return std::lround(ctx_.getTrace().time() * 30.0); }
 
 std::string SessionRecorder::waitLine(long frames) {
     // Four decimals read back to the same frame count (the player rounds to frames).
@@ -92,7 +88,7 @@ void SessionRecorder::flush() {
 
 void SessionRecorder::finish() {
     if (!file_) return;
-    InputRouter::instance().setTap(nullptr);
+    ctx_.getInputRouter().setTap(nullptr);
     line("quit");
     std::fclose(file_);
     file_ = nullptr;

@@ -7,6 +7,8 @@
 
 namespace tw {
 
+class Context;
+
 // Writes every input the game receives as a session script (see the README), so that a
 // live session, in a window or scripted, can be replayed headless and gives the same trace.
 //
@@ -21,7 +23,11 @@ namespace tw {
 // frame of input.
 class SessionRecorder : public InputTap {
 public:
-    static SessionRecorder& instance();
+    // Records what the context's input router is handed, stamped with its trace's time.
+    explicit SessionRecorder(Context& ctx) : ctx_(ctx) {}
+    ~SessionRecorder() override { finish(); }
+    SessionRecorder(const SessionRecorder&) = delete;
+    SessionRecorder& operator=(const SessionRecorder&) = delete;
 
     // Starts recording into `path` (replaced), with `header` lines written as comments.
     // Installs itself as the input router's tap. False when the file cannot be written.
@@ -46,11 +52,11 @@ public:
     static std::string waitLine(long frames);
 
 private:
-    SessionRecorder() = default;
     long framesNow() const;
     // Before each input line: a `wait` for the frames since the last one.
     void line(const std::string& text);
 
+    Context& ctx_;
     FILE* file_ = nullptr;
     long lastFrame_ = 0;
 };

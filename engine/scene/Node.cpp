@@ -1,3 +1,4 @@
+#include "engine/base/Context.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
@@ -38,8 +39,8 @@ Node::~Node() {
     if (physicsBody_) physicsBody_->release();
     // A node dying with actions or listeners still attached (never entered, or freed
     // without cleanup) must not leave dangling entries behind.
-    ActionManager::instance().removeAllActionsFromTarget(this);
-    Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this, false);
+    Context::getCurrent().getActionManager().removeAllActionsFromTarget(this);
+    Context::getCurrent().getDirector().getEventDispatcher()->removeEventListenersForTarget(this);
 }
 
 void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
@@ -230,7 +231,7 @@ void Node::onExit() {
 
 void Node::cleanup() {
     stopAllActions();
-    Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this, false);
+    Context::getCurrent().getDirector().getEventDispatcher()->removeEventListenersForTarget(this);
     std::vector<RefPtr<Node>> kids(children_.begin(), children_.end());
     for (auto& c : kids) c->cleanup();
 }
@@ -241,16 +242,16 @@ Action* Node::runAction(Action* action) {
         misuse("Node::runAction", "a null action run on %s", describe(this).c_str());
         return nullptr;
     }
-    ActionManager::instance().addAction(action, this);
+    Context::getCurrent().getActionManager().addAction(action, this);
     return action;
 }
 
-void Node::stopAllActions() { ActionManager::instance().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { ActionManager::instance().removeAction(action); }
-void Node::stopActionByTag(int tag) { ActionManager::instance().removeActionByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return ActionManager::instance().getActionByTag(tag, this); }
+void Node::stopAllActions() { Context::getCurrent().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { Context::getCurrent().getActionManager().removeAction(action); }
+void Node::stopActionByTag(int tag) { Context::getCurrent().getActionManager().removeActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return Context::getCurrent().getActionManager().getActionByTag(tag, this); }
 size_t Node::getNumberOfRunningActions() const {
-    return ActionManager::instance().getNumberOfRunningActionsInTarget(this);
+    return Context::getCurrent().getActionManager().getNumberOfRunningActionsInTarget(this);
 }
 
 void Node::setPhysicsBody(PhysicsBody* body) {

@@ -1,3 +1,4 @@
+#include "engine/base/Context.h"
 #include "engine/timeline/SceneReader.h"
 
 #include <algorithm>
@@ -70,7 +71,7 @@ bool isWhole(const json& v, double lo, double hi) {
 // Loads and parses `file`; null (after reporting) when it is missing or broken.
 // `context` says who asked, for nested files.
 std::shared_ptr<ParsedFile> load(const std::string& file, const std::string& context, std::string* resolved) {
-    std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    std::string path = Context::getCurrent().getFileUtils().fullPathForFilename(file);
     if (path.empty()) {
         assets::problem(context + "missing scene file " + q(file));
         return nullptr;

@@ -1,6 +1,7 @@
 #include "game/activities/ActivityScene.h"
 
 #include "engine/actions/Action.h"
+#include "engine/base/Context.h"
 #include "engine/input/Device.h"
 #include "engine/input/EventListener.h"
 #include "engine/particles/ParticleSystem.h"
@@ -71,7 +72,7 @@ bool ActivityScene::initRoom(PhysicsWorld* world) { return cfg.physics ? initWit
 bool ActivityScene::initWithWorld(PhysicsWorld* world) {
     if (!Layer::init()) return false;
     // The previous screen's images go before this one loads its own.
-    TextureCache::getInstance()->removeAllTextures();
+    Context::getCurrent().getTextureCache().removeAllTextures();
     promoOpen = false;
     setPhyWorld(world);
 
@@ -80,7 +81,7 @@ bool ActivityScene::initWithWorld(PhysicsWorld* world) {
     contact->onContactBegin = [](PhysicsContact&) { return false; };
     contact->onContactPreSolve = [](PhysicsContact&, PhysicsContactPreSolve&) { return false; };
     contact->onContactPostSolve = [](PhysicsContact&, const PhysicsContactPostSolve&) {};
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(contact, this);
+    Context::getCurrent().getDirector().getEventDispatcher()->addEventListenerWithSceneGraphPriority(contact, this);
 
     listenToAccelerometer();
     listenForTouches();
@@ -94,7 +95,7 @@ bool ActivityScene::initWithWorld(PhysicsWorld* world) {
 
 bool ActivityScene::initPlain() {
     if (!Layer::init()) return false;
-    TextureCache::getInstance()->removeAllTextures();
+    Context::getCurrent().getTextureCache().removeAllTextures();
     listenToAccelerometer();
     listenForTouches();
     promoOpen = false;
@@ -141,7 +142,7 @@ void ActivityScene::bindTable() {
 
 void ActivityScene::setPhyWorld(PhysicsWorld* world) {
     physicsWorld = world;
-    Size visible = Director::getInstance()->getVisibleSize();
+    Size visible = Context::getCurrent().getDirector().getVisibleSize();
     auto* edgeNode = Node::create();
     edgeNode->setName("edgeNode");
     edgeNode->setPosition(visible.width / 2, visible.height / 2);
@@ -304,7 +305,7 @@ void ActivityScene::leave(const ActivityExit& exit) {
     if (exit.stopsActions) stopAllActions();
     stopAllEffect();
     playEffect(MusicKeys::kSelectionSound, false);
-    if (exit.handPointer >= 0) UserDefault::getInstance()->setIntegerForKey(keys::kHandPointerPosition, exit.handPointer);
+    if (exit.handPointer >= 0) Context::getCurrent().getUserDefault().setIntegerForKey(keys::kHandPointerPosition, exit.handPointer);
     // Before the next scene is made: its own listeners must survive.
     removeAllListeners();
     Scene* target = exit.target ? exit.target() : rooms::scene(row.next);

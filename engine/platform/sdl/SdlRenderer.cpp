@@ -1,3 +1,4 @@
+#include "engine/base/Context.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 
 #include <SDL2/SDL_image.h>
@@ -63,7 +64,7 @@ SdlRenderer::~SdlRenderer() {
 
 Size SdlRenderer::designSize() const {
     if (design_) return *design_;
-    return Director::getInstance()->getVisibleSize();
+    return Context::getCurrent().getDirector().getVisibleSize();
 }
 
 Size SdlRenderer::outputSize() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Context.h"
 #include "engine/input/Touch.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/base/Log.h"
@@ -56,7 +57,7 @@ GamePlaySceneDressUp::~GamePlaySceneDressUp() = default;
 
 bool GamePlaySceneDressUp::initRoom(PhysicsWorld*) {
     if (!initPlain()) return false;
-    UserDefault::getInstance()->setIntegerForKey(keys::kHandOnScene, 2);
+    Context::getCurrent().getUserDefault().setIntegerForKey(keys::kHandOnScene, 2);
     return true;
 }
 
@@ -255,7 +256,7 @@ void GamePlaySceneDressUp::takePhoto() {
     itemGrid->setVisible(false);
     // The sparkle of the camera touch is not part of the picture.
     tinySpark->stopSystem();
-    TextureCache::getInstance()->removeAllTextures();
+    Context::getCurrent().getTextureCache().removeAllTextures();
     retain();  // the layer outlives the capture even if the engine lets go of it meanwhile
     utils::captureScreen(
         [this](bool succeeded, const std::string& path) {
@@ -299,7 +300,7 @@ void GamePlaySceneDressUp::offerPhoto() {
     auto handOut = [offer, photo = lastPhoto] {
         if (offer) offer(photo);
     };
-    if (!UrlOpener::instance().hasGate()) {
+    if (!Context::getCurrent().getUrlOpener().hasGate()) {
         handOut();
         return;
     }

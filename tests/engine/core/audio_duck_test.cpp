@@ -9,6 +9,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/audio/VoiceList.h"
+#include "engine/base/Context.h"
 #include "engine/scene/Director.h"
 #include "tests/support/GameTest.h"
 
@@ -33,7 +34,7 @@ protected:
         audio()->setBackend(nullptr);
         GameTest::TearDown();
     }
-    static AudioEngine* audio() { return AudioEngine::getInstance(); }
+    static AudioEngine* audio() { return &Context::getCurrent().getAudioEngine(); }
     float music() const { return heard->record().musicVolume; }
     NullAudio* heard = nullptr;
 };
@@ -107,10 +108,10 @@ TEST_F(AudioDuck, WorksInsideTheMixAndPausesWithTheGame) {
     audio()->playEffect("sounds/welcome.mp3");
     EXPECT_NEAR(music(), 0.5f * 0.8f * kDucked, 1e-4);
 
-    Director::getInstance()->stopAnimation();  // the background: the game clock stops
+    Context::getCurrent().getDirector().stopAnimation();  // the background: the game clock stops
     advance(10);
     EXPECT_NEAR(music(), 0.5f * 0.8f * kDucked, 1e-4);
-    Director::getInstance()->startAnimation();
+    Context::getCurrent().getDirector().startAnimation();
     advance(1.3 + kFrame);
     EXPECT_NEAR(music(), 0.5f * 0.8f, 1e-4);
 

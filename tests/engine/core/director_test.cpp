@@ -6,6 +6,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/Easing.h"
+#include "engine/base/Context.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -43,7 +44,7 @@ private:
     void note(const std::string& what) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%s %s %.3f", name_.c_str(), what.c_str(),
-                      Director::getInstance()->getGameTime());
+                      Context::getCurrent().getDirector().getGameTime());
         log_->push_back(buf);
     }
     std::vector<std::string>* log_ = nullptr;
@@ -60,7 +61,7 @@ using Frames = twtest::GameTest;
 
 TEST_F(Frames, FirstSceneEntersAndFinishesAtOnceThenFadeTiming) {
     std::vector<std::string> log;
-    double t0 = Director::getInstance()->getGameTime();
+    double t0 = Context::getCurrent().getDirector().getGameTime();
     run(sceneWith(Probe::create(&log, "a")));
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].substr(0, 7), "a enter");
@@ -68,13 +69,13 @@ TEST_F(Frames, FirstSceneEntersAndFinishesAtOnceThenFadeTiming) {
 
     advance(1.0);
     log.clear();
-    Director::getInstance()->replaceScene(sceneWith(Probe::create(&log, "b")), 0.5f);
+    Context::getCurrent().getDirector().replaceScene(sceneWith(Probe::create(&log, "b")), 0.5f);
     char expect[64];
     // The incoming scene is entered when the fade starts...
     std::snprintf(expect, sizeof expect, "b enter %.3f", t0 + 1.0);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0], expect);
-    EXPECT_TRUE(Director::getInstance()->isInTransition());
+    EXPECT_TRUE(Context::getCurrent().getDirector().isInTransition());
     // ...and the swap completes half a second later, within a frame.
     advance(0.5 - twtest::kFrame);
     EXPECT_EQ(log.size(), 1u);
@@ -82,21 +83,21 @@ TEST_F(Frames, FirstSceneEntersAndFinishesAtOnceThenFadeTiming) {
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[1].substr(0, 6), "a exit");
     EXPECT_EQ(log[2].substr(0, 10), "b finished");
-    EXPECT_FALSE(Director::getInstance()->isInTransition());
+    EXPECT_FALSE(Context::getCurrent().getDirector().isInTransition());
     EXPECT_EQ(count("scene", "name", "Probe"), 2);
-    Director::getInstance()->reset();  // the probes log into this test's vector
+    Context::getCurrent().getDirector().reset();  // the probes log into this test's vector
 }
 
 TEST_F(Frames, NoInputDuringTransition) {
     int touches = 0;
     Scene* first = Scene::create();
     run(first);
-    Director::getInstance()->replaceScene(Scene::create(), 0.5f);
-    Scene* incoming = Director::getInstance()->getRunningScene();
+    Context::getCurrent().getDirector().replaceScene(Scene::create(), 0.5f);
+    Scene* incoming = Context::getCurrent().getDirector().getRunningScene();
     (void)incoming;
     auto* l = EventListenerTouchOneByOne::create();
     l->onTouchBegan = [&](Touch*, Event*) { ++touches; return false; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(l, -1);
+    Context::getCurrent().getDirector().getEventDispatcher()->addEventListenerWithFixedPriority(l, -1);
     tap({1, 1});
     advance(0.3);
     tap({1, 1});
@@ -109,7 +110,7 @@ TEST_F(Frames, NoInputDuringTransition) {
 TEST_F(Frames, CallbackAtOneSecondFiresOnTheFrameThatReachesIt) {
     run(Scene::create());
     Node* n = Node::create();
-    Director::getInstance()->getRunningScene()->addChild(n);
+    Context::getCurrent().getDirector().getRunningScene()->addChild(n);
     double firedAt = -1;
     double start = now();
     n->runAction(Sequence::create({DelayTime::create(1.0f), CallFunc::create([&] { firedAt = now(); })}));
@@ -124,7 +125,7 @@ TEST_F(Frames, CallbackAtOneSecondFiresOnTheFrameThatReachesIt) {
 TEST_F(Frames, DelayStartedFromATouchLastsAsLongAsOneStartedFromAnAction) {
     run(Scene::create());
     Node* n = Node::create();
-    Director::getInstance()->getRunningScene()->addChild(n);
+    Context::getCurrent().getDirector().getRunningScene()->addChild(n);
     struct Run {
         double startedAt = -1, firedAt = -1;
     } fromTouch, fromAction;
@@ -137,7 +138,7 @@ TEST_F(Frames, DelayStartedFromATouchLastsAsLongAsOneStartedFromAnAction) {
         startDelay(fromTouch);
         return true;
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+    Context::getCurrent().getDirector().getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
     n->runAction(Sequence::create({DelayTime::create(0.2f), CallFunc::create([&] { startDelay(fromAction); })}));
 
     tap({5, 5});
@@ -151,7 +152,7 @@ TEST_F(Frames, DelayStartedFromATouchLastsAsLongAsOneStartedFromAnAction) {
 TEST_F(Frames, InstantStepsAtTheSameMomentRunInOrderOnOneFrame) {
     run(Scene::create());
     Node* n = Node::create();
-    Director::getInstance()->getRunningScene()->addChild(n);
+    Context::getCurrent().getDirector().getRunningScene()->addChild(n);
     std::vector<std::pair<int, double>> seen;
     auto mark = [&](int i) { return CallFunc::create([&seen, this, i] { seen.push_back({i, now()}); }); };
     // Leftover time of the first delay carries over: the 0.05 s steps land on exact frames.
@@ -168,13 +169,13 @@ TEST_F(Frames, InstantStepsAtTheSameMomentRunInOrderOnOneFrame) {
 TEST_F(Frames, StoppedFrameLoopFreezesActions) {
     run(Scene::create());
     Node* n = Node::create();
-    Director::getInstance()->getRunningScene()->addChild(n);
+    Context::getCurrent().getDirector().getRunningScene()->addChild(n);
     n->runAction(MoveBy::create(1.0f, Vec2(30, 0)));
     advance(0.5);
-    Director::getInstance()->stopAnimation();
+    Context::getCurrent().getDirector().stopAnimation();
     advance(10);
     EXPECT_NEAR(n->getPositionX(), 15, 0.01);
-    Director::getInstance()->startAnimation();
+    Context::getCurrent().getDirector().startAnimation();
     advance(0.5);
     EXPECT_NEAR(n->getPositionX(), 30, 0.01);
 }
@@ -191,11 +192,11 @@ TEST_F(Frames, WithoutDrawingEveryFrameOnlyCapturesAndRequestsDraw) {
         int frames = 0;
         size_t quads = 0;
     } renderer;
-    auto* d = Director::getInstance();
+    auto* d = &Context::getCurrent().getDirector();
     struct Restore {
         ~Restore() {
-            Director::getInstance()->setRenderer(nullptr);
-            Director::getInstance()->setDrawEveryFrame(true);
+            Context::getCurrent().getDirector().setRenderer(nullptr);
+            Context::getCurrent().getDirector().setDrawEveryFrame(true);
         }
     } restore;  // even when an expectation below fails
     d->setRenderer(&renderer);
@@ -225,7 +226,7 @@ TEST_F(Frames, NodeRemovingItsOwnParentFromItsActionCallback) {
     Node* parent = Node::create();
     Node* kid = Node::create();
     parent->addChild(kid);
-    Director::getInstance()->getRunningScene()->addChild(parent);
+    Context::getCurrent().getDirector().getRunningScene()->addChild(parent);
     bool after = false;
     kid->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] {
                                          parent->removeFromParentAndCleanup(true);
@@ -236,24 +237,24 @@ TEST_F(Frames, NodeRemovingItsOwnParentFromItsActionCallback) {
                                      CallFunc::create([] { ADD_FAILURE() << "cleanup must stop the sequence"; })}));
     advance(0.5);
     EXPECT_TRUE(after);
-    EXPECT_TRUE(Director::getInstance()->getRunningScene()->getChildren().empty());
+    EXPECT_TRUE(Context::getCurrent().getDirector().getRunningScene()->getChildren().empty());
 }
 
 TEST_F(Frames, TouchHandlerThatReplacesTheScene) {
     run(Scene::create());
     Node* owner = Node::create();
-    Director::getInstance()->getRunningScene()->addChild(owner);
+    Context::getCurrent().getDirector().getRunningScene()->addChild(owner);
     int began = 0;
     auto* l = EventListenerTouchOneByOne::create();
     l->onTouchBegan = [&](Touch*, Event*) {
         ++began;
-        Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
-        Director::getInstance()->replaceScene(Scene::create(), 0);
+        Context::getCurrent().getDirector().getEventDispatcher()->removeAllEventListeners();
+        Context::getCurrent().getDirector().replaceScene(Scene::create(), 0);
         owner->setVisible(false);  // the old scene is freed only after the frame
         return true;
     };
     l->onTouchEnded = [&](Touch*, Event*) { ADD_FAILURE() << "removed listeners hear nothing"; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, owner);
+    Context::getCurrent().getDirector().getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, owner);
     tap({3, 3});
     advance(0.2);
     EXPECT_EQ(began, 1);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Context.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/InputRouter.h"
 #include "engine/scene/Director.h"
@@ -22,7 +23,7 @@ protected:
         scene = Scene::create();
         run(scene);
     }
-    EventDispatcher* d() { return Director::getInstance()->getEventDispatcher(); }
+    EventDispatcher* d() { return Context::getCurrent().getDirector().getEventDispatcher(); }
 
     // A single-touch listener that logs its name and answers `claim`.
     EventListenerTouchOneByOne* single(const std::string& name, bool claim, bool swallow) {
@@ -104,7 +105,7 @@ TEST_F(Dispatch, ASingleTouchListenerHoldsOneFingerAtATime) {
     all->onTouchesMoved = [&](const std::vector<Touch*>& ts, Event*) { multi.push_back(ts.front()->getID()); };
     d()->addEventListenerWithSceneGraphPriority(all, below);
 
-    auto& router = InputRouter::instance();
+    auto& router = Context::getCurrent().getInputRouter();
     router.touchDown(1, {5, 5});
     frames(1);
     router.touchDown(2, {6, 6});  // answered, swallowed, but not held: top holds finger 1

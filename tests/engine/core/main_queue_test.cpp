@@ -12,8 +12,7 @@ using tw::MainQueue;
 namespace {
 
 TEST(MainQueue, NumberedWorkRunsByNumberInThePlacesItHeld) {
-    auto& q = MainQueue::instance();
-    q.clear();
+    MainQueue q;
     std::string ran;
     auto note = [&ran](char c) { return [&ran, c] { ran += c; }; };
     q.post(note('a'));

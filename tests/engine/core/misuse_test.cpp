@@ -11,6 +11,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Context.h"
 #include "engine/base/Misuse.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Director.h"
@@ -37,7 +38,7 @@ public:  // the case table below works on the fixture
         n->setName(name);
         return n;
     }
-    EventDispatcher* d() { return Director::getInstance()->getEventDispatcher(); }
+    EventDispatcher* d() { return Context::getCurrent().getDirector().getEventDispatcher(); }
     std::vector<std::string> logLines() {
         std::vector<std::string> out;
         for (auto& e : events("log")) out.push_back(e["text"].get<std::string>());
@@ -151,12 +152,13 @@ TEST_F(Misuse, EachMistakeIsRefusedAndLoggedOnceWithWhatAndWhere) {
          "misuse in Node::removeChild: called from a thread other than the main one",
          [](Misuse& t) {
              return t.a->getChildrenCount() == 0 && t.b->getParent() == t.scene &&
-                    ActionManager::instance().targetCount() == 0;
+                    Context::getCurrent().getActionManager().targetCount() == 0;
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();  // fresh scene and dispatcher
+        clearTrace();  // only this case's lines
         c.misuse(*this);
         EXPECT_TRUE(c.refused(*this));
         c.misuse(*this);  // the same mistake again logs nothing more
@@ -199,7 +201,7 @@ TEST_F(Misuse, AnActionStepThatThrowsLeavesTheManagerUsable) {
     a->runAction(CallFunc::create([token] { throw std::runtime_error("step"); }));
     token.reset();
     // Stepped as a frame later than the one it was run on.
-    EXPECT_THROW(ActionManager::instance().update(twtest::kFrame, 1000), std::runtime_error);
+    EXPECT_THROW(Context::getCurrent().getActionManager().update(twtest::kFrame, 1000), std::runtime_error);
     a->stopAllActions();
     frames(1);  // the release pool lets go of it
     EXPECT_TRUE(watch.expired());

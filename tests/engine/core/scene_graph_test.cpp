@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Context.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -27,7 +28,7 @@ Sprite* tagged(uint8_t red) {
 
 std::vector<int> drawnReds() {
     DrawList list;
-    Director::getInstance()->buildDrawList(list);
+    Context::getCurrent().getDirector().buildDrawList(list);
     std::vector<int> out;
     for (auto& q : list.quads()) out.push_back(q.v[0].color.r);
     return out;

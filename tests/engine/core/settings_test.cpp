@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "engine/base/Context.h"
 #include "engine/base/MainQueue.h"
 #include "engine/base/Worker.h"
 #include "engine/platform/Application.h"
@@ -40,7 +41,7 @@ protected:
 };
 
 TEST_F(Settings, RoundTripAcrossRestart) {
-    auto* s = UserDefault::getInstance();
+    auto* s = &Context::getCurrent().getUserDefault();
     s->setBoolForKey("soundState", false);
     s->setIntegerForKey("HandPointerPosition", 3);
     // A feed body is bytes: multi-line, quoted, cut in the middle of a character.
@@ -61,7 +62,7 @@ TEST_F(Settings, RoundTripAcrossRestart) {
 // Writing what a key already holds is traced like every write but changes nothing: the
 // store stays clean and no save follows. A new type is a change.
 TEST_F(Settings, WritingTheHeldValueChangesNothing) {
-    auto* s = UserDefault::getInstance();
+    auto* s = &Context::getCurrent().getUserDefault();
     const std::string bytes("caf\xc3", 4);  // not UTF-8: kept as hex in the file
     s->setBoolForKey("soundState", true);
     s->setIntegerForKey("HandPointerPosition", 2);
@@ -99,7 +100,7 @@ TEST_F(Settings, WritingTheHeldValueChangesNothing) {
 // own frame, the last of a burst a second after the save before it; the end of the game
 // waits for its save.
 TEST_F(Settings, SavesComeAtMostOnceASecondAndTheEndOfTheGameWaitsForItsOwn) {
-    auto* s = UserDefault::getInstance();
+    auto* s = &Context::getCurrent().getUserDefault();
     const std::string file = dataDir() + "settings.json";
     auto onDisk = [&] {
         // What the writer was handed has been written once its answer is queued.
@@ -147,16 +148,16 @@ TEST_F(Settings, SavesComeAtMostOnceASecondAndTheEndOfTheGameWaitsForItsOwn) {
 // last save goes to the writer as the loop stops, without waiting for the second to pass,
 // and is on disk once the writer has written it though no frame comes.
 TEST_F(Settings, AWriteJustBeforeTheBackgroundIsOnDisk) {
-    auto* s = UserDefault::getInstance();
+    auto* s = &Context::getCurrent().getUserDefault();
     s->setIntegerForKey("HandPointerPosition", 1);
     frames(1);  // a save: the next is a second away
     s->setBoolForKey("soundState", false);
-    Director::getInstance()->stopAnimation();
+    Context::getCurrent().getDirector().stopAnimation();
     ASSERT_TRUE(waitForWorkAnswers(60));
     std::ifstream in(dataDir() + "settings.json");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\"soundState\": false"), std::string::npos) << text;
-    Director::getInstance()->startAnimation();
+    Context::getCurrent().getDirector().startAnimation();
     frames(1);
     EXPECT_FALSE(s->isDirty()) << "the writer's answer is taken with the first frame back";
 }
@@ -165,7 +166,7 @@ TEST_F(Settings, UnreadableFileIsSetAsideAndDefaultsComeBack) {
     const std::string path = dataDir() + "settings.json";
     for (const std::string& junk : {std::string("{\"soundState\": fal"), std::string(4096, '\0'), std::string("[1,2]")}) {
         { std::ofstream(path, std::ios::binary) << junk; }
-        auto* s = UserDefault::getInstance();
+        auto* s = &Context::getCurrent().getUserDefault();
         s->open(path);
         EXPECT_TRUE(s->getBoolForKey("soundState", true));
         ASSERT_FALSE(s->setAsidePath().empty());
@@ -200,7 +201,7 @@ TEST_F(Settings, SigkillWhileWritingLosesNothingFlushed) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             close(fds[0]);
-            auto* s = UserDefault::getInstance();
+            auto* s = &Context::getCurrent().getUserDefault();
             s->open(path);
             const bool asTheGameSaves = round % 2 == 1;
             int base = s->getIntegerForKey("k0", 0);
@@ -211,7 +212,7 @@ TEST_F(Settings, SigkillWhileWritingLosesNothingFlushed) {
                 if (asTheGameSaves) {
                     s->saveNow();
                     while (s->isDirty()) {  // the frames that follow, until one takes the answer
-                        MainQueue::instance().drain();
+                        Context::getCurrent().getMainQueue().drain();
                         usleep(50);
                     }
                     onDisk = true;
@@ -235,7 +236,7 @@ TEST_F(Settings, SigkillWhileWritingLosesNothingFlushed) {
         while (read(fds[0], &v, sizeof v) == sizeof v) acked = std::max(acked, v);
         close(fds[0]);
 
-        auto* s = UserDefault::getInstance();
+        auto* s = &Context::getCurrent().getUserDefault();
         s->open(path);
         ASSERT_TRUE(s->setAsidePath().empty()) << "round " << round;
         ASSERT_FALSE(s->restoredFromBackup()) << "round " << round;
@@ -245,15 +246,15 @@ TEST_F(Settings, SigkillWhileWritingLosesNothingFlushed) {
             ASSERT_EQ(s->getIntegerForKey("k" + std::to_string(k), -1), now) << "round " << round << " key " << k;
     }
     // The backup is a whole state too.
-    UserDefault::getInstance()->open(UserDefault::getInstance()->backupPath());
-    EXPECT_TRUE(UserDefault::getInstance()->setAsidePath().empty());
-    EXPECT_GT(UserDefault::getInstance()->getIntegerForKey("k0", 0), 0);
+    Context::getCurrent().getUserDefault().open(Context::getCurrent().getUserDefault().backupPath());
+    EXPECT_TRUE(Context::getCurrent().getUserDefault().setAsidePath().empty());
+    EXPECT_GT(Context::getCurrent().getUserDefault().getIntegerForKey("k0", 0), 0);
 }
 
 // Strings that are not exactly UTF-8 (overlong forms, surrogates, past U+10FFFF, cut
 // short) come back byte for byte; so do valid ones, stored as plain text.
 TEST_F(Settings, StringsComeBackByteForByte) {
-    auto* s = UserDefault::getInstance();
+    auto* s = &Context::getCurrent().getUserDefault();
     const std::string invalid[] = {"\xC0\xAF", "a\xE0\x80\xAFz", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80",
                                    "\xC3", std::string("nul\0in", 6)};
     const std::string valid[] = {"caf\xC3\xA9", "\xF0\x9F\x90\xB6", "\xEF\xBF\xBD", ""};
@@ -277,7 +278,7 @@ TEST_F(Settings, StringsComeBackByteForByte) {
 // replace comes back, cookie consent included.
 TEST_F(Settings, ADamagedFileFallsBackToTheCopyBeforeTheLastFlush) {
     const std::string path = dataDir() + "settings.json";
-    auto* s = UserDefault::getInstance();
+    auto* s = &Context::getCurrent().getUserDefault();
     s->setBoolForKey("cookiesShow", true);
     s->setIntegerForKey("HandPointerPosition", 1);
     ASSERT_TRUE(s->flush());
@@ -313,7 +314,7 @@ TEST_F(Settings, ADamagedFileFallsBackToTheCopyBeforeTheLastFlush) {
 // a FIFO would block the launch for ever, a 9 MB file be read and rewritten every flush.
 TEST_F(Settings, OnlyARegularFileOfSaneSizeIsRead) {
     const std::string path = dataDir() + "settings.json";
-    auto* s = UserDefault::getInstance();
+    auto* s = &Context::getCurrent().getUserDefault();
     struct Case {
         const char* what;
         std::function<void()> make;
@@ -345,7 +346,7 @@ TEST_F(Settings, OnlyARegularFileOfSaneSizeIsRead) {
 TEST_F(Settings, AnUnwritableFolderIsLoggedOnceAndRetriedWithABackOff) {
     const std::string blocked = dataDir() + "blocked";
     { std::ofstream(blocked) << "a file where the folder should be"; }
-    auto* s = UserDefault::getInstance();
+    auto* s = &Context::getCurrent().getUserDefault();
     s->open(blocked + "/settings.json");
     s->setBoolForKey("soundState", false);
     frames(300);
@@ -365,7 +366,7 @@ TEST_F(Settings, AnUnwritableFolderIsLoggedOnceAndRetriedWithABackOff) {
 // write alone is refused (and logged), the key keeps its value, and every write before and
 // after it reaches the disk. Strings of control characters count at their escaped size.
 TEST_F(Settings, AWriteTheFileCannotTakeIsRefusedAloneAndTheRestIsSaved) {
-    auto* s = UserDefault::getInstance();
+    auto* s = &Context::getCurrent().getUserDefault();
     s->setStringForKey("feed", "the last good feed");
     s->setBoolForKey("soundState", false);
     const std::string controls(1000 * 1024, '\x01');  // 1 MB, 6 MB once escaped

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 #include "engine/base/Worker.h"
@@ -34,19 +35,19 @@ void hand(Worker& w, std::string& ran, char name, std::function<void()> job = nu
 }
 
 TEST(Worker, AnswersRunOnTheMainThreadInTheOrderAskedWhoeverFinishedFirst) {
-    MainQueue::instance().clear();
-    Worker slowOne, quickOne;
+    MainQueue& queue = tw::Context::getCurrent().getMainQueue();
+    Worker slowOne(queue), quickOne(queue);
     std::promise<void> go;
     std::shared_future<void> released = go.get_future().share();
     std::string ran;
 
     hand(slowOne, ran, 'a', [released] { released.wait(); });
     // A transfer asked for in between: numbered in the same order of asking.
-    const uint64_t transfer = MainQueue::instance().takeNumber();
+    const uint64_t transfer = queue.takeNumber();
     hand(quickOne, ran, 'b');
     hand(slowOne, ran, 'c');
     quickOne.waitIdle();
-    MainQueue::instance().post([&] { ran += 'x'; }, transfer);
+    queue.post([&] { ran += 'x'; }, transfer);
     EXPECT_EQ(tw::workInFlight().inFlight, 3);
     EXPECT_EQ(tw::workInFlight().answered, 1) << "b is done, a holds up c on its worker";
     EXPECT_FALSE(tw::waitForWorkAnswers(0.05));
@@ -55,7 +56,7 @@ TEST(Worker, AnswersRunOnTheMainThreadInTheOrderAskedWhoeverFinishedFirst) {
     ASSERT_TRUE(tw::waitForWorkAnswers(60));
     EXPECT_EQ(tw::workInFlight().answered, 3);
     EXPECT_EQ(ran, "") << "nothing runs before the main thread takes it";
-    MainQueue::instance().drain();
+    queue.drain();
     EXPECT_EQ(ran, "axbc");
     EXPECT_EQ(tw::workInFlight().inFlight, 0);
 }
@@ -64,21 +65,21 @@ TEST(Worker, AnswersRunOnTheMainThreadInTheOrderAskedWhoeverFinishedFirst) {
 // that takes longer than the settling wait is waited for once, said once, then not waited
 // for until nothing is in flight.
 TEST(Worker, AScriptedFrameTakesTheAnswerAfterItsHandOverButWaitsOnceForAStall) {
-    MainQueue::instance().clear();
-    auto* director = tw::Director::getInstance();
+    tw::Context& ctx = tw::Context::getCurrent();
+    auto* director = &ctx.getDirector();
     std::vector<std::string> logged;
     tw::setLogSink([&](const std::string& line) { logged.push_back(line); });
     struct Unsink {
         ~Unsink() { tw::setLogSink(nullptr); }
     } unsink;
-    Worker w;
+    Worker w(ctx.getMainQueue());
     const uint64_t start = director->getTotalFrames();
     uint64_t answeredAt = 0;
     w.post([&]() -> Worker::Answer {
         std::this_thread::sleep_for(300ms);
         return [&] { answeredAt = director->getTotalFrames(); };
     });
-    tw::ScriptSession(tw::parseScript("wait 0.5\n"), {}).run();
+    tw::ScriptSession(ctx, tw::parseScript("wait 0.5\n"), {}).run();
     EXPECT_EQ(answeredAt, start + 1) << "300 ms of real time, and still the first frame";
     EXPECT_TRUE(logged.empty());
 
@@ -90,7 +91,7 @@ TEST(Worker, AScriptedFrameTakesTheAnswerAfterItsHandOverButWaitsOnceForAStall) 
         return [&] { stalledAnswered = true; };
     });
     const auto began = std::chrono::steady_clock::now();
-    tw::ScriptSession(tw::parseScript("wait 1\n"), {}).run();
+    tw::ScriptSession(ctx, tw::parseScript("wait 1\n"), {}).run();
     EXPECT_LT(std::chrono::steady_clock::now() - began, 20s) << "31 frames did not each wait 2 s";
     EXPECT_FALSE(stalledAnswered);
     int slow = 0;
@@ -116,12 +117,12 @@ constexpr bool kForkAfterThreads = true;
 // instead of handing jobs to a thread that is not there (the settings' kill test forks).
 TEST(Worker, AForkedChildRunsItsJobsOnAThreadOfItsOwn) {
     if (!kForkAfterThreads) GTEST_SKIP() << "fork after threads";
-    MainQueue::instance().clear();
-    Worker w;
+    MainQueue& queue = tw::Context::getCurrent().getMainQueue();
+    Worker w(queue);
     std::string ran;
     hand(w, ran, 'p');
     w.waitIdle();
-    MainQueue::instance().drain();
+    queue.drain();
     ASSERT_EQ(ran, "p") << "the parent's thread is running";
 
     pid_t pid = fork();
@@ -130,7 +131,7 @@ TEST(Worker, AForkedChildRunsItsJobsOnAThreadOfItsOwn) {
         std::string childRan;
         hand(w, childRan, 'c');
         w.waitIdle();
-        MainQueue::instance().drain();
+        queue.drain();
         _exit(childRan == "c" ? 0 : 1);
     }
     int status = 0;

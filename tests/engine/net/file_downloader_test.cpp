@@ -1,3 +1,4 @@
+#include "engine/base/Context.h"
 #include "engine/net/FileDownloader.h"
 
 #include <curl/curl.h>
@@ -88,10 +89,10 @@ struct Listener {
 class FileDownloaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tw::MainQueue::instance().clear();
-        tw::Trace::instance().clear();
+        tw::Context::getCurrent().getMainQueue().clear();
+        tw::Context::getCurrent().getTrace().clear();
     }
-    void TearDown() override { tw::MainQueue::instance().clear(); }
+    void TearDown() override { tw::Context::getCurrent().getMainQueue().clear(); }
     // Names in the directory: a finished or failed task leaves no temporary file behind.
     std::set<std::string> files() const {
         std::set<std::string> names;
@@ -105,22 +106,22 @@ protected:
 };
 
 TEST_F(FileDownloaderTest, FileArrivesWholeAndIsReportedOnTheMainThread) {
-    auto d = std::make_shared<FileDownloader>();
+    auto d = std::make_shared<FileDownloader>(tw::Context::getCurrent());
     Listener l;
     l.installOn(*d);
     const std::string dest = (dir / "gameName0.jpg").string();
     d->createDownloadFileTask(server.url("/pic.jpg"), dest, "portrait");
 
-    ASSERT_EQ(tw::Trace::instance().events().size(), 1u);
-    EXPECT_EQ(tw::Trace::instance().events()[0]["ev"], "download");
-    EXPECT_EQ(tw::Trace::instance().events()[0]["url"], server.url("/pic.jpg"));
-    EXPECT_EQ(tw::Trace::instance().events()[0]["path"], dest);
+    ASSERT_EQ(tw::Context::getCurrent().getTrace().events().size(), 1u);
+    EXPECT_EQ(tw::Context::getCurrent().getTrace().events()[0]["ev"], "download");
+    EXPECT_EQ(tw::Context::getCurrent().getTrace().events()[0]["url"], server.url("/pic.jpg"));
+    EXPECT_EQ(tw::Context::getCurrent().getTrace().events()[0]["path"], dest);
 
-    ASSERT_TRUE(twtest::waitUntil([] { return tw::MainQueue::instance().pending() > 0; }));
+    ASSERT_TRUE(twtest::waitUntil([] { return tw::Context::getCurrent().getMainQueue().pending() > 0; }));
     EXPECT_TRUE(l.reports.empty());  // nothing before the frame drains the queue
     EXPECT_EQ(transfersInFlight(), 1);
 
-    tw::MainQueue::instance().drain();
+    tw::Context::getCurrent().getMainQueue().drain();
     EXPECT_EQ(transfersInFlight(), 0);
     ASSERT_EQ(l.reports.size(), 1u);
     const Report& r = l.reports[0];
@@ -157,7 +158,7 @@ TEST_F(FileDownloaderTest, FailedDownloadReportsAnErrorAndKeepsTheEarlierFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(dest, "the picture from last time");
-        auto d = std::make_shared<FileDownloader>();
+        auto d = std::make_shared<FileDownloader>(tw::Context::getCurrent());
         d->setMaxFileSize(32 * 1024);  // above the picture, below the big files
         d->setTimeoutForRead(c.readTimeout);
         Listener l;
@@ -177,7 +178,7 @@ TEST_F(FileDownloaderTest, FailedDownloadReportsAnErrorAndKeepsTheEarlierFile) {
 }
 
 TEST_F(FileDownloaderTest, ReportsGoToThePairInstalledWhenTheyAreDelivered) {
-    auto d = std::make_shared<FileDownloader>();
+    auto d = std::make_shared<FileDownloader>(tw::Context::getCurrent());
     Listener first, second, third, fourth;
     first.installOn(*d);
     d->createDownloadFileTask(server.url("/held/a.jpg"), (dir / "a.jpg").string());
@@ -188,7 +189,7 @@ TEST_F(FileDownloaderTest, ReportsGoToThePairInstalledWhenTheyAreDelivered) {
     // Replaced while the transfers run, and again after their results were posted.
     second.installOn(*d);
     server.release();
-    ASSERT_TRUE(twtest::waitUntil([] { return tw::MainQueue::instance().pending() == 3; }));
+    ASSERT_TRUE(twtest::waitUntil([] { return tw::Context::getCurrent().getMainQueue().pending() == 3; }));
     third.installOn(*d);
     // The first success replaces the pair from inside its own callback.
     auto thirdSuccess = d->onFileTaskSuccess;
@@ -196,7 +197,7 @@ TEST_F(FileDownloaderTest, ReportsGoToThePairInstalledWhenTheyAreDelivered) {
         thirdSuccess(t);
         fourth.installOn(*d);
     };
-    tw::MainQueue::instance().drain();
+    tw::Context::getCurrent().getMainQueue().drain();
 
     EXPECT_TRUE(first.reports.empty());
     EXPECT_TRUE(second.reports.empty());
@@ -214,7 +215,7 @@ TEST_F(FileDownloaderTest, ReportsGoToThePairInstalledWhenTheyAreDelivered) {
 TEST_F(FileDownloaderTest, DestroyingTheDownloaderStopsItsTasksAndDropsTheirReports) {
     const fs::path dest = dir / "gameName1.jpg";
     writeFile(dest, "old");
-    auto d = std::make_shared<FileDownloader>();
+    auto d = std::make_shared<FileDownloader>(tw::Context::getCurrent());
     Listener l;
     l.installOn(*d);
     d->createDownloadFileTask(server.url("/held/x.jpg"), dest.string());
@@ -227,7 +228,7 @@ TEST_F(FileDownloaderTest, DestroyingTheDownloaderStopsItsTasksAndDropsTheirRepo
     d.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
     server.release();
-    tw::MainQueue::instance().drain();
+    tw::Context::getCurrent().getMainQueue().drain();
 
     EXPECT_TRUE(l.reports.empty());
     EXPECT_EQ(transfersInFlight(), 0);  // dropped tasks are no longer waited for

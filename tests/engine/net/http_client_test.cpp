@@ -1,7 +1,9 @@
+#include "engine/base/Context.h"
 #include "engine/net/HttpClient.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 #include "engine/base/Log.h"
@@ -65,17 +67,8 @@ struct Outcome {
 
 class HttpClientTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        tw::MainQueue::instance().clear();
-        tw::Trace::instance().clear();
-    }
-    void TearDown() override {
-        HttpClient::destroyInstance();
-        tw::MainQueue::instance().clear();
-    }
-
-    // Queues a GET whose result lands in `out`.
-    HttpRequestPtr get(const std::string& url, Outcome& out) {
+    // Queues a GET whose result lands in `out`, on the context's client unless given another.
+    HttpRequestPtr get(const std::string& url, Outcome& out, HttpClient* client = nullptr) {
         auto req = HttpRequest::create();
         req->setUrl(url);
         req->setRequestType(HttpRequest::Type::GET);
@@ -90,7 +83,7 @@ protected:
             out.tag = r->getHttpRequest()->getTag();
             out.request = r->getHttpRequest();
         });
-        HttpClient::getInstance()->send(req);
+        (client ? *client : tw::Context::getCurrent().getHttpClient()).send(req);
         return req;
     }
 
@@ -101,15 +94,15 @@ TEST_F(HttpClientTest, ResponseArrivesOnlyOnTheMainThreadDuringADrain) {
     Outcome out;
     auto req = get(server.url("/hello"), out);
 
-    ASSERT_EQ(tw::Trace::instance().events().size(), 1u);
-    EXPECT_EQ(tw::Trace::instance().events()[0]["ev"], "http");
-    EXPECT_EQ(tw::Trace::instance().events()[0]["url"], server.url("/hello"));
+    ASSERT_EQ(tw::Context::getCurrent().getTrace().events().size(), 1u);
+    EXPECT_EQ(tw::Context::getCurrent().getTrace().events()[0]["ev"], "http");
+    EXPECT_EQ(tw::Context::getCurrent().getTrace().events()[0]["url"], server.url("/hello"));
 
     // The worker has finished and posted, but nothing runs until a frame drains the queue.
-    ASSERT_TRUE(twtest::waitUntil([] { return tw::MainQueue::instance().pending() > 0; }));
+    ASSERT_TRUE(twtest::waitUntil([] { return tw::Context::getCurrent().getMainQueue().pending() > 0; }));
     EXPECT_FALSE(out.called);
 
-    tw::MainQueue::instance().drain();
+    tw::Context::getCurrent().getMainQueue().drain();
     ASSERT_TRUE(out.called);
     EXPECT_EQ(out.thread, std::this_thread::get_id());
     EXPECT_TRUE(out.succeed);
@@ -143,8 +136,8 @@ TEST_F(HttpClientTest, EachKindOfFailureIsReportedAsAFailure) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HttpClient::getInstance()->setTimeoutForRead(c.readTimeout);
-        HttpClient::getInstance()->setMaxResponseSize(c.maxSize);
+        tw::Context::getCurrent().getHttpClient().setTimeoutForRead(c.readTimeout);
+        tw::Context::getCurrent().getHttpClient().setMaxResponseSize(c.maxSize);
         Outcome out;
         get(c.url, out);
         ASSERT_TRUE(twtest::drainUntil([&] { return out.called; }));
@@ -159,9 +152,10 @@ TEST_F(HttpClientTest, EachKindOfFailureIsReportedAsAFailure) {
 }
 
 TEST_F(HttpClientTest, ShutdownAbortsTheTransferAndDropsEveryPendingCallback) {
+    auto client = std::make_unique<HttpClient>(tw::Context::getCurrent());
     Outcome inFlight, queued;
-    get(server.url("/held"), inFlight);
-    get(server.url("/hello"), queued);
+    get(server.url("/held"), inFlight, client.get());
+    get(server.url("/hello"), queued, client.get());
     ASSERT_TRUE(twtest::waitUntil([&] { return server.requestCount() == 1; }));
 
     EXPECT_EQ(transfersInFlight(), 2);
@@ -169,11 +163,11 @@ TEST_F(HttpClientTest, ShutdownAbortsTheTransferAndDropsEveryPendingCallback) {
     // The held request is answered only after release() below (or when the server gives up): a
     // shutdown that waited for it would take that long.
     const auto start = std::chrono::steady_clock::now();
-    HttpClient::destroyInstance();
+    client.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
 
     server.release();
-    tw::MainQueue::instance().drain();
+    tw::Context::getCurrent().getMainQueue().drain();
     EXPECT_FALSE(inFlight.called);
     EXPECT_FALSE(queued.called);
     EXPECT_EQ(server.requestCount(), 1);  // the queued request never went out
@@ -187,22 +181,23 @@ TEST_F(HttpClientTest, ARequestIsInFlightUntilItsCallbackHasRun) {
     EXPECT_EQ(transfersInFlight(), 1);
     EXPECT_EQ(inFlightCounts().answered, 0);
     server.release();
-    ASSERT_TRUE(twtest::waitUntil([] { return tw::MainQueue::instance().pending() > 0; }));
+    ASSERT_TRUE(twtest::waitUntil([] { return tw::Context::getCurrent().getMainQueue().pending() > 0; }));
     EXPECT_EQ(transfersInFlight(), 1);  // answered, but the game has not heard it yet
     EXPECT_EQ(inFlightCounts().answered, 1);
-    tw::MainQueue::instance().drain();
+    tw::Context::getCurrent().getMainQueue().drain();
     EXPECT_TRUE(out.called);
     EXPECT_EQ(transfersInFlight(), 0);
     EXPECT_EQ(inFlightCounts().answered, 0);
 }
 
 TEST_F(HttpClientTest, ResultPostedBeforeShutdownNeverReachesItsCallback) {
+    auto client = std::make_unique<HttpClient>(tw::Context::getCurrent());
     Outcome out;
-    std::weak_ptr<HttpRequest> watch = get(server.url("/hello"), out);
-    ASSERT_TRUE(twtest::waitUntil([] { return tw::MainQueue::instance().pending() > 0; }));
+    std::weak_ptr<HttpRequest> watch = get(server.url("/hello"), out, client.get());
+    ASSERT_TRUE(twtest::waitUntil([] { return tw::Context::getCurrent().getMainQueue().pending() > 0; }));
 
-    HttpClient::destroyInstance();
-    tw::MainQueue::instance().drain();
+    client.reset();
+    tw::Context::getCurrent().getMainQueue().drain();
     EXPECT_FALSE(out.called);
     EXPECT_TRUE(watch.expired());  // the posted result let go of the request
 }
@@ -222,7 +217,7 @@ TEST_F(HttpClientTest, ACallbackMaySendTheNextRequest) {
         });
         client->send(next);
     });
-    HttpClient::getInstance()->send(req);
+    tw::Context::getCurrent().getHttpClient().send(req);
     ASSERT_TRUE(twtest::drainUntil([&] { return second.called; }));
     EXPECT_TRUE(first.succeed);
     EXPECT_EQ(second.code, 404);
@@ -232,12 +227,12 @@ TEST_F(HttpClientTest, ACallbackMaySendTheNextRequest) {
 // apart in real time the answers of a round come: the same session gives the same frames
 // on a fast machine and a slow one.
 TEST_F(HttpClientTest, AScriptWaitingForTheNetworkTakesARoundsAnswersInOneFrame) {
-    auto* director = tw::Director::getInstance();
+    auto* director = &tw::Context::getCurrent().getDirector();
     auto send = [](const std::string& url, std::function<void()> then) {
         auto req = HttpRequest::create();
         req->setUrl(url);
         req->setResponseCallback([then = std::move(then)](HttpClient*, HttpResponse*) { then(); });
-        HttpClient::getInstance()->send(req);
+        tw::Context::getCurrent().getHttpClient().send(req);
     };
     const uint64_t start = director->getTotalFrames();
     uint64_t quick = 0, late = 0, next = 0;
@@ -246,7 +241,7 @@ TEST_F(HttpClientTest, AScriptWaitingForTheNetworkTakesARoundsAnswersInOneFrame)
         late = director->getTotalFrames();
         send(server.url("/hello"), [&] { next = director->getTotalFrames(); });
     });
-    tw::ScriptSession session(tw::parseScript("wait-network 60\n"), {});
+    tw::ScriptSession session(tw::Context::getCurrent(), tw::parseScript("wait-network 60\n"), {});
     session.run();
     EXPECT_EQ(quick, start + 1);
     EXPECT_EQ(late, start + 1) << "both answers of the first round in its one frame";
@@ -259,7 +254,7 @@ TEST_F(HttpClientTest, AScriptWaitingForTheNetworkTakesARoundsAnswersInOneFrame)
 // frame after its request however long it took in real time; a stalled one is waited for
 // once, not in every frame.
 TEST_F(HttpClientTest, AScriptedFrameLetsTheNetworkAnswerFirstButWaitsOnceForAStall) {
-    auto* director = tw::Director::getInstance();
+    auto* director = &tw::Context::getCurrent().getDirector();
     std::vector<std::string> logged;
     tw::setLogSink([&](const std::string& line) { logged.push_back(line); });
     struct Unsink {
@@ -270,15 +265,15 @@ TEST_F(HttpClientTest, AScriptedFrameLetsTheNetworkAnswerFirstButWaitsOnceForASt
     auto req = HttpRequest::create();
     req->setUrl(server.url("/late"));
     req->setResponseCallback([&](HttpClient*, HttpResponse*) { late = director->getTotalFrames(); });
-    HttpClient::getInstance()->send(req);
-    tw::ScriptSession(tw::parseScript("wait 0.5\n"), {}).run();
+    tw::Context::getCurrent().getHttpClient().send(req);
+    tw::ScriptSession(tw::Context::getCurrent(), tw::parseScript("wait 0.5\n"), {}).run();
     EXPECT_EQ(late, start + 1) << "300 ms of real time, and still the first frame";
     EXPECT_TRUE(logged.empty());
 
     Outcome held;
     get(server.url("/held"), held);
     const auto began = std::chrono::steady_clock::now();
-    tw::ScriptSession(tw::parseScript("wait 1\n"), {}).run();
+    tw::ScriptSession(tw::Context::getCurrent(), tw::parseScript("wait 1\n"), {}).run();
     EXPECT_LT(std::chrono::steady_clock::now() - began, 20s) << "31 frames did not each wait 2 s";
     EXPECT_FALSE(held.called);
     int slow = 0;

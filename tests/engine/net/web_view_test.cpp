@@ -1,4 +1,5 @@
 // The web view: trace, loading and failure lines, page text, scrolling by drag.
+#include "engine/base/Context.h"
 #include "engine/ui/WebView.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ class WebViewTest : public twtest::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        TextRasteriser::install(std::make_unique<FixedWidthText>());
+        Context::getCurrent().setTextRasteriser(std::make_unique<FixedWidthText>());
         scene = Scene::create();
         run(scene);
         view = WebView::create();
@@ -55,11 +56,6 @@ protected:
         view->setContentSize(Size(800, 400));
         view->setScalesPageToFit(true);
         scene->addChild(view);
-    }
-    void TearDown() override {
-        network::HttpClient::destroyInstance();
-        TextRasteriser::install(nullptr);
-        GameTest::TearDown();
     }
     // Plays frames until the page has answered; bounded, since a real worker fetches it.
     bool settle() {
@@ -128,7 +124,7 @@ TEST_F(WebViewTest, TheWheelOverTheBoxScrollsItAndNothingElse) {
     view->loadURL(server.url("/privacy-mobile.html"));
     ASSERT_TRUE(settle());
     const float step = WebView::kWheelLines * view->getLineHeight();
-    auto& dispatcher = *Director::getInstance()->getEventDispatcher();
+    auto& dispatcher = *Context::getCurrent().getDirector().getEventDispatcher();
     dispatcher.dispatchWheel({475, 300}, -2);  // towards the user: further down the page
     EXPECT_FLOAT_EQ(view->getScrollOffset(), 2 * step);
     dispatcher.dispatchWheel({475, 300}, 0.5f);
@@ -146,7 +142,7 @@ TEST_F(WebViewTest, ViewRemovedBeforeThePageArrivesIsLeftAlone) {
     // The answer is delivered in a later frame to a view that no longer exists. It may
     // come before or after the frame above, so wait for its delivery, not for its posting.
     ASSERT_TRUE(twtest::drainUntil([] { return tw::network::transfersInFlight() == 0; }));
-    EXPECT_EQ(MainQueue::instance().pending(), 0u);
+    EXPECT_EQ(Context::getCurrent().getMainQueue().pending(), 0u);
     EXPECT_EQ(server.requestCount(), 1);
 }
 
@@ -178,7 +174,7 @@ TEST_F(WebViewTest, DrawnTextStaysInsideTheBox) {
     ASSERT_TRUE(settle());
     view->setScrollOffset(37);  // lines cut by both edges
     DrawList list;
-    Director::getInstance()->buildDrawList(list);
+    Context::getCurrent().getDirector().buildDrawList(list);
     const Rect box = view->getBoundingBox();
     ASSERT_GT(list.quads().size(), 2u);
     for (auto& q : list.quads())

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/AssetCheck.h"
+#include "engine/base/Context.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Director.h"
@@ -31,7 +32,7 @@ protected:
     }
     std::vector<DrawQuad> quads() {
         DrawList list;
-        Director::getInstance()->buildDrawList(list);
+        Context::getCurrent().getDirector().buildDrawList(list);
         return list.quads();
     }
     static Vec2 centre(const DrawQuad& q) { return {(q.v[0].x + q.v[2].x) / 2, (q.v[0].y + q.v[2].y) / 2}; }
@@ -52,10 +53,10 @@ TEST_F(ParticleTest, RestartedEmitterIsActiveAndEmitsOnTheGameClock) {
     frames(1);
     EXPECT_EQ(ps->getParticleCount(), 2u);  // 60 a second, 1/30 s
     // In the background the game clock stops, and the emitter with it.
-    Director::getInstance()->stopAnimation();
+    Context::getCurrent().getDirector().stopAnimation();
     frames(10);
     EXPECT_EQ(ps->getParticleCount(), 2u);
-    Director::getInstance()->startAnimation();
+    Context::getCurrent().getDirector().startAnimation();
     frames(4);
     EXPECT_EQ(ps->getParticleCount(), 10u);
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Context.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/ScreenCapture.h"
 #include "engine/platform/headless/HeadlessBackend.h"
@@ -25,15 +26,15 @@ using HeadlessBackendTest = twtest::GameTest;
 
 TEST_F(HeadlessBackendTest, ItsPartsRecordWhatTheSessionAsked) {
     HeadlessBackend backend;
-    ASSERT_TRUE(backend.init({}));
-    auto* d = Director::getInstance();
+    ASSERT_TRUE(backend.init(tw::Context::getCurrent(), {}));
+    auto* d = &Context::getCurrent().getDirector();
     d->setRenderer(backend.renderer());
     d->setDrawEveryFrame(false);
     struct Restore {
-        ~Restore() { Director::getInstance()->setDrawEveryFrame(true); }
+        ~Restore() { Context::getCurrent().getDirector().setDrawEveryFrame(true); }
     } restore;
 
-    auto* audio = AudioEngine::getInstance();
+    auto* audio = &Context::getCurrent().getAudioEngine();
     audio->playBackgroundMusic("bg.mp3", true);
     audio->setBackgroundMusicVolume(0.25f);
     EXPECT_EQ(audio->playEffect("camera.mp3"), -1) << "no channel to stop or change later";
@@ -48,7 +49,7 @@ TEST_F(HeadlessBackendTest, ItsPartsRecordWhatTheSessionAsked) {
     audio->resumeAll();
     EXPECT_FALSE(heard.paused);
 
-    EXPECT_TRUE(UrlOpener::instance().open("https://example.org/")) << "starts nothing, and says it went";
+    EXPECT_TRUE(Context::getCurrent().getUrlOpener().open("https://example.org/")) << "starts nothing, and says it went";
     EXPECT_EQ(count("open", "url", "https://example.org/"), 1);
 
     // Frames are built but handed over only when something looks at them.
@@ -68,17 +69,17 @@ TEST_F(HeadlessBackendTest, ItsPartsRecordWhatTheSessionAsked) {
     EXPECT_EQ(backend.nullRenderer().screenshotsAsked(), 1);
 
     // Sizes come from the file header; text is measured by estimate and never drawn.
-    Texture* box = TextureCache::getInstance()->addImage(std::string(TW_TEST_FIXTURES) + "/scenes/img/box.png");
+    Texture* box = Context::getCurrent().getTextureCache().addImage(std::string(TW_TEST_FIXTURES) + "/scenes/img/box.png");
     EXPECT_EQ(box->getPixelsWide(), 40);
     EXPECT_EQ(box->getPixelsHigh(), 20);
-    EXPECT_FLOAT_EQ(TextRasteriser::measureText("Woof", 20), 4 * 20 * 0.55f);
-    EXPECT_EQ(TextRasteriser::installed().rasterise("Woof", 20, Color4B{0, 0, 0, 255}, "k"), nullptr);
+    EXPECT_FLOAT_EQ(Context::getCurrent().getTextRasteriser().measure("Woof", 20), 4 * 20 * 0.55f);
+    EXPECT_EQ(Context::getCurrent().getTextRasteriser().rasterise("Woof", 20, Color4B{0, 0, 0, 255}, "k"), nullptr);
 
     backend.shutdown();
     EXPECT_EQ(backend.audio(), nullptr);
     EXPECT_NE(d->getRenderer(), backend.renderer()) << "the Director falls back to its own null renderer";
     EXPECT_EQ(d->getRenderer(), &d->nullRenderer());
-    EXPECT_EQ(AudioEngine::getInstance()->playEffect("camera.mp3"), -1) << "a fresh null audio answers";
+    EXPECT_EQ(Context::getCurrent().getAudioEngine().playEffect("camera.mp3"), -1) << "a fresh null audio answers";
 }
 
 // A real backend taken down leaves the same null parts behind, never nothing.
@@ -91,7 +92,7 @@ TEST_F(HeadlessBackendTest, RemovingAPartPutsItsNullOneBack) {
         int playEffect(const std::string&, bool, float, float, float) override { return 7; }
         void stopAllEffects() override {}
     };
-    auto* audio = AudioEngine::getInstance();
+    auto* audio = &Context::getCurrent().getAudioEngine();
     audio->setBackend(std::make_unique<Loud>());
     EXPECT_EQ(audio->playEffect("camera.mp3"), 7);
     audio->setBackend(nullptr);
@@ -99,17 +100,17 @@ TEST_F(HeadlessBackendTest, RemovingAPartPutsItsNullOneBack) {
     EXPECT_EQ(audio->playEffect("camera.mp3"), -1);
 
     bool launched = false;
-    UrlOpener::instance().setLauncher([&](const std::string&) { return launched = true; });
-    UrlOpener::instance().setLauncher(nullptr);
-    EXPECT_TRUE(UrlOpener::instance().open("https://example.org/"));
+    Context::getCurrent().getUrlOpener().setLauncher([&](const std::string&) { return launched = true; });
+    Context::getCurrent().getUrlOpener().setLauncher(nullptr);
+    EXPECT_TRUE(Context::getCurrent().getUrlOpener().open("https://example.org/"));
     EXPECT_FALSE(launched);
 
-    TextureCache::getInstance()->setLoader([](const std::string&, int& w, int& h, auto&) {
+    Context::getCurrent().getTextureCache().setLoader([](const std::string&, int& w, int& h, auto&) {
         w = h = 1;
         return true;
     });
-    TextureCache::getInstance()->setLoader(nullptr);
-    Texture* box = TextureCache::getInstance()->addImage(std::string(TW_TEST_FIXTURES) + "/scenes/img/box.png");
+    Context::getCurrent().getTextureCache().setLoader(nullptr);
+    Texture* box = Context::getCurrent().getTextureCache().addImage(std::string(TW_TEST_FIXTURES) + "/scenes/img/box.png");
     EXPECT_EQ(box->getPixelsWide(), 40) << "read from the header again";
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/base/AssetCheck.h"
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/TextureCache.h"
@@ -17,20 +17,19 @@ void OffscreenTest::SetUp() {
     if (renderDriver()) setenv("SDL_RENDER_DRIVER", renderDriver(), 1);
     tw::Backend::Config cfg;
     cfg.window = false;
-    ASSERT_TRUE(backend.init(cfg)) << SDL_GetError();
+    ASSERT_TRUE(backend.init(tw::Context::getCurrent(), cfg)) << SDL_GetError();
     if (renderDriver()) {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(backend.sdlRenderer()->sdl(), &info);
         ASSERT_STREQ(info.name, renderDriver());
     }
-    tw::Director::getInstance()->setRenderer(backend.renderer());
+    tw::Context::getCurrent().getDirector().setRenderer(backend.renderer());
 }
 
 void OffscreenTest::TearDown() {
-    tw::Director::getInstance()->reset();
-    tw::TextureCache::getInstance()->removeAllTextures();
+    tw::Context::getCurrent().getDirector().reset();
+    tw::Context::getCurrent().getTextureCache().removeAllTextures();
     backend.shutdown();
-    tw::assets::resetReported();
     tw::setLogSink(nullptr);
     if (hadDriver_) setenv("SDL_RENDER_DRIVER", savedDriver_.c_str(), 1);
     else unsetenv("SDL_RENDER_DRIVER");

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/base/Context.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/InputRouter.h"
 #include "engine/platform/GLView.h"
@@ -38,7 +39,7 @@ protected:
     void SetUp() override {
         OffscreenTest::SetUp();
         if (HasFatalFailure()) return;
-        InputRouter::instance().reset();
+        Context::getCurrent().getInputRouter().reset();
         auto* fingers = EventListenerTouchAllAtOnce::create();
         auto record = [this](const char* phase) {
             return [this, phase](const std::vector<Touch*>& ts, Event*) {
@@ -52,20 +53,20 @@ protected:
         auto* keyboard = EventListenerKeyboard::create();
         keyboard->onKeyPressed = [this](KeyCode k, Event*) { keys.push_back({true, static_cast<int>(k)}); };
         keyboard->onKeyReleased = [this](KeyCode k, Event*) { keys.push_back({false, static_cast<int>(k)}); };
-        auto* d = Director::getInstance()->getEventDispatcher();
+        auto* d = Context::getCurrent().getDirector().getEventDispatcher();
         d->addEventListenerWithFixedPriority(fingers, 1);
         d->addEventListenerWithFixedPriority(keyboard, 1);
     }
     void TearDown() override {
-        Director::getInstance()->setOpenGLView(nullptr);
-        InputRouter::instance().reset();
+        Context::getCurrent().getDirector().setOpenGLView(nullptr);
+        Context::getCurrent().getInputRouter().reset();
         OffscreenTest::TearDown();
     }
 
     // Everything pushed so far reaches the game in the next frame.
     Backend::Events pumpAndStep() {
         Backend::Events ev = backend.pumpEvents();
-        Director::getInstance()->mainLoop(1.0f / 30);
+        Context::getCurrent().getDirector().mainLoop(1.0f / 30);
         return ev;
     }
     static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
@@ -140,7 +141,7 @@ TEST_F(SdlInputTest, WindowPointsAndDrawingFollowTheCanvasAreaAtAnyWindowShape) 
         const float ox = (c.w - 960 * k) / 2, oy = (c.h - 640 * k) / 2;
         auto shown = [&](Vec2 d) { return Vec2(ox + d.x * k, oy + (640 - d.y) * k); };
 
-        Director::getInstance()->setOpenGLView(c.withView ? GLView::create("thisGame") : nullptr);
+        Context::getCurrent().getDirector().setOpenGLView(c.withView ? GLView::create("thisGame") : nullptr);
         if (c.resized) {
             SDL_SetWindowSize(backend.window(), c.w, c.h);
         } else {
@@ -149,14 +150,14 @@ TEST_F(SdlInputTest, WindowPointsAndDrawingFollowTheCanvasAreaAtAnyWindowShape) 
             cfg.window = false;
             cfg.width = c.w;
             cfg.height = c.h;
-            ASSERT_TRUE(backend.init(cfg));
-            Director::getInstance()->setRenderer(backend.renderer());
+            ASSERT_TRUE(backend.init(tw::Context::getCurrent(), cfg));
+            Context::getCurrent().getDirector().setRenderer(backend.renderer());
         }
         pumpAndStep();
         ASSERT_EQ(backend.windowSize(), Size(float(c.w), float(c.h)));
         ASSERT_EQ(renderer().outputSize(), Size(float(c.w), float(c.h)));
         if (c.withView) {
-            Size frame = Director::getInstance()->getOpenGLView()->getFrameSize();
+            Size frame = Context::getCurrent().getDirector().getOpenGLView()->getFrameSize();
             EXPECT_NEAR(frame.width, 960 * k, 0.01);
             EXPECT_NEAR(frame.height, 640 * k, 0.01);
         }

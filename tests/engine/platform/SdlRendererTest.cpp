@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/AssetCheck.h"
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/platform/sdl/SdlImage.h"
 #include "engine/platform/sdl/SdlRenderer.h"
@@ -42,7 +43,7 @@ protected:
     // A 40 x 40 picture, red above and blue below, through the cache's loader.
     Texture* twoTone() {
         twtest::writeTwoTonePng(dir / "two-tone.png", 40, 40, kRed, kBlue);
-        return TextureCache::getInstance()->addImage(dir / "two-tone.png");
+        return Context::getCurrent().getTextureCache().addImage(dir / "two-tone.png");
     }
     Rgb at(int x, int y) {
         SDL_Surface* s = lastFrame();
@@ -179,7 +180,7 @@ constexpr bool kReleaseBuild = false;
 // nothing at all in a release one: a child never sees it. Either way it is logged once.
 TEST_P(SdlRendererTest, APictureWithoutPixelsIsTheCheckerInDebugAndNothingInRelease) {
     assets::setStrict(false);
-    Texture* missing = TextureCache::getInstance()->addImage("no-such-picture.png");
+    Texture* missing = Context::getCurrent().getTextureCache().addImage("no-such-picture.png");
     ASSERT_TRUE(missing->isPlaceholder());
     twtest::writeTwoTonePng(dir / "cut.png", 64, 64, kRed, kBlue);
     std::filesystem::resize_file(dir / "cut.png", std::filesystem::file_size(dir / "cut.png") / 2);
@@ -210,9 +211,9 @@ TEST_P(SdlRendererTest, BatchesRunsOfOneTextureAndBlendModeInDrawOrder) {
     assets::setStrict(false);
     Texture* a = twoTone();
     twtest::writeTwoTonePng(dir / "other.png", 8, 8, kBlue, kRed);
-    Texture* b = TextureCache::getInstance()->addImage(dir / "other.png");
-    Texture* p1 = TextureCache::getInstance()->addImage("missing-1.png");
-    Texture* p2 = TextureCache::getInstance()->addImage("missing-2.png");
+    Texture* b = Context::getCurrent().getTextureCache().addImage(dir / "other.png");
+    Texture* p1 = Context::getCurrent().getTextureCache().addImage("missing-1.png");
+    Texture* p2 = Context::getCurrent().getTextureCache().addImage("missing-2.png");
     struct Q {
         Texture* t;
         bool additive;
@@ -311,14 +312,14 @@ TEST_P(SdlRendererTest, TexturesOutliveTheirRenderer) {
     backend.shutdown();
     Backend::Config cfg;
     cfg.window = false;
-    ASSERT_TRUE(backend.init(cfg));
+    ASSERT_TRUE(backend.init(tw::Context::getCurrent(), cfg));
     renderer().render(list);
     EXPECT_TRUE(colourNear(at(140, 470), kRed));
 
     backend.shutdown();
-    TextureCache::getInstance()->removeAllTextures();
+    Context::getCurrent().getTextureCache().removeAllTextures();
     tex->release();  // its renderer texture went with the renderer; nothing to free twice
-    ASSERT_TRUE(backend.init(cfg));
+    ASSERT_TRUE(backend.init(tw::Context::getCurrent(), cfg));
 }
 
 TEST_P(SdlRendererTest, DecodesATextureThatWasLoadedBeforeTheBackend) {
@@ -348,7 +349,7 @@ TEST_P(SdlRendererTest, DecodesATextureThatWasLoadedBeforeTheBackend) {
 TEST_P(SdlRendererTest, KeptPictureIsTheFullRedrawPixelForPixel) {
     Texture* tex = twoTone();
     twtest::writeTwoTonePng(dir / "other.png", 8, 8, kBlue, kRed);
-    Texture* small = TextureCache::getInstance()->addImage(dir / "other.png");
+    Texture* small = Context::getCurrent().getTextureCache().addImage(dir / "other.png");
     for (Size out : {Size(960, 640), Size(1000, 620)}) {
         SCOPED_TRACE(out.width);
         backend.shutdown();
@@ -356,7 +357,7 @@ TEST_P(SdlRendererTest, KeptPictureIsTheFullRedrawPixelForPixel) {
         cfg.window = false;
         cfg.width = static_cast<int>(out.width);
         cfg.height = static_cast<int>(out.height);
-        ASSERT_TRUE(backend.init(cfg));
+        ASSERT_TRUE(backend.init(tw::Context::getCurrent(), cfg));
         int partial = 0;
         unsigned seed = 7;
         auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/render/DrawList.h"
@@ -233,7 +234,7 @@ TEST_F(WindowSession, AResizedWindowKeepsTheCanvasShapeWithBars) {
     unsetenv("SDL_VIDEODRIVER");
     tw::setLogToStderr(false);
     tw::SdlBackend backend;
-    bool up = backend.init(tw::Backend::Config{});
+    bool up = backend.init(tw::Context::getCurrent(), tw::Backend::Config{});
     if (oldDisplay.empty()) unsetenv("DISPLAY");
     else setenv("DISPLAY", oldDisplay.c_str(), 1);
     if (!oldDriver.empty()) setenv("SDL_VIDEODRIVER", oldDriver.c_str(), 1);

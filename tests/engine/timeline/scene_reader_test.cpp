@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/base/AssetCheck.h"
+#include "engine/base/Context.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/timeline/SceneReader.h"
@@ -135,7 +136,7 @@ TEST_F(SceneReaderTest, LookupsReportWhatIsMissing) {
 // A scene file over 4 MB is not read at all.
 TEST_F(SceneReaderTest, OversizedFilesAreNotRead) {
     const std::string dir = dataDir();
-    tw::FileUtils::getInstance()->setSearchPaths({dir});
+    tw::Context::getCurrent().getFileUtils().setSearchPaths({dir});
     { std::ofstream(dir + "big.csb") << "{\"root\": {\"name\": \"" << std::string(5 << 20, 'x') << "\"}}"; }
     expectProblem([] { SceneReader::createNode("big.csb"); }, "5242902 bytes, more than the 4194304 allowed");
     assets::setStrict(false);
@@ -147,7 +148,7 @@ TEST_F(SceneReaderTest, OversizedFilesAreNotRead) {
 // Numbers that do not fit what they become (an int, a frame, a float) are format errors.
 TEST_F(SceneReaderTest, OutOfRangeNumbersAreFormatErrors) {
     const std::string dir = dataDir();
-    tw::FileUtils::getInstance()->setSearchPaths({dir});
+    tw::Context::getCurrent().getFileUtils().setSearchPaths({dir});
     struct Case {
         std::string scene;
         const char* message;
@@ -235,11 +236,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SceneReaderTest, RelativeAssetRootLoadsTheSameFiles) {
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(TW_TEST_FIXTURES);
-    FileUtils::getInstance()->setDefaultResourceRootPath("scenes");
+    Context::getCurrent().getFileUtils().setDefaultResourceRootPath("scenes");
     std::filesystem::current_path(cwd);
     SceneReader::purgeCache();
 
-    const std::string path = FileUtils::getInstance()->fullPathForFilename("outer.csb");
+    const std::string path = Context::getCurrent().getFileUtils().fullPathForFilename("outer.csb");
     EXPECT_EQ(path, std::string(TW_TEST_FIXTURES) + "/scenes/outer.csb");
     Node* root = SceneReader::createNode("outer.csb");
     EXPECT_NE(findChild(root, "holder"), nullptr);
@@ -255,7 +256,7 @@ TEST_F(SceneReaderTest, CycleEndsInAnEmptyNodeOutsideStrictMode) {
 
 TEST_F(SceneReaderTest, ParsesAFileOnceUntilThePurge) {
     const std::string dir = dataDir();
-    tw::FileUtils::getInstance()->setSearchPaths({dir});
+    tw::Context::getCurrent().getFileUtils().setSearchPaths({dir});
     auto write = [&](const char* name) {
         std::ofstream(dir + "live.csb") << "{\"root\": {\"name\": \"" << name << "\"}}";
     };

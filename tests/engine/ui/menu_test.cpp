@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/Context.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
@@ -37,7 +38,7 @@ protected:
             ++reachedBehind;
             return true;
         };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(catcher, 1);
+        Context::getCurrent().getDirector().getEventDispatcher()->addEventListenerWithFixedPriority(catcher, 1);
     }
 
     bool pressedLook() const { return item->getSelectedImage()->isVisible() && !item->getNormalImage()->isVisible(); }
@@ -134,7 +135,7 @@ TEST_F(MenuTest, CallbackMayRemoveTheMenu) {
 }
 
 TEST_F(MenuTest, ListenerComesBackWhenTheMenuIsEnteredAgain) {
-    Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+    Context::getCurrent().getDirector().getEventDispatcher()->removeAllEventListeners();
     RefPtr<Menu> keep(menu);
     menu->removeFromParent();
     holder->addChild(menu);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Context.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ProgressTimer.h"
@@ -25,7 +26,7 @@ protected:
     }
     std::vector<DrawQuad> quads() {
         DrawList list;
-        Director::getInstance()->buildDrawList(list);
+        Context::getCurrent().getDirector().buildDrawList(list);
         return list.quads();
     }
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Context.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/ScriptSession.h"
 #include "engine/platform/UserDirs.h"
@@ -45,7 +46,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         run(scenes::dressUp());
-        layer = dynamic_cast<GamePlaySceneDressUp*>(Director::getInstance()->getRunningScene()->getChildren().front());
+        layer = dynamic_cast<GamePlaySceneDressUp*>(Context::getCurrent().getDirector().getRunningScene()->getChildren().front());
         ASSERT_NE(layer, nullptr);
         closeBanner();
         advance(5.0 - now());
@@ -276,9 +277,9 @@ protected:
     void SetUp() override {
         Backend::Config cfg;
         cfg.window = false;
-        ASSERT_TRUE(backend.init(cfg)) << SDL_GetError();
+        ASSERT_TRUE(backend.init(tw::Context::getCurrent(), cfg)) << SDL_GetError();
         DressUp::SetUp();
-        Director::getInstance()->setRenderer(backend.renderer());
+        Context::getCurrent().getDirector().setRenderer(backend.renderer());
         albumDir = std::make_unique<twtest::TempDir>("tw-album-");
         album = albumDir->path();
         photos::setPicturesFolder(album);
@@ -392,7 +393,6 @@ TEST_F(DressUpPhoto, AnAlbumThatCannotBeWrittenIsLoggedAndChangesNothingForTheCh
 namespace {
 // A child taps the camera every other frame: one photo a second, the first at once.
 TEST_F(DressUpPhoto, TheCameraTakesAtMostOnePhotoASecond) {
-    photos::resetSessionCount();
     clearTrace();
     for (int i = 0; i < 45; ++i) {  // three seconds
         tap(centre(layer->cameraBtn));
@@ -410,7 +410,6 @@ TEST_F(DressUpPhoto, AlbumCopiesAreNumberedFromTheHighestAndNeverWrittenOver) {
     const std::string photo = dataDir() + "photo.png";
     std::ofstream(photo) << "a photo";
     std::ofstream(dir / "Dress-up photo 999999999.png") << "old";
-    photos::resetSessionCount();
     EXPECT_EQ(photos::keepCopy(photo), (dir / "Dress-up photo 1000000000.png").string());
     EXPECT_EQ(photos::keepCopy(photo), (dir / "Dress-up photo 1000000001.png").string());
     EXPECT_EQ(twtest::readFile(dir / "Dress-up photo 999999999.png"), "old");
@@ -428,6 +427,5 @@ TEST_F(DressUpPhoto, AlbumCopiesAreNumberedFromTheHighestAndNeverWrittenOver) {
     EXPECT_EQ(photos::keepCopy(photo), "");
     EXPECT_EQ(photos::keepCopy(photo), "");
     EXPECT_EQ(events("log").size(), 1u) << "said once";
-    photos::resetSessionCount();
 }
 } // namespace

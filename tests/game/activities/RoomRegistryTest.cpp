@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Context.h"
 #include "engine/platform/ScriptSession.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -60,7 +61,7 @@ const rooms::Room kKennel{.name = "kennel",
 
 class RoomRegistry : public twtest::GameTest {
 protected:
-    Node* running() const { return Director::getInstance()->getRunningScene()->getChildren().front(); }
+    Node* running() const { return Context::getCurrent().getDirector().getRunningScene()->getChildren().front(); }
     Vec2 centre(const char* path) const { return ScriptSession::nodeCentre(node(path)); }
     std::string lastScene() const { return events("scene").back()["name"].get<std::string>(); }
 };

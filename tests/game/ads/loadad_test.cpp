@@ -1,6 +1,7 @@
 // The host bridge and the interstitial overlay's timing.
 #include <gtest/gtest.h>
 
+#include "engine/base/Context.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -9,7 +10,9 @@
 #include "engine/ui/ProgressTimer.h"
 #include "game/promotion/Root.h"
 #include "game/promotion/loadAd.h"
+#include "game/services/GameServices.h"
 #include "game/services/SettingsKeys.h"
+#include "tests/support-game/GameSetUp.h"
 #include "tests/support/GameTest.h"
 
 using namespace tw;
@@ -41,14 +44,6 @@ public:
 
 class Ads : public twtest::GameTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        Root::resetForTests();
-    }
-    void TearDown() override {
-        Root::resetForTests();
-        GameTest::TearDown();
-    }
     AdLayer* start() {
         Scene* s = Scene::create();
         AdLayer* l = AdLayer::create();
@@ -64,7 +59,7 @@ protected:
             if (e["method"] == method && e.contains("arg") && e["arg"] == arg) return e["t"].get<double>();
         return -1;
     }
-    bool flag(const char* k) { return UserDefault::getInstance()->getBoolForKey(k, false); }
+    bool flag(const char* k) { return Context::getCurrent().getUserDefault().getBoolForKey(k, false); }
 };
 
 TEST_F(Ads, OverlayTimelineWithTheDefaults) {
@@ -87,11 +82,11 @@ TEST_F(Ads, OverlayTimelineWithTheDefaults) {
 }
 
 TEST_F(Ads, ShowZeroMovesTheInterstitialToOneSecondAndLoadAlwaysHoldsOne) {
-    UserDefault::getInstance()->setIntegerForKey(keys::kShow, 0);
-    UserDefault::getInstance()->setIntegerForKey(keys::kLoad, 7);
+    Context::getCurrent().getUserDefault().setIntegerForKey(keys::kShow, 0);
+    Context::getCurrent().getUserDefault().setIntegerForKey(keys::kLoad, 7);
     double t0 = now();
     start();
-    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey(keys::kLoad, 0), 1);
+    EXPECT_EQ(Context::getCurrent().getUserDefault().getIntegerForKey(keys::kLoad, 0), 1);
     advance(1.0);
     EXPECT_NEAR(hostCall("showAd", 2), t0 + 1.0, twtest::kFrame + 1e-6);
 }
@@ -100,7 +95,7 @@ TEST_F(Ads, ShowZeroMovesTheInterstitialToOneSecondAndLoadAlwaysHoldsOne) {
 TEST_F(Ads, UnknownUseCaseRunsTheDefaultFlow) {
     for (int useCase : {0, 3, -1}) {
         SCOPED_TRACE(useCase);
-        UserDefault::getInstance()->setIntegerForKey(keys::kUseCase, useCase);
+        Context::getCurrent().getUserDefault().setIntegerForKey(keys::kUseCase, useCase);
         double t0 = now();
         AdLayer* l = start();
         advance(2.2 + twtest::kFrame);
@@ -109,25 +104,25 @@ TEST_F(Ads, UnknownUseCaseRunsTheDefaultFlow) {
         EXPECT_TRUE(flag(keys::kBigBannerLoad));
         EXPECT_NEAR(hostCall("showAd", 2), t0 + 2.0, twtest::kFrame + 1e-6);
         EXPECT_EQ(count("log", "text", "useCase " + std::to_string(useCase) + " unknown: running case 2"), 1);
-        Director::getInstance()->reset();
+        Context::getCurrent().getDirector().reset();
     }
 }
 
 TEST_F(Ads, DeviceIdentifierAskedOnceAndDefaultWithoutIt) {
     auto host = std::make_shared<FakeHost>(true);
-    HostBridge::instance().setHost(host);
-    EXPECT_EQ(Root::getInstance()->uniqueId, "device-42");
-    Root::getInstance()->showAds(1);
-    EXPECT_EQ(Root::getInstance(), Root::getInstance());
+    Context::getCurrent().getHostBridge().setHost(host);
+    EXPECT_EQ(GameServices::getCurrent().getRoot().uniqueId, "device-42");
+    GameServices::getCurrent().getRoot().showAds(1);
+    EXPECT_EQ(&GameServices::getCurrent().getRoot(), &GameServices::getCurrent().getRoot());
     EXPECT_EQ(host->idCalls, 1);
 
-    Root::resetForTests();
-    HostBridge::instance().setHost(std::make_shared<FakeHost>(false));
-    EXPECT_EQ(Root::getInstance()->uniqueId, "1234567890");
+    twtest::freshGameServices(Context::getCurrent());  // the next launch asks again
+    Context::getCurrent().getHostBridge().setHost(std::make_shared<FakeHost>(false));
+    EXPECT_EQ(GameServices::getCurrent().getRoot().uniqueId, "1234567890");
     // The desktop host has no identifier either.
-    Root::resetForTests();
-    HostBridge::instance().setHost(std::make_shared<DesktopHost>());
-    EXPECT_EQ(Root::getInstance()->uniqueId, "1234567890");
+    twtest::freshGameServices(Context::getCurrent());  // the next launch asks again
+    Context::getCurrent().getHostBridge().setHost(std::make_shared<DesktopHost>());
+    EXPECT_EQ(GameServices::getCurrent().getRoot().uniqueId, "1234567890");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Launch order, the per-run resets and the splash's hand-over.
 #include <gtest/gtest.h>
 
+#include "engine/base/Context.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/AppDelegate.h"
@@ -17,7 +18,7 @@ protected:
         nativeInit();
         currentApp()->applicationDidFinishLaunching();
     }
-    bool gate() { return UserDefault::getInstance()->getBoolForKey(keys::kTouchState, true); }
+    bool gate() { return Context::getCurrent().getUserDefault().getBoolForKey(keys::kTouchState, true); }
     double shownAt(const std::string& layer) {
         for (auto& e : events("scene"))
             if (e["name"] == layer) return e["t"].get<double>();
@@ -26,7 +27,7 @@ protected:
 };
 
 TEST_F(Startup, StaleStateFromTheLastRunIsResetAndTheMenuComesAt3point5) {
-    auto* s = UserDefault::getInstance();
+    auto* s = &Context::getCurrent().getUserDefault();
     for (const char* k : {"downloadBigBanner", "downloadmoreapps", "dDone", "exitVisible", "downloadAdImageComplete",
                           "downloadExitImageComplete", "downloadThumbImageComplete", "status"})
         s->setBoolForKey(k, true);
@@ -48,10 +49,10 @@ TEST_F(Startup, StaleStateFromTheLastRunIsResetAndTheMenuComesAt3point5) {
     EXPECT_FALSE(gate());
     advance(3.5 - twtest::kFrame);
     EXPECT_FALSE(gate());
-    EXPECT_FALSE(Director::getInstance()->isInTransition());
+    EXPECT_FALSE(Context::getCurrent().getDirector().isInTransition());
     frames(1);
     EXPECT_TRUE(gate());
-    EXPECT_TRUE(Director::getInstance()->isInTransition());  // the menu is entered now
+    EXPECT_TRUE(Context::getCurrent().getDirector().isInTransition());  // the menu is entered now
     advance(0.5);
     EXPECT_NEAR(shownAt("MainMenu"), 4.0, twtest::kFrame + 1e-6);
 }
@@ -61,21 +62,21 @@ TEST_F(Startup, BackgroundPausesTheSplash) {
     advance(2.0);
     currentApp()->applicationDidEnterBackground();
     advance(10.0);  // the game's clock is stopped; nothing happens
-    EXPECT_FALSE(Director::getInstance()->isInTransition());
+    EXPECT_FALSE(Context::getCurrent().getDirector().isInTransition());
     currentApp()->applicationWillEnterForeground();
     advance(1.5 - twtest::kFrame);
-    EXPECT_FALSE(Director::getInstance()->isInTransition());
+    EXPECT_FALSE(Context::getCurrent().getDirector().isInTransition());
     frames(1);
-    EXPECT_TRUE(Director::getInstance()->isInTransition());
+    EXPECT_TRUE(Context::getCurrent().getDirector().isInTransition());
 }
 
 TEST_F(Startup, SecondEntryPointCallReplacesTheApplication) {
     nativeInit();
-    AppDelegate* first = currentApp();
     nativeInit();
-    EXPECT_NE(currentApp(), nullptr);
-    EXPECT_EQ(tw::Application::getInstance(), currentApp());
-    (void)first;
+    ASSERT_NE(currentApp(), nullptr);
+    // The one that replaced the first is the one the game runs.
+    currentApp()->applicationDidFinishLaunching();
+    EXPECT_EQ(count("scene", "name", "Splash"), 1);
 }
 
 } // namespace

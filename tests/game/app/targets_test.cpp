@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Context.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
@@ -109,7 +110,7 @@ TEST_P(Targets, AreBigEnoughApartAndClearOfTheEdge) {
 
 Scene* firstStartMenu() { return MainMenu::createScene(); }
 Scene* menu() {
-    UserDefault::getInstance()->setBoolForKey(keys::kCookiesShow, true);
+    Context::getCurrent().getUserDefault().setBoolForKey(keys::kCookiesShow, true);
     return MainMenu::createScene();
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Context.h"
 #include "engine/base/Ref.h"
 #include "engine/input/EventListener.h"
 #include "engine/particles/ParticleSystem.h"
@@ -86,7 +87,7 @@ TEST_F(LevelUpPopup, TapsCountFromTheEndOfTheCelebration) {
     clearTrace();
     tap(centre(popup->nextButton));
     EXPECT_TRUE(effects().empty()) << "ignored and silent at 1.0 s";
-    EXPECT_FALSE(Director::getInstance()->isInTransition());
+    EXPECT_FALSE(Context::getCurrent().getDirector().isInTransition());
 
     advance(1.5 - now());
     clearTrace();
@@ -100,7 +101,7 @@ TEST_F(LevelUpPopup, TapsCountFromTheEndOfTheCelebration) {
     tap(centre(popup->nextButton));
     EXPECT_EQ(effects(), std::vector<std::string>{"sounds/selection.mp3"});
     advance(1.0);
-    EXPECT_FALSE(Director::getInstance()->isInTransition());
+    EXPECT_FALSE(Context::getCurrent().getDirector().isInTransition());
     EXPECT_TRUE(scenesShown().empty());
 }
 
@@ -117,7 +118,7 @@ TEST_F(LevelUpPopup, ButtonsLeadOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.sceneNumber) + " " + c.button);
-        UserDefault::getInstance()->setIntegerForKey(keys::kHandPointerPosition, 0);
+        Context::getCurrent().getUserDefault().setIntegerForKey(keys::kHandPointerPosition, 0);
         LevelUp* popup = open(c.sceneNumber);
         advance(1.5);
         Node* button = std::string(c.button) == "home"     ? popup->homeButton
@@ -128,7 +129,7 @@ TEST_F(LevelUpPopup, ButtonsLeadOn) {
         tap(centre(button));
         EXPECT_FALSE(listener->registered) << "every listener goes";
         int wanted = std::string(c.button) == "home" ? c.sceneNumber : 0;
-        EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey(keys::kHandPointerPosition, -1), wanted);
+        EXPECT_EQ(Context::getCurrent().getUserDefault().getIntegerForKey(keys::kHandPointerPosition, -1), wanted);
         advance(0.5 + kFrame);
         EXPECT_EQ(scenesShown(), std::vector<std::string>{c.leadsTo});
     }
@@ -136,11 +137,11 @@ TEST_F(LevelUpPopup, ButtonsLeadOn) {
 
 TEST_F(LevelUpPopup, UnknownSceneNumbersChangeNothing) {
     LevelUp* popup = open(1);
-    Scene* before = Director::getInstance()->getRunningScene();
+    Scene* before = Context::getCurrent().getDirector().getRunningScene();
     clearTrace();
     for (unsigned n : {0u, 5u}) popup->runSceneNumber(n);
     advance(1.0);
-    EXPECT_EQ(Director::getInstance()->getRunningScene(), before);
+    EXPECT_EQ(Context::getCurrent().getDirector().getRunningScene(), before);
     EXPECT_TRUE(scenesShown().empty());
 }
 

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "engine/base/Context.h"
 #include "engine/input/Touch.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "game/services/DeploymentSettings.h"
+#include "game/services/GameServices.h"
 #include "game/services/SettingsKeys.h"
 #include "tests/game/menus/MenuTestSupport.h"
 
@@ -16,12 +18,12 @@ using twtest::kFrame;
 
 namespace {
 
-UserDefault* store() { return UserDefault::getInstance(); }
+UserDefault* store() { return &Context::getCurrent().getUserDefault(); }
 
 class MainMenuTest : public twtest::GameTest {
 protected:
     void TearDown() override {
-        DeploymentSettings::instance().reset();
+        GameServices::getCurrent().getDeploymentSettings().reset();
         GameTest::TearDown();
     }
 
@@ -117,7 +119,7 @@ struct NoticeCase {
 class MainMenuNoticeTest : public MainMenuTest, public ::testing::WithParamInterface<NoticeCase> {};
 
 TEST_P(MainMenuNoticeTest, NoticeShowsThePageAndClosingHandsTheButtonsBackWithinTwoSeconds) {
-    DeploymentSettings::instance().setPrivacyHost("privacy.example.test");
+    GameServices::getCurrent().getDeploymentSettings().setPrivacyHost("privacy.example.test");
     if (!GetParam().firstStart) store()->setBoolForKey(keys::kPrivacyLoad, true);  // closed in an earlier run
     open(!GetParam().firstStart);
     if (GetParam().firstStart)
@@ -196,9 +198,9 @@ TEST_P(MainMenuPlayTest, PlayTakesNoFurtherTapAndTheSelectionFollowsAfterOneAndA
     EXPECT_EQ(node("moreAppsLayer"), nullptr);
 
     at(t0 + 1.5 - 2 * kFrame);
-    EXPECT_FALSE(Director::getInstance()->isInTransition());
+    EXPECT_FALSE(Context::getCurrent().getDirector().isInTransition());
     at(t0 + 1.5 + kFrame);
-    EXPECT_TRUE(Director::getInstance()->isInTransition());
+    EXPECT_TRUE(Context::getCurrent().getDirector().isInTransition());
     EXPECT_EQ(count("effect", "file", "sounds/selection.mp3"), 2);
 
     // The scene is announced when its 0.5 s fade is over.
@@ -374,7 +376,7 @@ TEST_F(MainMenuTest, TheParentsButtonIsClearOfEveryChildsControlAndAsksTheGate) 
         frames(1);
         ASSERT_EQ(events("gate").size(), 1u);
         EXPECT_EQ(events("gate")[0]["for"], "parents");
-        Director::getInstance()->reset();
+        Context::getCurrent().getDirector().reset();
     }
 }
 

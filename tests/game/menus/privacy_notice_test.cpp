@@ -4,12 +4,14 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/base/Context.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/WebView.h"
 #include "game/menus/MainMenu.h"
 #include "game/services/DeploymentSettings.h"
+#include "game/services/GameServices.h"
 #include "game/services/SettingsKeys.h"
 #include "tests/game/menus/MenuTestSupport.h"
 
@@ -22,18 +24,13 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         // Nothing listens on port 1 of loopback: the page cannot be fetched.
-        DeploymentSettings::instance().setPrivacyHost("http://127.0.0.1:1");
-    }
-    void TearDown() override {
-        network::HttpClient::destroyInstance();
-        DeploymentSettings::instance().reset();
-        GameTest::TearDown();
+        GameServices::getCurrent().getDeploymentSettings().setPrivacyHost("http://127.0.0.1:1");
     }
     twtest::StubApp app;
 };
 
 TEST_F(PrivacyNoticeTest, WithoutTheNetworkTheNoticeShowsTheCopyThatCameWithTheGame) {
-    UserDefault::getInstance()->setBoolForKey(keys::kCookiesShow, true);
+    Context::getCurrent().getUserDefault().setBoolForKey(keys::kCookiesShow, true);
     run(MainMenu::createScene());
     advance(3.0);
     Rect box = twtest::worldBox(node("privacybtn"));

@@ -7,6 +7,7 @@
 
 #include "game/parents/ParentSettings.h"
 #include "game/services/DeploymentSettings.h"
+#include "game/services/GameServices.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
@@ -19,24 +20,24 @@ class ParentSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         s.reset();
-        DeploymentSettings::instance().reset();
+        GameServices::getCurrent().getDeploymentSettings().reset();
     }
     void TearDown() override {
         s.reset();
-        DeploymentSettings::instance().reset();
+        GameServices::getCurrent().getDeploymentSettings().reset();
     }
     std::string file(const std::string& name, const std::string& text) {
         std::string path = dir / name;
         std::ofstream(path) << text;
         return path;
     }
-    ParentSettings& s = ParentSettings::instance();
+    ParentSettings& s = GameServices::getCurrent().getParentSettings();
     twtest::TempDir dir;
 };
 
 TEST_F(ParentSettingsTest, EachLayerWinsOverTheOneBeforeAndALockHoldsAgainstTheUserAndTheCommandLine) {
     EXPECT_TRUE(s.promotion());  // built in
-    DeploymentSettings::instance().load(file("deploy.json", R"({"promotion": false, "volume": 80, "music": false})"));
+    GameServices::getCurrent().getDeploymentSettings().load(file("deploy.json", R"({"promotion": false, "volume": 80, "music": false})"));
     s.loadFile(Layer::System, file("system.json", R"({"volume": 60, "network": false, "locked": ["network"]})"));
     s.loadFile(Layer::User, file("user.json", R"({"volume": 40, "network": true, "promotion": true})"));
     std::string error;
@@ -75,9 +76,9 @@ TEST_F(ParentSettingsTest, ValuesAndFilesThatAreNotCleanTakeThePrivacyPreserving
         // The same at every layer: the shipped file, the machine's and the user's.
         for (Layer layer : {Layer::Deploy, Layer::System, Layer::User}) {
             s.reset();
-            DeploymentSettings::instance().reset();
+            GameServices::getCurrent().getDeploymentSettings().reset();
             const std::string path = file("parents.json", c.text);
-            if (layer == Layer::Deploy) DeploymentSettings::instance().load(path);
+            if (layer == Layer::Deploy) GameServices::getCurrent().getDeploymentSettings().load(path);
             else s.loadFile(layer, path);
             EXPECT_EQ(s.promotion(), c.promotion);
             EXPECT_EQ(s.network(), c.network);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Context.h"
 #include "engine/input/InputRouter.h"
 #include "engine/platform/ScriptSession.h"
 #include "engine/scene/Director.h"
@@ -37,9 +38,9 @@ protected:
     int steadyFramesAllocateNothing(int n, const std::function<void(int)>& before = {}, bool endingCounts = true) {
         int steady = 0;
         for (int i = 0; i < n; ++i) {
-            const size_t eventsBefore = Trace::instance().emitted();
-            const uint64_t endedBefore = ActionManager::instance().completedCount();
-            const size_t resultsBefore = MainQueue::instance().delivered();
+            const size_t eventsBefore = Context::getCurrent().getTrace().emitted();
+            const uint64_t endedBefore = Context::getCurrent().getActionManager().completedCount();
+            const size_t resultsBefore = Context::getCurrent().getMainQueue().delivered();
             long allocations = 0;
             {
                 twalloc::Scope count;
@@ -47,22 +48,22 @@ protected:
                 frames(1);
                 allocations = count.count();
             }
-            if (Trace::instance().emitted() != eventsBefore ||
-                (endingCounts && ActionManager::instance().completedCount() != endedBefore) ||
-                MainQueue::instance().delivered() != resultsBefore)
+            if (Context::getCurrent().getTrace().emitted() != eventsBefore ||
+                (endingCounts && Context::getCurrent().getActionManager().completedCount() != endedBefore) ||
+                Context::getCurrent().getMainQueue().delivered() != resultsBefore)
                 continue;
             ++steady;
             EXPECT_EQ(allocations, 0) << "steady frame " << i << " allocated";
         }
         return steady;
     }
-    static tw::Node* layerOf() { return Director::getInstance()->getRunningScene()->getChildren().front(); }
+    static tw::Node* layerOf() { return Context::getCurrent().getDirector().getRunningScene()->getChildren().front(); }
     static Vec2 centre(tw::Node* n) { return ScriptSession::nodeCentre(n); }
 };
 
 TEST_F(FrameAllocationTest, SteadyMainMenuFramesAllocateNothing) {
     if (!twalloc::available()) GTEST_SKIP() << "allocations are not counted under the sanitizers";
-    UserDefault::getInstance()->setBoolForKey(keys::kCookiesShow, true);
+    Context::getCurrent().getUserDefault().setBoolForKey(keys::kCookiesShow, true);
     run(MainMenu::createScene());
     advance(10.0);  // past the intro: the menu idles with its looping animations
 
@@ -82,7 +83,7 @@ TEST_F(FrameAllocationTest, DraggingFramesAllocateNothing) {
     } const cases[] = {
         {"main menu",
          [this] {
-             UserDefault::getInstance()->setBoolForKey(keys::kCookiesShow, true);
+             Context::getCurrent().getUserDefault().setBoolForKey(keys::kCookiesShow, true);
              run(MainMenu::createScene());
              advance(10.0);
              down(Vec2(680, 560));  // the sky: no button, only the trail
@@ -115,7 +116,7 @@ TEST_F(FrameAllocationTest, DraggingFramesAllocateNothing) {
         SCOPED_TRACE(c.screen);
         const Vec2 at = c.enter();
         auto moveAbout = [at](int i) {
-            InputRouter::instance().touchMove(901, at + Vec2(float(i % 4) * 12 - 18, float(i % 3) * 10 - 10));
+            Context::getCurrent().getInputRouter().touchMove(901, at + Vec2(float(i % 4) * 12 - 18, float(i % 3) * 10 - 10));
         };
         // The first second of the drag lets the trail's and the tools' emitters reach the
         // number of particles they keep; their storage then stays.
@@ -125,10 +126,10 @@ TEST_F(FrameAllocationTest, DraggingFramesAllocateNothing) {
         }
         const int steady = steadyFramesAllocateNothing(120, moveAbout);
         EXPECT_GT(steady, 60) << "most dragging frames are steady ones";
-        EXPECT_FALSE(Director::getInstance()->isInTransition()) << "the finger stayed on the screen it dragged on";
-        InputRouter::instance().touchUp(901, at);
+        EXPECT_FALSE(Context::getCurrent().getDirector().isInTransition()) << "the finger stayed on the screen it dragged on";
+        Context::getCurrent().getInputRouter().touchUp(901, at);
         frames(1);
-        Director::getInstance()->reset();
+        Context::getCurrent().getDirector().reset();
     }
 }
 
@@ -137,16 +138,16 @@ TEST_F(FrameAllocationTest, DraggingFramesAllocateNothing) {
 // started a new delay each time allocated 11 times).
 TEST_F(FrameAllocationTest, TheMenusPollsAllocateNothing) {
     if (!twalloc::available()) GTEST_SKIP() << "allocations are not counted under the sanitizers";
-    UserDefault::getInstance()->setBoolForKey(keys::kCookiesShow, true);
+    Context::getCurrent().getUserDefault().setBoolForKey(keys::kCookiesShow, true);
     run(MainMenu::createScene());
     advance(10.0);
     auto* menu = dynamic_cast<MainMenu*>(layerOf());
-    UserDefault::getInstance()->setBoolForKey(keys::kPrivacyLoad, false);
+    Context::getCurrent().getUserDefault().setBoolForKey(keys::kPrivacyLoad, false);
     menu->privacyload();
     frames(2);
     EXPECT_GT(steadyFramesAllocateNothing(300, {}, false), 250) << "ten seconds, five polls";
     EXPECT_TRUE(menu->isBusy);
-    UserDefault::getInstance()->setBoolForKey(keys::kPrivacyLoad, true);
+    Context::getCurrent().getUserDefault().setBoolForKey(keys::kPrivacyLoad, true);
     advance(2.0 + kFrame);
     EXPECT_FALSE(menu->isBusy) << "the next poll sees the flag";
 }

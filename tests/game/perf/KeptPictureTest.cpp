@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/Context.h"
 #include "engine/input/InputRouter.h"
 #include "engine/platform/ScriptSession.h"
 #include "engine/platform/sdl/SdlBackend.h"
@@ -34,12 +35,12 @@ protected:
         GameTest::SetUp();
         Backend::Config cfg;
         cfg.window = false;
-        ASSERT_TRUE(backend.init(cfg)) << SDL_GetError();
-        Director::getInstance()->setRenderer(backend.renderer());
-        Director::getInstance()->setDrawEveryFrame(true);
+        ASSERT_TRUE(backend.init(tw::Context::getCurrent(), cfg)) << SDL_GetError();
+        Context::getCurrent().getDirector().setRenderer(backend.renderer());
+        Context::getCurrent().getDirector().setDrawEveryFrame(true);
     }
     void TearDown() override {
-        Director::getInstance()->setDrawEveryFrame(false);
+        Context::getCurrent().getDirector().setDrawEveryFrame(false);
         GameTest::TearDown();
         backend.shutdown();
     }
@@ -55,7 +56,7 @@ protected:
             partial += !renderer().lastDamage().whole() && !renderer().lastDamage().none();
             SDL_Surface* kept = renderer().captureLastFrame();
             DrawList list;
-            Director::getInstance()->buildDrawList(list);
+            Context::getCurrent().getDirector().buildDrawList(list);
             SDL_Surface* whole = renderer().fullRedrawOf(list);
             EXPECT_TRUE(twtest::samePixels(kept, whole)) << "frame " << i;
             SDL_FreeSurface(kept);
@@ -63,10 +64,10 @@ protected:
         }
     }
     SdlRenderer& renderer() { return *backend.sdlRenderer(); }
-    static Node* layerOf() { return Director::getInstance()->getRunningScene()->getChildren().front(); }
+    static Node* layerOf() { return Context::getCurrent().getDirector().getRunningScene()->getChildren().front(); }
     static Vec2 centre(Node* n) { return ScriptSession::nodeCentre(n); }
     static void moveAbout(Vec2 at, int i) {
-        InputRouter::instance().touchMove(901, at + Vec2(float(i % 5) * 11 - 22, float(i % 3) * 9 - 9));
+        Context::getCurrent().getInputRouter().touchMove(901, at + Vec2(float(i % 5) * 11 - 22, float(i % 3) * 9 - 9));
     }
 
     SdlBackend backend;
@@ -74,7 +75,7 @@ protected:
 };
 
 TEST_F(KeptPictureTest, TheGamesScreensAreTheFullRedrawsPixelForPixel) {
-    UserDefault::getInstance()->setBoolForKey(keys::kCookiesShow, true);
+    Context::getCurrent().getUserDefault().setBoolForKey(keys::kCookiesShow, true);
     run(MainMenu::createScene());
     play("the menu coming in and idling", 150);
     ASSERT_TRUE(renderer().keepsCanvas()) << "the offscreen renderer keeps its picture";
@@ -91,7 +92,7 @@ TEST_F(KeptPictureTest, TheGamesScreensAreTheFullRedrawsPixelForPixel) {
     play("the dialog going", 30);
 
     double entered = now();
-    Director::getInstance()->replaceScene(scenes::spa(), 0.5f);
+    Context::getCurrent().getDirector().replaceScene(scenes::spa(), 0.5f);
     play("the fade into the spa, and its banner", 60, {}, 3);
     closeBanner(entered);
     play("the banner closing", 210);
@@ -104,7 +105,7 @@ TEST_F(KeptPictureTest, TheGamesScreensAreTheFullRedrawsPixelForPixel) {
     play("the shampoo gliding home", 30);
 
     entered = now();
-    Director::getInstance()->replaceScene(scenes::dressUp(), 0.5f);
+    Context::getCurrent().getDirector().replaceScene(scenes::dressUp(), 0.5f);
     play("the fade into the dressing room", 30);
     closeBanner(entered);
     play("the banner closing", 90);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/base/Context.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
@@ -15,7 +16,7 @@ using twtest::kFrame;
 
 namespace {
 
-UserDefault* store() { return UserDefault::getInstance(); }
+UserDefault* store() { return &Context::getCurrent().getUserDefault(); }
 bool stored(const char* key) { return store()->getBoolForKey(key, false); }
 
 class BigBannerTest : public twtest::GameTest {

@@ -1,4 +1,5 @@
 #include "game/services/DeploymentSettings.h"
+#include "game/services/GameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,11 @@ namespace {
 
 class DeploymentSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { DeploymentSettings::instance().reset(); }
-    void TearDown() override { DeploymentSettings::instance().reset(); }
+    void SetUp() override { GameServices::getCurrent().getDeploymentSettings().reset(); }
+    void TearDown() override { GameServices::getCurrent().getDeploymentSettings().reset(); }
     void write(const std::string& text) { std::ofstream(path) << text; }
 
-    DeploymentSettings& d = DeploymentSettings::instance();
+    DeploymentSettings& d = GameServices::getCurrent().getDeploymentSettings();
     twtest::TempDir dir;
     std::string path = dir / "deploy.json";
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Context.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -35,7 +36,7 @@ protected:
         SoundLayer* l = SoundLayer::create();
         Scene* s = Scene::create();
         s->addChild(l);
-        if (Director::getInstance()->getRunningScene()) Director::getInstance()->replaceScene(s, 0);
+        if (Context::getCurrent().getDirector().getRunningScene()) Context::getCurrent().getDirector().replaceScene(s, 0);
         else run(s);
         frames(1);
         return l;
@@ -49,7 +50,7 @@ protected:
     }
     void press() { tap(Vec2(488, 50)); }
     int musicStarts() { return count("music", "file", "bg.mp3"); }
-    float volume() { return AudioEngine::getInstance()->getBackgroundMusicVolume(); }
+    float volume() { return Context::getCurrent().getAudioEngine().getBackgroundMusicVolume(); }
 };
 
 TEST_F(Sound, FirstRunMusicOnAndSwitchedOffSurvivesARestart) {
@@ -59,7 +60,7 @@ TEST_F(Sound, FirstRunMusicOnAndSwitchedOffSurvivesARestart) {
     EXPECT_TRUE(endsWith(buttonImage(l), "soundOn.png"));
 
     press();
-    EXPECT_FALSE(UserDefault::getInstance()->getBoolForKey(keys::kSoundState, true));
+    EXPECT_FALSE(Context::getCurrent().getUserDefault().getBoolForKey(keys::kSoundState, true));
     EXPECT_FLOAT_EQ(volume(), 0.0f);
     EXPECT_TRUE(endsWith(buttonImage(l), "soundOff.png"));
 
@@ -126,7 +127,7 @@ TEST_F(Sound, GateRoundTrip) {
     m.disableSceneTouch();
     EXPECT_FALSE(m.isSceneTouchEnable());
     m.enableSceneTouch();
-    EXPECT_TRUE(UserDefault::getInstance()->getBoolForKey(keys::kTouchState, false));
+    EXPECT_TRUE(Context::getCurrent().getUserDefault().getBoolForKey(keys::kTouchState, false));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 
+#include "engine/base/Context.h"
 #include "engine/base/Random.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -29,7 +30,7 @@ public:
         s->addTouchListener(true);
         auto* keys = EventListenerKeyboard::create();
         keys->onKeyReleased = [s](KeyCode, Event*) { ++s->keys; };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, s);
+        Context::getCurrent().getDirector().getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, s);
         return s;
     }
     bool onTouchBegan(Touch*, Event*) override {
@@ -55,7 +56,7 @@ protected:
     }
     // The game asks for a link, as the rate-us card does.
     void ask(const std::string& url = "https://example.org/app") {
-        ASSERT_TRUE(UrlOpener::instance().open(url));
+        ASSERT_TRUE(Context::getCurrent().getUrlOpener().open(url));
         frames(1);
     }
     std::vector<std::string> gateStates() const {
@@ -182,7 +183,7 @@ TEST_F(ParentalGateTest, AfterThreeWrongAnswersInARowItStaysAwayForAMinute) {
     EXPECT_NE(gateStates().back(), "resting");
     missOnce();  // the third in a row
     clearTrace();
-    ASSERT_TRUE(UrlOpener::instance().open("https://example.org/app"));
+    ASSERT_TRUE(Context::getCurrent().getUrlOpener().open("https://example.org/app"));
     frames(1);
     EXPECT_EQ(gateStates(), std::vector<std::string>{"resting"});
     EXPECT_EQ(ParentalGate::current(), nullptr);
@@ -206,7 +207,7 @@ TEST_F(ParentalGateTest, AThousandMashedGatesLetAtMostOneInAThousandThrough) {
         int gates;
         int mostPasses;
     };
-    Random::instance().seed(26);
+    Context::getCurrent().getRandom().seed(26);
     for (const Masher& m : {Masher{"taps anywhere", false, 1000, 1}, Masher{"taps on keys only", true, 10000, 15}}) {
         SCOPED_TRACE(m.what);
         std::mt19937 finger(7);
@@ -268,12 +269,12 @@ TEST_F(ParentalGateTest, KeysAreBigSeparateAndOnTheScreen) {
 
 TEST_F(ParentalGateTest, ASecondAskWhileUpIsDroppedAndASceneChangeClosesIt) {
     ask("https://example.org/one");
-    ASSERT_TRUE(UrlOpener::instance().open("https://example.org/two"));
+    ASSERT_TRUE(Context::getCurrent().getUrlOpener().open("https://example.org/two"));
     frames(1);
     EXPECT_EQ(gateStates(), std::vector<std::string>{"shown"});
     EXPECT_EQ(events("url").size(), 2u) << "both asks are in the trace";
 
-    Director::getInstance()->replaceScene(Scene::create());
+    Context::getCurrent().getDirector().replaceScene(Scene::create());
     frames(2);
     EXPECT_EQ(gateStates(), (std::vector<std::string>{"shown", "closed"}));
     EXPECT_TRUE(events("open").empty());
@@ -281,12 +282,12 @@ TEST_F(ParentalGateTest, ASecondAskWhileUpIsDroppedAndASceneChangeClosesIt) {
 }
 
 TEST_F(ParentalGateTest, TurnedOffLinksOpenAtOnceAndDroppedLinksNeverShowIt) {
-    EXPECT_FALSE(UrlOpener::instance().open("file:///etc/passwd"));
+    EXPECT_FALSE(Context::getCurrent().getUrlOpener().open("file:///etc/passwd"));
     frames(1);
     EXPECT_TRUE(gateStates().empty());
 
     ParentalGate::install(false);
-    ASSERT_TRUE(UrlOpener::instance().open("market://details?id=com.example.app"));
+    ASSERT_TRUE(Context::getCurrent().getUrlOpener().open("market://details?id=com.example.app"));
     auto urls = events("url"), opens = events("open");
     ASSERT_EQ(opens.size(), 1u);
     EXPECT_EQ(opens[0]["url"], "https://play.google.com/store/apps/details?id=com.example.app");
