@@ -56,9 +56,14 @@ Scene* ActivityScene::adopt(ActivityScene* layer) {
     if (!layer) return nullptr;
     const bool physics = layer->cfg.physics;
     Scene* scene = physics ? Scene::createWithPhysics() : Scene::create();
-    if (!layer->initRoom(physics ? scene->getPhysicsWorld() : nullptr)) {
-        delete layer;
-        return nullptr;
+    try {
+        if (!layer->initRoom(physics ? scene->getPhysicsWorld() : nullptr)) {
+            delete layer;
+            return nullptr;
+        }
+    } catch (...) {
+        layer->autorelease();  // a missing asset in strict mode: it goes with the pool
+        throw;
     }
     layer->autorelease();
     scene->addChild(layer);

@@ -2,6 +2,11 @@
 
 #include <SDL2/SDL_image.h>
 
+#ifdef TW_LEAK_CHECKED
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include <cstdlib>
 #include <string>
 
@@ -23,6 +28,19 @@ namespace {
 
 constexpr int kMouseTouch = 0;
 
+#ifdef TW_LEAK_CHECKED
+// Under the leak checker nothing loaded is unloaded again. The GL driver SDL loads with a
+// window and unloads with it (Mesa's EGL and its rasteriser) holds memory until then,
+// which the checker would otherwise report from a module that no longer has a name.
+void keepLibrariesLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#endif
 
 void requestSurfaceAttributes() {
     const GLContextAttrs& a = GLView::getGLContextAttrs();
@@ -110,6 +128,9 @@ bool SdlBackend::init(Context& ctx, const Config& cfg) {
         shutdown();
         return false;
     }
+#ifdef TW_LEAK_CHECKED
+    keepLibrariesLoaded();
+#endif
     renderer_ = std::make_unique<SdlRenderer>(r);
     renderer_->setWaitEachFrame(!cfg.window);
     SDL_RendererInfo info{};
