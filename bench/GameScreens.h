@@ -4,11 +4,11 @@
 // A new screen is one more row of kScreens.
 #include "engine/base/Context.h"
 #include "engine/base/Log.h"
-#include "engine/input/InputRouter.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/base/Trace.h"
+#include "engine/input/InputRouter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/session/ScriptSession.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/SceneFactory.h"

@@ -13,8 +13,8 @@
 #include "bench/GameScreens.h"
 #include "engine/base/Context.h"
 #include "engine/input/InputRouter.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/platform/sdl/SdlBackend.h"
+#include "engine/session/ScriptSession.h"
 #include "engine/storage/TextureCache.h"
 #include "game/activities/spa/GamePlaySceneSpa.h"
 

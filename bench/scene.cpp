@@ -10,7 +10,7 @@
 #include "engine/base/Context.h"
 #include "engine/input/InputRouter.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/ScriptSession.h"
+#include "engine/session/ScriptSession.h"
 #include "engine/timeline/SceneReader.h"
 #include "game/activities/eating/GamePlaySceneEating.h"
 #include "game/activities/spa/GamePlaySceneSpa.h"

@@ -4,7 +4,7 @@
 
 #include "engine/base/Context.h"
 #include "engine/base/Trace.h"
-#include "engine/platform/SessionRecorder.h"
+#include "engine/session/SessionRecorder.h"
 #include "engine/storage/UserDefault.h"
 
 namespace tw {

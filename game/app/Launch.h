@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/app/Engine.h"
-#include "engine/platform/Script.h"
+#include "engine/session/Script.h"
 
 namespace tw {
 class Backend;

@@ -6,9 +6,9 @@
 #include "engine/base/Worker.h"
 #include "engine/input/InputRouter.h"
 #include "engine/platform/HostBridge.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/session/ScriptSession.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 

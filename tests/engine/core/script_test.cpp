@@ -1,7 +1,7 @@
 // The session script language: every command parses, and errors name their line.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Script.h"
+#include "engine/session/Script.h"
 
 using namespace tw;
 using K = ScriptCommand::Kind;

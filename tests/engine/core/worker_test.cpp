@@ -14,9 +14,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 #include "engine/base/Worker.h"
-#include "engine/platform/Script.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/scene/Director.h"
+#include "engine/session/Script.h"
+#include "engine/session/ScriptSession.h"
 #include "tests/support/NetWait.h"
 
 using namespace std::chrono_literals;

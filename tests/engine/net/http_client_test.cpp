@@ -10,9 +10,9 @@
 #include "engine/base/MainQueue.h"
 #include "engine/base/Trace.h"
 #include "engine/net/InFlight.h"
-#include "engine/platform/Script.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/scene/Director.h"
+#include "engine/session/Script.h"
+#include "engine/session/ScriptSession.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/NetWait.h"
 

@@ -12,12 +12,12 @@
 
 #include "engine/base/Context.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/platform/UserDirs.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/session/ScriptSession.h"
 #include "engine/storage/Texture.h"
 #include "engine/ui/Menu.h"
 #include "game/activities/dressup/GamePlaySceneDressUp.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/base/Context.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/session/ScriptSession.h"
 #include "game/activities/ActivityScene.h"
 #include "game/activities/GamePlaySceneSelection.h"
 #include "game/activities/Rooms.h"

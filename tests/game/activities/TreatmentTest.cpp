@@ -6,10 +6,10 @@
 
 #include "engine/base/Context.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/session/ScriptSession.h"
 #include "engine/timeline/SceneReader.h"
 #include "game/activities/treatment/GamePlaySceneTreatment.h"
 #include "game/app/SceneFactory.h"

@@ -10,12 +10,12 @@
 
 #include "engine/base/Context.h"
 #include "engine/input/InputRouter.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/session/ScriptSession.h"
 #include "engine/storage/UserDefault.h"
 #include "game/activities/dressup/GamePlaySceneDressUp.h"
 #include "game/activities/spa/GamePlaySceneSpa.h"

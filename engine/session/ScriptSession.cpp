@@ -1,4 +1,4 @@
-#include "engine/platform/ScriptSession.h"
+#include "engine/session/ScriptSession.h"
 
 #include <chrono>
 #include <cmath>
@@ -12,9 +12,9 @@
 #include "engine/base/Worker.h"
 #include "engine/input/InputRouter.h"
 #include "engine/net/InFlight.h"
-#include "engine/platform/SessionRecorder.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/session/SessionRecorder.h"
 
 namespace tw {
 

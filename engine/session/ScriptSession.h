@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Script.h"
+#include "engine/session/Script.h"
 
 namespace tw {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/SessionRecorder.h"
+#include "engine/session/SessionRecorder.h"
 
 #include <cmath>
 

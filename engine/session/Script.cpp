@@ -1,4 +1,4 @@
-#include "engine/platform/Script.h"
+#include "engine/session/Script.h"
 
 #include <algorithm>
 #include <cctype>
