@@ -18,7 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
-#include "engine/platform/GLView.h"
+#include "engine/scene/GLView.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/platform/sdl/SdlRenderer.h"

@@ -46,6 +46,7 @@ Engine::Engine() {
     parts_.host = keep(host_, std::make_unique<HostBridge>(*trace_));
     parts_.http = keep(http_, std::make_unique<network::HttpClient>(*this));
     parts_.actions = keep(actions_, std::make_unique<ActionManager>());
+    parts_.nodeActions = actions_.get();
     parts_.director = keep(director_, std::make_unique<Director>(*this));
     parts_.input = &director_->getInputRouter();
     parts_.capture = keep(capture_, std::make_unique<ScreenCapture>(*this));

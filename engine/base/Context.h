@@ -11,6 +11,7 @@ class FileUtils;
 class HostBridge;
 class InputRouter;
 class MainQueue;
+class NodeActions;
 class Random;
 class ReleasePool;
 class ScreenCapture;
@@ -62,6 +63,8 @@ public:
     InputRouter& getInputRouter() const { return *parts_.input; }
     MainQueue& getMainQueue() const { return *parts_.mainQueue; }
     network::NetworkSwitch& getNetworkSwitch() const { return *parts_.network; }
+    // The action manager as the scene graph sees it (engine/scene/NodeActions.h).
+    NodeActions& getNodeActions() const { return *parts_.nodeActions; }
     Random& getRandom() const { return *parts_.random; }
     ReleasePool& getReleasePool() const { return *parts_.releasePool; }
     ScreenCapture& getScreenCapture() const { return *parts_.capture; }
@@ -104,6 +107,7 @@ protected:
         InputRouter* input = nullptr;
         MainQueue* mainQueue = nullptr;
         network::NetworkSwitch* network = nullptr;
+        NodeActions* nodeActions = nullptr;
         Random* random = nullptr;
         ReleasePool* releasePool = nullptr;
         ScreenCapture* capture = nullptr;

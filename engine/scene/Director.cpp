@@ -8,13 +8,13 @@
 #include <memory>
 #include <typeinfo>
 
-#include "engine/actions/ActionManager.h"
 #include "engine/base/Context.h"
 #include "engine/base/MainQueue.h"
 #include "engine/base/Misuse.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Trace.h"
-#include "engine/platform/GLView.h"
+#include "engine/scene/GLView.h"
+#include "engine/scene/NodeActions.h"
 #include "engine/scene/Scene.h"
 
 namespace tw {
@@ -142,7 +142,7 @@ void Director::mainLoop(float dt) {
     if (onFrameStart) onFrameStart(dt);
     // Before input: a delay started from a touch handler must wait for the next frame's
     // step like one started from an action callback, or it ends a frame early.
-    ActionManager& actions = ctx_.getActionManager();
+    NodeActions& actions = ctx_.getNodeActions();
     actions.beginFrame(frame_);
     // Input first, then results that other threads posted.
     input_.deliverQueued();
@@ -181,7 +181,7 @@ void Director::reset() {
     afterDraw_.clear();
     dispatcher_.removeAllEventListeners();
     dispatcher_.setEnabled(true);
-    ctx_.getActionManager().removeAll();
+    ctx_.getNodeActions().removeAll();
     ctx_.getReleasePool().drain();
     animating_ = true;
     endRequested_ = false;

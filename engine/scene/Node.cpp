@@ -1,16 +1,16 @@
-#include "engine/base/Context.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "engine/actions/ActionManager.h"
+#include "engine/base/Context.h"
 #include "engine/base/Misuse.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/NodeActions.h"
 #include "engine/scene/Scene.h"
 
 namespace tw {
@@ -39,7 +39,7 @@ Node::~Node() {
     if (physicsBody_) physicsBody_->release();
     // A node dying with actions or listeners still attached (never entered, or freed
     // without cleanup) must not leave dangling entries behind.
-    Context::getCurrent().getActionManager().removeAllActionsFromTarget(this);
+    Context::getCurrent().getNodeActions().removeAllActionsFromTarget(this);
     Context::getCurrent().getDirector().getEventDispatcher()->removeEventListenersForTarget(this);
 }
 
@@ -242,16 +242,16 @@ Action* Node::runAction(Action* action) {
         misuse("Node::runAction", "a null action run on %s", describe(this).c_str());
         return nullptr;
     }
-    Context::getCurrent().getActionManager().addAction(action, this);
+    Context::getCurrent().getNodeActions().addAction(action, this);
     return action;
 }
 
-void Node::stopAllActions() { Context::getCurrent().getActionManager().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { Context::getCurrent().getActionManager().removeAction(action); }
-void Node::stopActionByTag(int tag) { Context::getCurrent().getActionManager().removeActionByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return Context::getCurrent().getActionManager().getActionByTag(tag, this); }
+void Node::stopAllActions() { Context::getCurrent().getNodeActions().removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { Context::getCurrent().getNodeActions().removeAction(action); }
+void Node::stopActionByTag(int tag) { Context::getCurrent().getNodeActions().removeActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return Context::getCurrent().getNodeActions().getActionByTag(tag, this); }
 size_t Node::getNumberOfRunningActions() const {
-    return Context::getCurrent().getActionManager().getNumberOfRunningActionsInTarget(this);
+    return Context::getCurrent().getNodeActions().getNumberOfRunningActionsInTarget(this);
 }
 
 void Node::setPhysicsBody(PhysicsBody* body) {

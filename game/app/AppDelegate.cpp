@@ -5,7 +5,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Context.h"
 #include "engine/base/Log.h"
-#include "engine/platform/GLView.h"
+#include "engine/scene/GLView.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"

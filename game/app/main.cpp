@@ -15,7 +15,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/platform/Backend.h"
-#include "engine/platform/GLView.h"
+#include "engine/scene/GLView.h"
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/session/ScriptSession.h"

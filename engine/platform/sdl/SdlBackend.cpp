@@ -15,7 +15,7 @@
 #include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/input/InputRouter.h"
-#include "engine/platform/GLView.h"
+#include "engine/scene/GLView.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/sdl/SdlImage.h"
 #include "engine/platform/sdl/SdlText.h"

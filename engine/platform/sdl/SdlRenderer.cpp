@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "engine/base/Log.h"
-#include "engine/platform/GLView.h"
+#include "engine/scene/GLView.h"
 #include "engine/platform/sdl/SdlImage.h"
 #include "engine/scene/Director.h"
 

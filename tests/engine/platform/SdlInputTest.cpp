@@ -11,7 +11,7 @@
 #include "engine/base/Context.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/InputRouter.h"
-#include "engine/platform/GLView.h"
+#include "engine/scene/GLView.h"
 #include "engine/scene/Director.h"
 #include "tests/engine/platform/OffscreenFixture.h"
 #include "tests/engine/platform/SdlTestSupport.h"

@@ -1,5 +1,5 @@
 #include "engine/base/Context.h"
-#include "engine/platform/GLView.h"
+#include "engine/scene/GLView.h"
 
 #include <algorithm>
 
