@@ -390,8 +390,10 @@ void StepMachine::drop(const Step& step) {
 }
 
 void StepMachine::touchEnded(const Touch* touch) {
-    soundOn_ = false;
+    // Only the finger that holds the tool owns its loop: another finger's lift leaves it
+    // playing, so the next move over the puppy does not start a second one.
     if (!grip_.heldBy(touch)) return;
+    soundOn_ = false;
     for (const Step& step : table_.steps) {
         if (step.kind == Kind::Tap || !held(step.set, step.slot) || !isCurrent(step)) continue;
         if (step.rules->tapDrops && !travelled_)

@@ -171,7 +171,7 @@ private:
     Grip grip_;
     int lastTool_ = -1, lastSub_ = -1;
     int round_ = 0;
-    bool soundOn_ = false;   // a rubbing tool's loop plays; cleared whenever a finger lifts
+    bool soundOn_ = false;   // a rubbing tool's loop plays; cleared when the finger holding it lifts
     float travel_ = 0;       // finger travel over the target not yet turned into a step
     tw::Vec2 pressedAt_;     // where the held item was picked
     bool travelled_ = false; // it has moved beyond a tap's slop since
