@@ -156,20 +156,30 @@ void GamePlaySceneDressUp::gridFunOut() {
 bool GamePlaySceneDressUp::activityTouchBegan(Vec2 p, Touch* touch) {
     const Vec2 g = touch->getLocation();
     // While another finger carries an item nothing may change what it will be put on:
-    // no puppy switch, no photo, no other category.
+    // no puppy switch, no photo, no other category, and the puppies keep still.
+    touchAnswered = true;
     if (!machine.gripFree()) return true;
 
+    touchAnswered = false;
     for (int i = 0; i < 2; ++i) {
         if (!arrowOpen[i] || !takesTouch(dogArrow[i], p)) continue;
         playEffect(kArrowSound, false);
         switchPuppy(i);
+        touchAnswered = true;
     }
 
-    if (takesTouch(cameraBtn, p) && !cameraCooling) takePhoto();
-    if (takesTouch(photoOutBtn, p)) offerPhoto();
+    if (takesTouch(cameraBtn, p)) {
+        if (!cameraCooling) takePhoto();
+        touchAnswered = true;
+    }
+    if (takesTouch(photoOutBtn, p)) {
+        offerPhoto();
+        touchAnswered = true;
+    }
 
     for (int c = firstCategory; c < firstCategory + kCategories; ++c) {
         if (!categoryOpen[c] || !hitsIn(mainGrid, categoryBtn[c], g)) continue;
+        touchAnswered = true;
         playEffect(kCategorySound, false);
         currentCategory = c - firstCategory;
         itemGrid->setVisible(true);
@@ -179,18 +189,32 @@ bool GamePlaySceneDressUp::activityTouchBegan(Vec2 p, Touch* touch) {
 
     // The page buttons are the panel's: they answer only while it shows.
     if (hitsIn(itemGrid, pageUp, g)) {
+        touchAnswered = true;
         currentPage = (currentPage + 1) % pageCount;
         gridFun();
         return false;
     }
     if (hitsIn(itemGrid, pageDown, g)) {
+        touchAnswered = true;
         currentPage = (currentPage + pageCount - 1) % pageCount;
         gridFun();
         return false;
     }
 
-    machine.touchBegan(p, touch);  // a thumbnail of the open page
+    touchAnswered = machine.touchBegan(p, touch) || touchAnswered;  // a thumbnail of the open page
     return true;
+}
+
+// The wardrobe's rows are the machine's; the categories that open the panel are the room's.
+std::optional<CoachWay> GamePlaySceneDressUp::wayOn() {
+    if (auto way = ActivityScene::wayOn()) return way;
+    static const char* const kButtonPath[kCategories] = {"mainGrid/btn1", "mainGrid/btn2", "mainGrid/btn3",
+                                                         "mainGrid/btn4", "mainGrid/btn5", "mainGrid/btn6",
+                                                         "mainGrid/btn7", "mainGrid/btn8"};
+    for (int c = 0; c < kCategories; ++c)
+        if (categoryOpen[c] && nodeops::onScreen(categoryBtn[c]))
+            return CoachWay{.step = kButtonPath[c], .from = categoryBtn[c], .prompt = kPickClothesPrompt};
+    return std::nullopt;
 }
 
 // --- the two puppies ---

@@ -84,6 +84,8 @@ protected:
     void setUpActivity() override;
     void onIntroStart() override;
     bool activityTouchBegan(tw::Vec2 p, tw::Touch* touch) override;
+    // A thumbnail of the open page to carry to the puppy, else a category button to open.
+    std::optional<CoachWay> wayOn() override;
 
 private:
     // Arrow i (0: to puppy 2, 1: back to puppy 1) was touched.
