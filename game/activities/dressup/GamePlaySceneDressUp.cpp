@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include "engine/actions/Action.h"
+#include "engine/actions/Easing.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "engine/input/Touch.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/base/Log.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/ScreenCapture.h"
+#include "engine/scene/ColorRect.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/TextureCache.h"
@@ -275,6 +279,7 @@ void GamePlaySceneDressUp::takePhoto() {
     nodeops::after(this, kCameraCoolDown, [this] { cameraCooling = false; });
     disableSceneTouch();
     playEffect(kCameraSound, false);
+    clearPhotoLook();
     setControlsVisible(false);
     itemGrid->setVisible(false);
     // The sparkle of the camera touch is not part of the picture.
@@ -287,12 +292,71 @@ void GamePlaySceneDressUp::takePhoto() {
             release();
         },
         kPhotoFile);
+    // Asked after the capture, so it runs once the photo has been read from the frame.
+    retain();
+    Director::getInstance()->runAfterNextDraw([this] {
+        if (isRunning()) flash();
+        release();
+    });
+}
+
+void GamePlaySceneDressUp::flash() {
+    auto* white = ColorRect::create(Color3B{255, 255, 255}, Size(960, 640));
+    white->setName("photoFlash");
+    white->setPosition(480, 320);
+    white->setOpacity(kFlashOpacity);
+    addChild(white, kFlashZ);
+    photoFlash = white;
+    Trace::instance().emit("photo", {{"show", "flash"}});
+    white->runAction(Sequence::create({EaseAction::create(FadeTo::create(kFlashTime, 0), easing::quadOut),
+                                       CallFunc::create([this, white] {
+                                           if (photoFlash == white) photoFlash = nullptr;
+                                           white->removeFromParent();
+                                       })}));
+}
+
+// The photo just written, on a card that pops up in the middle and then flies into the
+// camera. It takes no touch: the room goes on beneath it.
+void GamePlaySceneDressUp::preview(const std::string& photo) {
+    auto* card = Sprite::create("misc/dressUp/photoCard.png");
+    card->setName("photoPreview");
+    card->setPosition(480, 340);
+    auto* picture = Sprite::create(photo);
+    picture->setName("photo");
+    picture->setScale(kPreviewPhotoScale);
+    picture->setPosition(kPreviewPhotoAt);
+    card->addChild(picture);
+    card->setScale(0.6f);
+    addChild(card, kPreviewZ);
+    photoPreview = card;
+    Trace::instance().emit("photo", {{"show", "preview"}, {"file", photo.substr(photo.find_last_of('/') + 1)}});
+    const float hold = kPreviewTime - kPreviewPop - kPreviewAway;
+    card->runAction(Sequence::create({
+        EaseAction::create(ScaleTo::create(kPreviewPop, 1), easing::backOut),
+        DelayTime::create(hold),
+        Spawn::create({EaseAction::create(MoveTo::create(kPreviewAway, cameraBtn->getPosition()), easing::quadIn),
+                       EaseAction::create(ScaleTo::create(kPreviewAway, 0.06f), easing::quadIn)}),
+        CallFunc::create([this, card] {
+            if (photoPreview == card) photoPreview = nullptr;
+            Trace::instance().emit("photo", {{"show", "gone"}});
+            card->removeFromParent();
+        }),
+    }));
+}
+
+void GamePlaySceneDressUp::clearPhotoLook() {
+    for (Node** n : {&photoFlash, &photoPreview}) {
+        if (!*n) continue;
+        (*n)->removeFromParent();
+        *n = nullptr;
+    }
 }
 
 void GamePlaySceneDressUp::onScreenShot(bool succeeded, const std::string& path) {
     enableSceneTouch();
     setControlsVisible(true);
     if (!succeeded) return;
+    if (isRunning()) preview(path);
     // The album copy is a courtesy, written off the frame: a failure there is logged
     // inside and changes nothing here.
     retain();
