@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/QuadTrim.h"
 #include "engine/storage/Texture.h"
 #include "engine/storage/TextureCache.h"
 
@@ -22,6 +23,9 @@ SDL_Surface* loadImageSurface(const std::string& path);
 // True when every pixel of a 32-bit surface with alpha is fully opaque (or it has no
 // alpha at all).
 bool surfaceOpaque(SDL_Surface* s);
+
+// The texels of a 32-bit surface with any alpha (all of it when it has no alpha).
+TexelBounds surfaceContent(SDL_Surface* s);
 
 // Writes an RGB24 surface as a PNG, quickly: zlib's fastest level with the "sub" filter
 // (about a fifth of SDL_image's time for a full screen, files a little larger), written
