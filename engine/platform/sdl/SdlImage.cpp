@@ -25,19 +25,6 @@ SDL_Surface* loadImageSurface(const std::string& path) {
     return s;
 }
 
-bool surfaceOpaque(SDL_Surface* s) {
-    if (!s || !s->format) return false;
-    if (s->format->Amask == 0) return true;
-    if (s->format->BytesPerPixel != 4) return false;
-    const Uint32 mask = s->format->Amask;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] & mask) != mask) return false;
-    }
-    return true;
-}
-
 TexelBounds surfaceContent(SDL_Surface* s) {
     if (!s || !s->format) return {};
     if (s->format->Amask == 0 || s->format->BytesPerPixel != 4) return {0, 0, s->w, s->h};
@@ -56,6 +43,19 @@ TexelBounds surfaceContent(SDL_Surface* s) {
         b.y1 = y + 1;
     }
     return b.empty() ? TexelBounds{} : b;
+}
+
+bool surfaceOpaque(SDL_Surface* s) {
+    if (!s || !s->format) return false;
+    if (s->format->Amask == 0) return true;
+    if (s->format->BytesPerPixel != 4) return false;
+    const Uint32 mask = s->format->Amask;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & mask) != mask) return false;
+    }
+    return true;
 }
 
 namespace {

@@ -20,12 +20,12 @@ struct SdlSurfacePixels : Texture::BackendData {
 // Reads a PNG or JPEG with SDL_image into a 32-bit ARGB surface; null when unreadable.
 SDL_Surface* loadImageSurface(const std::string& path);
 
+// The texels of a 32-bit surface with any alpha (all of it when it has no alpha).
+TexelBounds surfaceContent(SDL_Surface* s);
+
 // True when every pixel of a 32-bit surface with alpha is fully opaque (or it has no
 // alpha at all).
 bool surfaceOpaque(SDL_Surface* s);
-
-// The texels of a 32-bit surface with any alpha (all of it when it has no alpha).
-TexelBounds surfaceContent(SDL_Surface* s);
 
 // Writes an RGB24 surface as a PNG, quickly: zlib's fastest level with the "sub" filter
 // (about a fifth of SDL_image's time for a full screen, files a little larger), written
