@@ -316,20 +316,24 @@ void GamePlaySceneDressUp::flash() {
 }
 
 // The photo just written, on a card that pops up in the middle and then flies into the
-// camera. It takes no touch: the room goes on beneath it.
-void GamePlaySceneDressUp::preview(const std::string& photo) {
+// camera; a photo that could not be written leaves the card blank (nothing was kept), and
+// the card comes all the same, so a session plays alike with pixels or without. It takes
+// no touch: the room goes on beneath it.
+void GamePlaySceneDressUp::preview(const std::string* photo) {
     auto* card = Sprite::create("misc/dressUp/photoCard.png");
     card->setName("photoPreview");
     card->setPosition(480, 340);
-    auto* picture = Sprite::create(photo);
-    picture->setName("photo");
-    picture->setScale(kPreviewPhotoScale);
-    picture->setPosition(kPreviewPhotoAt);
-    card->addChild(picture);
+    if (photo) {
+        auto* picture = Sprite::create(*photo);
+        picture->setName("photo");
+        picture->setScale(kPreviewPhotoScale);
+        picture->setPosition(kPreviewPhotoAt);
+        card->addChild(picture);
+    }
     card->setScale(0.6f);
     addChild(card, kPreviewZ);
     photoPreview = card;
-    Trace::instance().emit("photo", {{"show", "preview"}, {"file", photo.substr(photo.find_last_of('/') + 1)}});
+    Trace::instance().emit("photo", {{"show", "preview"}});
     const float hold = kPreviewTime - kPreviewPop - kPreviewAway;
     card->runAction(Sequence::create({
         EaseAction::create(ScaleTo::create(kPreviewPop, 1), easing::backOut),
@@ -355,8 +359,8 @@ void GamePlaySceneDressUp::clearPhotoLook() {
 void GamePlaySceneDressUp::onScreenShot(bool succeeded, const std::string& path) {
     enableSceneTouch();
     setControlsVisible(true);
+    if (isRunning()) preview(succeeded ? &path : nullptr);
     if (!succeeded) return;
-    if (isRunning()) preview(path);
     // The album copy is a courtesy, written off the frame: a failure there is logged
     // inside and changes nothing here.
     retain();

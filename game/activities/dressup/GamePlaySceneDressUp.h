@@ -113,7 +113,8 @@ private:
     void takePhoto();
     void offerPhoto();
     void flash();
-    void preview(const std::string& photo);
+    // The card, with the photo at `photo` on it (null: a blank card).
+    void preview(const std::string* photo);
     // A flash or card still showing from the last photo goes (before the next is taken).
     void clearPhotoLook();
     void setControlsVisible(bool visible);
