@@ -230,6 +230,9 @@ void ActivityScene::hookB() {
 // The banner-closed hook runs the intro's hooks again: a child who was quick to close the
 // banner gets the room brought in and the first step offered, unless it has begun.
 void ActivityScene::onBannerClosed() {
+    // The child has just closed it and sees the room now: the coach's stillness counts
+    // from here, not from a step offered beneath the banner.
+    coach->restart();
     if (!cfg.bannerClosedIntro) return;
     playEffect(kStartBanner, false);
     runHooks(kBannerLead);

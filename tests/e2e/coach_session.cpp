@@ -185,26 +185,26 @@ struct Picture {
     SDL_Surface* loaded = nullptr;
 };
 
-// The kitchen offers its first selector a second after it came in: five still seconds
-// later (the banner is closed by then) the hand taps the selector, saying its prompt, and
-// again 8 s later. After the selector the milk waits: five seconds after it is offered the hand
+// The kitchen offers its first selector under the banner: five still seconds after the
+// room has seen the banner go (its start sound) the hand taps the selector, saying its
+// prompt, and again 8 s later. After the selector the milk waits: five seconds after it is offered the hand
 // carries it to the bowl.
 TEST(Coach, ShowsTheWayAfterFiveStillSecondsWithItsPromptOnATapAndOnADrag) {
     const twtest::TempDir folder("tw-coach-shots-");
     twtest::SessionOptions opt;
     opt.extraArgs = {"--render"};
     opt.workDir = folder.path();
-    const std::string script = into("eating") + "wait 14\ntap-node select1\nwait 4.2\nwait 5.1\nwait 0.8\n"
+    const std::string script = into("eating") + "wait 16\ntap-node select1\nwait 4.2\nwait 5.1\nwait 0.8\n"
                                "screenshot coach-drag-start.png\nwait 0.9\nscreenshot coach-drag.png\nquit\n";
     auto r = twtest::runSession(script, opt);
     ASSERT_EQ(r.status, 0) << r.stderrText;
 
-    const double offered = r.firstTime("scene", "name", "GamePlaySceneEating") + 1;
-    ASSERT_GT(offered, 1);
+    const double seen = r.firstTime("effect", "file", "sounds/Makeupstart.mp3");
+    ASSERT_GT(seen, r.firstTime("scene", "name", "GamePlaySceneEating"));
     const auto shown = r.events("coach");
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_NEAR(shown[0]["t"].get<double>(), offered + 5, kFrame + 1e-6);
-    EXPECT_NEAR(shown[1]["t"].get<double>(), offered + 13, kFrame + 1e-6);
+    EXPECT_NEAR(shown[0]["t"].get<double>(), seen + 5, kFrame + 1e-6);
+    EXPECT_NEAR(shown[1]["t"].get<double>(), seen + 13, kFrame + 1e-6);
     for (int i : {0, 1}) {
         EXPECT_EQ(shown[i]["room"], "eating");
         EXPECT_EQ(shown[i]["step"], "select1");
@@ -234,6 +234,40 @@ TEST(Coach, ShowsTheWayAfterFiveStillSecondsWithItsPromptOnATapAndOnADrag) {
         keep(fs::path(folder.path()) / shot);
     }
 }
+
+// One coach for every room: what it shows first after a still while, and says.
+struct Stop {
+    const char* name;
+    std::string script;  // ends still, the coach's showing in its last 8 s
+    const char *room, *step, *target, *prompt;
+};
+
+class CoachInEveryRoom : public ::testing::TestWithParam<Stop> {};
+
+TEST_P(CoachInEveryRoom, ShowsTheStepThatWaitsAndSaysIt) {
+    const Stop& stop = GetParam();
+    auto r = twtest::runSession(stop.script + "quit\n");
+    ASSERT_EQ(r.status, 0) << r.stderrText;
+    const auto shown = r.events("coach");
+    ASSERT_FALSE(shown.empty());
+    const auto& last = shown.back();
+    EXPECT_EQ(last["room"], stop.room);
+    EXPECT_EQ(last["step"], stop.step);
+    EXPECT_EQ(last["target"], stop.target);
+    EXPECT_EQ(r.firstTime("effect", "file", stop.prompt), last["t"].get<double>()) << stop.prompt;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, CoachInEveryRoom,
+    ::testing::Values(
+        Stop{"spaRub", into("spa") + "wait 9\n", "spa", "shampo", "dummy", "sounds/coach/shampoo.mp3"},
+        Stop{"doctorsSelector", into("treatment") + "wait 9\n", "treatment", "select1", "select1",
+             "sounds/coach/bubble.mp3"},
+        Stop{"dressUpCategory", into("dressUp") + "wait 9\n", "dressUp", "mainGrid/btn1", "mainGrid/btn1",
+             "sounds/coach/clothes.mp3"},
+        Stop{"dressUpItem", into("dressUp") + "wait 4\ntap-node mainGrid/btn1\nwait 6\n", "dressUp", "wardrobe/0/0", "rect",
+             "sounds/coach/dress.mp3"}),
+    [](const ::testing::TestParamInfo<Stop>& info) { return std::string(info.param.name); });
 
 // The camera: a white flash right after the frame the photo is made of, the card with the
 // photo one frame later, gone 1.5 s after it came; neither is in the photo.

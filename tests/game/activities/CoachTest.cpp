@@ -22,14 +22,17 @@ namespace {
 
 class CoachTest : public twtest::GameTest {
 protected:
-    // In the kitchen with the banner closed: touches are let in from 4 s.
+    // In the kitchen with the banner closed: touches are let in from 4 s. `seen` is when
+    // the room saw the banner go (it looks every 2 s).
     void enter() {
         run(scenes::eating());
         room = dynamic_cast<GamePlaySceneEating*>(Director::getInstance()->getRunningScene()->getChildren().front());
         ASSERT_NE(room, nullptr);
         closeBanner();
-        advance(4.0 + kFrame - now());
+        for (int i = 0; i < 90 && room->promoOpen; ++i) frames(1);
         ASSERT_FALSE(room->promoOpen);
+        seen = now();
+        advance(4.0 + kFrame - now());
     }
 
     // Steps frame by frame until tool step `slot` is offered; the time it was.
@@ -56,18 +59,21 @@ public:
     void press(Vec2 p) { down(p); }
 
     GamePlaySceneEating* room = nullptr;
+    double seen = 0;
 };
 
-// The kitchen offers selector 1 a second after it came in: with the banner closed by then,
-// five still seconds later the hand taps the selector and its prompt plays.
-TEST_F(CoachTest, TheHandTapsTheSelectorFiveSecondsAfterItIsOffered) {
+// The kitchen offers selector 1 a second after it came in, under the banner: five still
+// seconds after the child has closed it (the room sees it go), the hand taps the selector
+// and its prompt plays.
+TEST_F(CoachTest, TheHandTapsTheSelectorFiveStillSecondsAfterTheBannerWent) {
     enter();
+    ASSERT_GT(seen, 1.0) << "the selector was offered under the banner";
     clearTrace();
-    advance(6.0 - kFrame - now());
+    advance(seen + 5 - kFrame - now());
     EXPECT_TRUE(showings().empty());
     advance(2 * kFrame);
     ASSERT_EQ(showings().size(), 1u);
-    EXPECT_NEAR(showings()[0], 6.0, kFrame + 1e-6);
+    EXPECT_NEAR(showings()[0], seen + 5, kFrame + 1e-6);
     const auto shown = events("coach")[0];
     EXPECT_EQ(shown["room"], "eating");
     EXPECT_EQ(shown["step"], "select1");
