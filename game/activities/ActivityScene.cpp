@@ -385,7 +385,10 @@ std::optional<CoachWay> ActivityScene::wayOn() {
 // Not under a banner, the more-apps screen, the popup or the exit dialog (which shuts the
 // gate), and not while a finger carries something.
 bool ActivityScene::coachMayShow() {
-    return !promoOpen && !levelUp && isSceneTouchEnable() && machine.gripFree() && isRunning();
+    // The exit dialog is asked about itself: a drag it ended lets the touch gate open again
+    // when the thing has slid home, with the dialog still up.
+    return !promoOpen && !levelUp && isSceneTouchEnable() &&
+           !UserDefault::getInstance()->getBoolForKey(keys::kExitVisible, false) && machine.gripFree() && isRunning();
 }
 
 void ActivityScene::sayPrompt(const char* clip) { playEffect(clip, false); }

@@ -57,6 +57,7 @@ protected:
 public:
     void pressBack() { key(6); }
     void press(Vec2 p) { down(p); }
+    void drag(Vec2 p) { move(p); }
 
     GamePlaySceneEating* room = nullptr;
     double seen = 0;
@@ -155,6 +156,13 @@ TEST_P(CoachSilenceTest, NothingShows) {
 INSTANTIATE_TEST_SUITE_P(
     Covered, CoachSilenceTest,
     ::testing::Values(Silence{"exitDialog", [](CoachTest& t, GamePlaySceneEating&) { t.pressBack(); }},
+                      Silence{"exitDialogOverADrag",
+                              [](CoachTest& t, GamePlaySceneEating& room) {
+                                  const Vec2 milk = ScriptSession::nodeCentre(room.machine.node("milk"));
+                                  t.press(milk);
+                                  t.drag(milk + Vec2(0, -10));
+                                  t.pressBack();  // ends the drag: the milk slides home under the dialog
+                              }},
                       Silence{"fingerOnTheMilk",
                               [](CoachTest& t, GamePlaySceneEating& room) {
                                   t.press(ScriptSession::nodeCentre(room.machine.node("milk")));
