@@ -7,11 +7,12 @@
 
 namespace {
 
-// Nothing a test does reaches the real promotion server.
+// Nothing a test does reaches the real promotion server or privacy host.
 const bool registered = [] {
     twtest::GameTest::addSetUpStep([] {
         tw::DeploymentSettings::instance().reset();
         tw::DeploymentSettings::instance().setPromoBase(twtest::kNoPromoServer);
+        tw::DeploymentSettings::instance().setPrivacyHost(twtest::kNoPrivacyHost);
         // The parents' settings of the machine running the tests play no part.
         tw::ParentSettings::instance().reset();
         tw::network::setAllowed(true);

@@ -37,6 +37,7 @@ const ActivityConfig& roomConfig() {
         c.bannerClosedIntro = false;
         c.idleLoop = false;
         c.girlNode = c.girlFile = nullptr;
+        c.cast = {};
         return c;
     }();
     return cfg;
@@ -137,6 +138,7 @@ public:
     void stopSpark() override {}
     void pulse(Node*) override {}
     void finished() override {}
+    void stepsChanged() override {}
 
 private:
     Node* stage_;
