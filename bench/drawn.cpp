@@ -1,19 +1,23 @@
 // Frames drawn with pixels on the offscreen renderer (OpenGL on Mesa's llvmpipe, as a
-// window under Xvfb draws them), with the kept picture (only what changed is redrawn) and
-// with every frame drawn whole, side by side: the main menu idling and the spa while the
-// shampoo is rubbed on the puppy. Wall time per frame (the rasteriser's own threads do the
-// drawing), the share of the canvas redrawn and the frames a second it allows.
+// window under Xvfb draws them), side by side: the renderer as it draws (the kept picture,
+// only what changed redrawn, each run cut to what of its pictures shows: kept:1) and every
+// frame drawn whole with every run whole (kept:0). Every screen idling, and the spa while
+// the shampoo is rubbed on the puppy. Wall time per frame; cpu_ms, the CPU time of the
+// whole process per frame (the rasteriser's own threads do the drawing); the share of the
+// canvas redrawn and the frames a second it allows.
 //
 //   LP_NUM_THREADS=1 build/bench_drawn
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 
 #include "bench/GameScreens.h"
 #include "engine/base/Context.h"
 #include "engine/input/InputRouter.h"
 #include "engine/platform/sdl/SdlBackend.h"
+#include "engine/render/DrawList.h"
 #include "engine/session/ScriptSession.h"
 #include "engine/storage/TextureCache.h"
 #include "game/activities/spa/GamePlaySceneSpa.h"
@@ -21,6 +25,12 @@
 using namespace tw;
 
 namespace {
+
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 // Runs `make`'s screen past its intro with pixels; `kept` chooses the renderer's way.
 // `perFrame` runs before each measured frame (input).
@@ -37,6 +47,7 @@ void drawnFrames(benchmark::State& state, tw::Scene* (*make)(), bool kept, const
     auto* d = &Context::getCurrent().getDirector();
     SdlRenderer& r = *backend.sdlRenderer();
     r.setKeepCanvas(kept);
+    r.setTrimToContent(kept);
     d->setRenderer(&r);
     d->setDrawEveryFrame(true);
     if (setUp) setUp();
@@ -47,17 +58,14 @@ void drawnFrames(benchmark::State& state, tw::Scene* (*make)(), bool kept, const
     const uint64_t presentedBefore = r.framesPresented();
     double redrawn = 0;
     long frames = 0;
+    const double cpuBefore = processSeconds();
     for (auto _ : state) {
         if (perFrame) perFrame();
         d->mainLoop(1.0f / 30);
-        double share = 1;
-        if (r.keepsCanvas()) {
-            share = 0;
-            for (const Rect& x : r.lastDamage().rects()) share += x.size.width * x.size.height / (960.0 * 640.0);
-        }
-        redrawn += std::min(share, 1.0);
+        redrawn += double(r.lastRedrawnShare());
         ++frames;
     }
+    state.counters["cpu_ms"] = frames ? (processSeconds() - cpuBefore) * 1000 / double(frames) : 0;
     state.counters["redrawn_share"] = frames ? redrawn / frames : 0;
     state.counters["presented"] = double(r.framesPresented() - presentedBefore);
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
@@ -69,10 +77,55 @@ void drawnFrames(benchmark::State& state, tw::Scene* (*make)(), bool kept, const
     backend.shutdown();
 }
 
-void BM_DrawnMainMenuIdle(benchmark::State& state) {
-    drawnFrames(state, scenes::mainMenu, state.range(0) != 0, {}, {});
+// Every screen of bench/GameScreens.h as a child leaves it, its big banner closed.
+void BM_DrawnIdle(benchmark::State& state) {
+    const benchscreens::Screen& screen = benchscreens::kScreens[state.range(0)];
+    state.SetLabel(screen.name);
+    auto setUp = [] {
+        if (!benchscreens::closeBanner()) return;
+        for (int i = 0; i < 90; ++i) Context::getCurrent().getDirector().mainLoop(1.0f / 30);
+    };
+    drawnFrames(state, screen.make, state.range(1) != 0, setUp, {});
 }
-BENCHMARK(BM_DrawnMainMenuIdle)->ArgName("kept")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(150);
+void idleScreens(benchmark::internal::Benchmark* b) {
+    for (long i = 0; i < long(std::size(benchscreens::kScreens)); ++i)
+        for (long kept : {1, 0}) b->Args({i, kept});
+}
+BENCHMARK(BM_DrawnIdle)->ArgNames({"screen", "kept"})->Apply(idleScreens)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(150);
+
+// What a frame drawn whole costs at the least: the main menu's background picture alone
+// (opaque, the canvas's size, drawn without blending), every frame.
+void BM_DrawnMenuBackgroundAlone(benchmark::State& state) {
+    SdlBackend backend;
+    Backend::Config cfg;
+    cfg.window = false;
+    if (!backend.init(tw::Context::getCurrent(), cfg)) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    benchscreens::openIdle(scenes::mainMenu);
+    auto* d = &Context::getCurrent().getDirector();
+    DrawList all, background;
+    d->buildDrawList(all);
+    all.sortByGlobalZ();
+    background.quads().assign(all.quads().begin(), all.quads().begin() + 1);
+    SdlRenderer& r = *backend.sdlRenderer();
+    r.setKeepCanvas(false);
+    for (int i = 0; i < 30; ++i) r.render(background);
+    long frames = 0;
+    const double cpuBefore = processSeconds();
+    for (auto _ : state) {
+        r.render(background);
+        ++frames;
+    }
+    state.counters["cpu_ms"] = frames ? (processSeconds() - cpuBefore) * 1000 / double(frames) : 0;
+    state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    state.counters["unblended_calls"] = r.lastUnblendedDrawCalls();
+    d->reset();
+    Context::getCurrent().getTextureCache().removeAllTextures();
+    backend.shutdown();
+}
+BENCHMARK(BM_DrawnMenuBackgroundAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(150);
 
 // As BM_SpaRubbingFrame (bench/scene.cpp), with pixels.
 void BM_DrawnSpaRubbing(benchmark::State& state) {

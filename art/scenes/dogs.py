@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """dog1.csb, dog2.csb, dog3.csb: the three puppies of the selection, each with "ani1"
-(an idle loop). The root is the puppy (220 x 240, anchored at its bottom-left corner).
+(an idle loop) and "wiggle" (its answer to a touch, which the spa plays). The root is the puppy (220 x 240, anchored at its bottom-left corner).
 
 dog1.csb is also the spa's puppy, which looks for the chain "centreBone2" -> "faceBone2"
 -> "faceSoap" / "faceDrop" (foam and water drops, transparent until the spa shows them).
@@ -18,8 +18,7 @@ DOGS = {"dog1": ("beagle", 0, 70), "dog2": ("dalmatian", 1, 40), "dog3": ("husky
 LENGTH = 120
 
 for name, (breed, phase, blink) in DOGS.items():
-    rig = screenlib.rigs.puppy(breed, "centreBone2")
-    rig["anchor"] = [0, 0]
+    rig = screenlib.rigs.reactive(screenlib.rigs.puppy(breed, "centreBone2"))
     face = node("faceBone2", position=screenlib.PUP_NECK, children=[
         screenlib.head_part("faceSoap", "misc/puppyFx/faceSoap.png", opacity=0),
         screenlib.head_part("faceDrop", "misc/puppyFx/faceDrop.png", opacity=0),
@@ -33,4 +32,6 @@ for name, (breed, phase, blink) in DOGS.items():
     head = next(k for k in tl.tracks if k == ("centreBone2/head", "rotation"))
     for f, key in sorted(tl.tracks[head].items()):
         tl.key("centreBone2/faceBone2", "rotation", f, key["value"], key["ease"])
+    # the spa's puppy answers a touch
+    screenlib.rigs.puppy_wiggle(tl, LENGTH + 1, "centreBone2")
     write(f"scenes/{name}.csb", root, tl)

@@ -59,9 +59,8 @@ def slot_position(kind):
     return cx, cy
 
 
-def dress_dog(number, breed, bone, face_bone, first_category, phase, blink):
-    rig = screenlib.rigs.puppy(breed, bone)
-    rig["anchor"] = [0, 0]
+def dress_dog(number, breed, bone, face_bone, first_category, phase, blink, answer):
+    rig = screenlib.rigs.reactive(screenlib.rigs.puppy(breed, bone))
     slot = lambda kind: sprite(kind, f"DressUp/item_{first_category + wardrobe.KINDS.index(kind)}/1.png",
                                position=slot_position(kind), visible=False)
     kids = rig["children"]  # tail, body, head
@@ -77,11 +76,12 @@ def dress_dog(number, breed, bone, face_bone, first_category, phase, blink):
     # the cap tilts with the head
     for f, key in sorted(tl.tracks[(bone + "/head", "rotation")].items()):
         tl.key(f"{bone}/{face_bone}", "rotation", f, key["value"], key["ease"])
+    answer(tl, 121, bone)  # its answer to a touch
     write(f"scenes/DressUpDog{number}.csb", root, tl)
 
 
-dress_dog(1, "golden", "centreBone2", "faceBone2", 0, 0, 70)
-dress_dog(2, "dalmatian", "centreBone", "faceBone", 4, 1, 40)
+dress_dog(1, "golden", "centreBone2", "faceBone2", 0, 0, 70, screenlib.rigs.puppy_wiggle)
+dress_dog(2, "dalmatian", "centreBone", "faceBone", 4, 1, 40, screenlib.rigs.puppy_hop)
 
 
 def dogs_node():

@@ -92,17 +92,21 @@ def girl_file():
     tl.keys("head/blink", "visible", (181, False), (200, True), (230, False))
     tl.keys("body", "scale", (181, [1, 1], "sineInOut"), (200, [1.02, 0.98], "backOut"), (214, [1, 1.02], "sineInOut"),
             (250, [1, 1], "sineInOut"), (330, [1, 1]))
+    # tilt: her answer to a touch
+    rigs.girl_tilt(tl, 331)
     write("scenes/Level2_Girl.csb", rigs.girl(), tl)
 
 
 # ---------------------------------------------------------------- the puppies
 
-def puppy_file(name, breed, phase, blink):
-    """Level2_Dog<n>.csb: a puppy with "ani1" (idle loop, 2 s) and "milk" (3 s of happy
-    lapping: the head dips to the bowl six times, eyes shut, the tail going fast)."""
+def puppy_file(name, breed, phase, blink, answer):
+    """Level2_Dog<n>.csb: a puppy (its rig "centreBone2" in a root the outer file places)
+    with "ani1" (idle loop, 2 s), "milk" (3 s of happy lapping: the head dips to the bowl
+    six times, eyes shut, the tail going fast) and its answer to a touch ("wiggle" or "hop")."""
+    rig = "centreBone2/"
     tl = Timeline()
     tl.anim("ani1", 0, 120)
-    rigs.puppy_idle(tl, 0, 120, phase=phase, blink_at=blink)
+    rigs.puppy_idle(tl, 0, 120, prefix=rig, phase=phase, blink_at=blink)
     s, e = 121, 301
     tl.anim("milk", s, e)
     neck = screenlib.PUP_NECK
@@ -111,15 +115,18 @@ def puppy_file(name, breed, phase, blink):
         keys.append((s + 15 + i * 30, (neck[0], neck[1] - 14), "sineInOut"))
         keys.append((s + 30 + i * 30, neck, "sineInOut"))
     keys[-1] = (e, neck)
-    tl.keys("head", "position", *keys)
-    tl.keys("head", "rotation", (s, 0, "sineInOut"), (s + 20, 5, "sineInOut"), (e - 20, 5, "sineInOut"), (e, 0))
-    tl.keys("head/blink", "visible", (s, False), (s + 10, True), (e - 10, False))
+    tl.keys(rig + "head", "position", *keys)
+    tl.keys(rig + "head", "rotation", (s, 0, "sineInOut"), (s + 20, 5, "sineInOut"), (e - 20, 5, "sineInOut"), (e, 0))
+    tl.keys(rig + "head/blink", "visible", (s, False), (s + 10, True), (e - 10, False))
     wag = [(s, 0, "sineInOut")]
     for i in range(1, 18):
         wag.append((s + i * 10, 24 if i % 2 else -24, "sineInOut"))
     wag.append((e, 0))
-    tl.keys("tail", "rotation", *wag)
-    write(f"scenes/{name}.csb", rigs.puppy(breed), tl)
+    tl.keys(rig + "tail", "rotation", *wag)
+    answer(tl, e + 1, "centreBone2")
+    root = node("root", [rigs.reactive(rigs.puppy(breed, "centreBone2"))], size=(rigs.PUPPY_W, rigs.PUPPY_H),
+                anchor=(0, 0))
+    write(f"scenes/{name}.csb", root, tl)
 
 
 def dogs_file():
@@ -464,8 +471,8 @@ def kitchen():
 
 
 girl_file()
-puppy_file("Level2_Dog1", "golden", 0, 60)
-puppy_file("Level2_Dog2", "dalmatian", 1, 90)
+puppy_file("Level2_Dog1", "golden", 0, 60, rigs.puppy_wiggle)
+puppy_file("Level2_Dog2", "dalmatian", 1, 90, rigs.puppy_hop)
 dogs_file()
 birds_file()
 stove_file()

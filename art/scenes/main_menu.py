@@ -133,6 +133,8 @@ def girl():
     tl.keys("head", "rotation", (181, 0, "sineInOut"), (205, -7, "sineInOut"), (280, -7, "sineInOut"),
             (305, 0), (330, 0))
     tl.keys("head/blink", "visible", (181, False), (290, True), (296, False))
+    # tilt: her answer to a touch, in the spa
+    rigs.girl_tilt(tl, 331)
     write("scenes/girl.csb", rigs.girl(), tl)
 
 

@@ -94,18 +94,19 @@ FLOOR_SPOT = (670, 4)            # where the first puppy sits once treated
 LEG = (92, 49)                   # the left front leg on the puppy canvas (y up)
 
 
-def dog_file(fname, rig_name, breed, phase):
-    rig = screenlib.rigs.puppy(breed, rig_name)
+def dog_file(fname, rig_name, breed, phase, answer):
+    rig = screenlib.rigs.reactive(screenlib.rigs.puppy(breed, rig_name))
     rig["children"].append(sprite("bandage", IMG + "legBandage.png", position=LEG, visible=False))
     root = node("root", [rig], size=(screenlib.PUP_W, screenlib.PUP_H), anchor=(0, 0))
     tl = Timeline()
     tl.anim("ani1", 0, 120)
     screenlib.rigs.puppy_idle(tl, 0, 120, prefix=rig_name + "/", phase=phase)
+    answer(tl, 121, rig_name)  # its answer to a touch
     write("scenes/" + fname, root, tl)
 
 
-dog_file("Level3_Dog1.csb", "centreBone2", "beagle", 0)
-dog_file("Level3_Dog2.csb", "centreBone", "husky", 1)
+dog_file("Level3_Dog1.csb", "centreBone2", "beagle", 0, screenlib.rigs.puppy_wiggle)
+dog_file("Level3_Dog2.csb", "centreBone", "husky", 1, screenlib.rigs.puppy_hop)
 
 dogs_root = screenlib.screen_root([
     file("dog1", "Level3_Dog1.csb", position=TABLE_SPOT),

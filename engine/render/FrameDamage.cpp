@@ -33,7 +33,7 @@ bool FrameDamage::Kept::operator==(const Kept& o) const {
     return texture == o.texture && additive == o.additive && std::memcmp(v, o.v, sizeof v) == 0;
 }
 
-void FrameDamage::update(const DrawList& list, const Size& canvas) {
+void FrameDamage::update(const DrawList& list, const Size& canvas, QuadReach* reach) {
     next_.clear();
     for (const DrawQuad& q : list.quads()) {
         if (!q.canShow(canvas)) continue;
@@ -41,6 +41,7 @@ void FrameDamage::update(const DrawList& list, const Size& canvas) {
         k.texture = q.texture ? q.texture->serial() : 0;
         k.additive = q.additive ? 1 : 0;
         std::memcpy(k.v, q.v, sizeof k.v);
+        k.reach = reach ? reach->reach(q) : q.bounds();
     }
     rects_.clear();
     whole_ = false;
@@ -92,13 +93,9 @@ void FrameDamage::update(const DrawList& list, const Size& canvas) {
 }
 
 void FrameDamage::damage(const Kept& k) {
-    float x0 = k.v[0].x, x1 = k.v[0].x, y0 = k.v[0].y, y1 = k.v[0].y;
-    for (int c = 1; c < 4; ++c) {
-        x0 = std::min(x0, k.v[c].x); x1 = std::max(x1, k.v[c].x);
-        y0 = std::min(y0, k.v[c].y); y1 = std::max(y1, k.v[c].y);
-    }
+    float x0 = k.reach.getMinX(), x1 = k.reach.getMaxX(), y0 = k.reach.getMinY(), y1 = k.reach.getMaxY();
     // A corner that is not a number could be anywhere.
-    bool finite = true;
+    bool finite = std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1);
     for (const DrawVertex& v : k.v) finite = finite && std::isfinite(v.x) && std::isfinite(v.y);
     if (!finite) {
         x0 = y0 = 0;

@@ -15,21 +15,33 @@ namespace tw {
 // frame: a quad identical to one of the last frame (same picture, corners, texture
 // coordinates, colours, blend mode) is matched with it when it keeps its place in the
 // order; a quad added, removed, changed or moved past others is not. Every unmatched quad,
-// old or new, damages the rectangle its corners span. A pixel outside the damage is covered
-// by the same quads in the same order as in the last frame, so it has not changed; clearing
-// the damage and drawing there every quad that meets it, over the last picture, gives the
-// full redraw's picture pixel for pixel.
+// old or new, damages the rectangle of what it can change: the rectangle its corners span,
+// or less where the renderer knows better (a QuadReach: a sprite's fully transparent
+// margins leave every pixel as it was). A pixel outside the damage is covered by the same
+// quads in the same order as in the last frame, or only by what leaves it as it was, so it
+// has not changed; clearing the damage and drawing there every quad that meets it, over
+// the last picture, gives the full redraw's picture pixel for pixel.
 //
 // The damage is at most kMaxRects rectangles (they may overlap): past the limit the two
 // whose union grows least merge. A rectangle over most of the canvas is the whole canvas.
 // A steady frame allocates nothing: the buffers are kept from frame to frame.
+class QuadReach {
+public:
+    // The rectangle, in design points, outside which `q` leaves every pixel as it was; an
+    // empty one when it changes none.
+    virtual Rect reach(const DrawQuad& q) = 0;
+
+protected:
+    ~QuadReach() = default;
+};
+
 class FrameDamage {
 public:
     static constexpr size_t kMaxRects = 16;
 
     // Compares the frame about to be drawn with the last one given, and keeps it for the
-    // next call.
-    void update(const DrawList& list, const Size& canvas);
+    // next call. Without `reach`, a quad reaches all its corners span.
+    void update(const DrawList& list, const Size& canvas, QuadReach* reach = nullptr);
     // The next update damages the whole canvas (the kept picture is new or was lost).
     void invalidate() { valid_ = false; }
 
@@ -44,6 +56,7 @@ private:
         uint64_t texture = 0;
         uint32_t additive = 0;
         DrawVertex v[4];
+        Rect reach;  // what it can change
         bool operator==(const Kept& o) const;
     };
     void damage(const Kept& k);

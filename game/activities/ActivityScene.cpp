@@ -91,6 +91,7 @@ bool ActivityScene::initWithWorld(PhysicsWorld* world) {
     listenToAccelerometer();
     listenForTouches();
     addBlackFrame();
+    addCoach();
     loadSceneFile();
     bindTable();
     setUpActivity();
@@ -105,10 +106,17 @@ bool ActivityScene::initPlain() {
     listenForTouches();
     promoOpen = false;
     addBlackFrame();
+    addCoach();
     loadSceneFile();
     bindTable();
     setUpActivity();
     return true;
+}
+
+// Above the room and its buttons, under the popups and dialogs.
+void ActivityScene::addCoach() {
+    coach = Coach::create(*this);
+    addChild(coach, kCoachZ);
 }
 
 void ActivityScene::loadSceneFile() {
@@ -143,6 +151,7 @@ void ActivityScene::bindTable() {
     machine.addTimeline(steps::kMain, sceneTimeline);
     addOwnNodes();
     machine.bind(sceneNode, cfg.sceneFile);
+    reactions.bind(sceneNode, cfg.sceneFile, cfg.cast);
 }
 
 void ActivityScene::setPhyWorld(PhysicsWorld* world) {
@@ -189,6 +198,7 @@ void ActivityScene::onEnterTransitionDidFinish() {
     onIntroStart();
     runIntro();
     if (cfg.idleLoop) runIdleLoop();
+    coach->restart();
 }
 
 void ActivityScene::runIntro() {
@@ -226,6 +236,9 @@ void ActivityScene::hookB() {
 // The banner-closed hook runs the intro's hooks again: a child who was quick to close the
 // banner gets the room brought in and the first step offered, unless it has begun.
 void ActivityScene::onBannerClosed() {
+    // The child has just closed it and sees the room now: the coach's stillness counts
+    // from here, not from a step offered beneath the banner.
+    coach->restart();
     if (!cfg.bannerClosedIntro) return;
     playEffect(kStartBanner, false);
     runHooks(kBannerLead);
@@ -251,6 +264,8 @@ void ActivityScene::idleAction2() {
 // --- touches ---
 
 bool ActivityScene::onTouchBegan(Touch* touch, Event*) {
+    // Whatever the touch does, the child is here: the hand goes.
+    coach->touched();
     if (!isSceneTouchEnable()) return false;
     Vec2 p = touchPoint(touch);
     if (promoOpen) return false;
@@ -274,7 +289,10 @@ bool ActivityScene::onTouchBegan(Touch* touch, Event*) {
         return true;
     }
     if (!cfg.sparkFirst) spark();
+    touchAnswered = false;
     const bool claim = activityTouchBegan(p, touch);
+    // A touch that did nothing else, on a puppy or the girl: they answer.
+    if (!touchAnswered) reactions.touched(touch->getLocation(), *this);
     // A finger that picked something while another (a palm that holds nothing) held the
     // listener takes the listener over: its moves must reach the item it carries.
     if (machine.holds(touch)) touchListener->yieldHeldTouch();
@@ -282,7 +300,7 @@ bool ActivityScene::onTouchBegan(Touch* touch, Event*) {
 }
 
 bool ActivityScene::activityTouchBegan(Vec2 p, Touch* touch) {
-    machine.touchBegan(p, touch);
+    touchAnswered = machine.touchBegan(p, touch);
     return true;
 }
 
@@ -297,6 +315,7 @@ void ActivityScene::onTouchMoved(Touch* touch, Event*) {
 }
 
 void ActivityScene::onTouchEnded(Touch* touch, Event*) {
+    coach->touched();
     tinySpark->stopSystem();
     activityTouchEnded(touchPoint(touch), touch);
 }
@@ -306,6 +325,7 @@ void ActivityScene::onTouchCancelled(Touch* touch, Event* event) { onTouchEnded(
 void ActivityScene::onAcceleration(Acceleration*, Event*) {}
 
 void ActivityScene::leave(const ActivityExit& exit) {
+    coach->stop();
     if (exit.closesGate) disableSceneTouch();
     if (exit.stopsActions) stopAllActions();
     stopAllEffect();
@@ -347,3 +367,36 @@ void ActivityScene::finished() {
     playEffect("sounds/congratulation.mp3", false);
     levelUp = openLevelUp();
 }
+
+void ActivityScene::stepsChanged() {
+    if (coach) coach->restart();
+}
+
+// --- what the coach asks of the room ---
+
+std::optional<CoachWay> ActivityScene::wayOn() {
+    for (const steps::StepMachine::Waiting& w : machine.waiting()) {
+        const steps::Step& step = *w.step;
+        CoachWay way{.step = step.touched, .from = w.touch, .prompt = step.prompt};
+        if (w.target) {
+            way.to = w.target;
+            way.target = step.target;
+            way.rubs = step.kind == steps::Kind::Rub;
+        }
+        return way;
+    }
+    return std::nullopt;
+}
+
+// Not under a banner, the more-apps screen, the popup or the exit dialog (which shuts the
+// gate), and not while a finger carries something.
+bool ActivityScene::coachMayShow() {
+    // The exit dialog is asked about itself: a drag it ended lets the touch gate open again
+    // when the thing has slid home, with the dialog still up.
+    return !promoOpen && !levelUp && isSceneTouchEnable() &&
+           !Context::getCurrent().getUserDefault().getBoolForKey(keys::kExitVisible, false) && machine.gripFree() && isRunning();
+}
+
+void ActivityScene::sayPrompt(const char* clip) { playEffect(clip, false); }
+
+Node* ActivityScene::roomHint() { return handHint; }

@@ -1,8 +1,12 @@
 #pragma once
 #include <new>
+#include <optional>
+#include <span>
 
 #include "engine/base/Geometry.h"
+#include "game/activities/Coach.h"
 #include "game/activities/PromoLayer.h"
+#include "game/activities/Reactions.h"
 #include "game/activities/Rooms.h"
 #include "game/activities/steps/StepMachine.h"
 
@@ -55,6 +59,7 @@ struct ActivityConfig {
     const char* girlFile;
     const char* dogNode;         // the puppy of the idle loop, or nullptr
     const char* dogFile;
+    std::span<const Reaction> cast;  // the characters that answer a touch, and how
 };
 
 namespace activities {
@@ -64,6 +69,8 @@ inline constexpr int kToolSlots = 30;
 inline constexpr float kIdleLead = 0.1f, kIdleBreath = 3.333f, kIdleRest = 4.5f;
 inline constexpr float kHookGap = 2.0f;
 inline constexpr float kBannerLead = 3.0f;  // 1 s + 2 s before hook A once the banner has closed
+// The coach's hand: over the room, its buttons and its bursts; under the black frame and the popups.
+inline constexpr int kCoachZ = 7;
 } // namespace activities
 
 // The frame every room is built in: its scene file and timeline, the home, next and sound
@@ -76,7 +83,7 @@ inline constexpr float kBannerLead = 3.0f;  // 1 s + 2 s before hook A once the 
 // table's set-up has run, activityTouchBegan/Moved/Ended() run after the common part of
 // each touch callback (by default: the machine), and onIntroStart() runs when the enter
 // transition has finished, before the intro.
-class ActivityScene : public PromoLayer, private steps::StepRoom {
+class ActivityScene : public PromoLayer, private steps::StepRoom, private CoachRoom {
 public:
     ~ActivityScene() override;
 
@@ -112,8 +119,11 @@ public:
     tw::Node* dog = nullptr;              // the spa's puppy
     tw::Timeline* dogTimeline = nullptr;
     tw::Layer* levelUp = nullptr;         // the popup, once the last round is over
+    Coach* coach = nullptr;               // shows the way when the child has let a step wait
     // The room's steps and every flag of them.
     steps::StepMachine machine;
+    // The characters, who answer a touch outside the steps.
+    Reactions reactions;
 
 protected:
     explicit ActivityScene(const rooms::Room& room);
@@ -140,12 +150,18 @@ protected:
     // When the enter transition has finished, before the intro runs.
     virtual void onIntroStart() {}
     // After the prologue; p is in the layer's space. Returns whether to claim the touch.
+    // A touch it does something with (the machine's steps, the room's own controls) sets
+    // `touchAnswered`; one that does nothing may make a character answer.
     virtual bool activityTouchBegan(tw::Vec2 p, tw::Touch* touch);
     virtual void activityTouchMoved(tw::Vec2 p, tw::Touch* touch);
     virtual void activityTouchEnded(tw::Vec2 p, tw::Touch* touch);
     // The two intro hooks of the table; an activity may add to them.
     virtual void hookA();
     virtual void hookB();
+    // The coach's way on: the machine's first step waiting on screen. A room with controls
+    // of its own that lead to the steps (dress-up's categories) adds them.
+    std::optional<CoachWay> wayOn() override;
+    bool touchAnswered = false;
 
     void onBannerClosed() override;
 
@@ -166,6 +182,7 @@ protected:
 private:
     void loadSceneFile();
     void bindTable();
+    void addCoach();
 
     // --- steps::StepRoom ---
     tw::Node* stage() override { return this; }
@@ -180,4 +197,11 @@ private:
     void pulse(tw::Node* node) override;
     // The two cheers, then the popup.
     void finished() override;
+    void stepsChanged() override;
+
+    // --- CoachRoom ---
+    const char* coachName() const override { return row.name; }
+    bool coachMayShow() override;
+    void sayPrompt(const char* clip) override;
+    tw::Node* roomHint() override;
 };

@@ -26,6 +26,21 @@ constexpr ActivityExit nextFromPhysics() {
 }
 constexpr const char* kTinySpark = "particles/tinyExp.plist";
 
+// Who answers a touch in each room, and how: the first puppy wiggles with a bark, the
+// second hops with a happy sigh, the girl tilts her head and giggles.
+constexpr const char* kBark = "sounds/reactions/bark.mp3";
+constexpr const char* kSigh = "sounds/reactions/sigh.mp3";
+constexpr const char* kGiggle = "sounds/reactions/giggle.mp3";
+constexpr Reaction kSpaCast[] = {{"dog", "dog1.csb", "wiggle", kBark}, {"girl", "girl.csb", "tilt", kGiggle}};
+constexpr Reaction kKitchenCast[] = {{"dogs/dog1", "Level2_Dog1.csb", "wiggle", kBark},
+                                     {"dogs/dog2", "Level2_Dog2.csb", "hop", kSigh},
+                                     {"girl", "Level2_Girl.csb", "tilt", kGiggle}};
+constexpr Reaction kDoctorsCast[] = {{"dogs/dog1", "Level3_Dog1.csb", "wiggle", kBark},
+                                     {"dogs/dog2", "Level3_Dog2.csb", "hop", kSigh},
+                                     {"girl", "Level2_Girl.csb", "tilt", kGiggle}};
+constexpr Reaction kDressingCast[] = {{"dogs/dog1", "DressUpDog1.csb", "wiggle", kBark},
+                                      {"dogs/dog2", "DressUpDog2.csb", "hop", kSigh}};
+
 constexpr ActivityConfig kSpa = {
     .physics = true,
     .sceneFile = "Level1.csb",
@@ -55,6 +70,7 @@ constexpr ActivityConfig kSpa = {
     .girlFile = "girl.csb",
     .dogNode = "dog",
     .dogFile = "dog1.csb",
+    .cast = kSpaCast,
 };
 
 constexpr ActivityConfig kEating = {
@@ -86,6 +102,7 @@ constexpr ActivityConfig kEating = {
     .girlFile = "Level2_Girl.csb",
     .dogNode = nullptr,
     .dogFile = nullptr,
+    .cast = kKitchenCast,
 };
 
 constexpr ActivityConfig kTreatment = {
@@ -118,6 +135,7 @@ constexpr ActivityConfig kTreatment = {
     .girlFile = "Level2_Girl.csb",
     .dogNode = nullptr,
     .dogFile = nullptr,
+    .cast = kDoctorsCast,
 };
 
 // Dress-up never ends: next only restarts it. Its buttons are alternatives that end the
@@ -152,6 +170,7 @@ constexpr ActivityConfig kDressUp = {
     .girlFile = nullptr,
     .dogNode = nullptr,
     .dogFile = nullptr,
+    .cast = kDressingCast,
 };
 
 } // namespace

@@ -30,6 +30,12 @@ Action* nodeops::every(Node* node, float interval, std::function<bool()> fn) {
     return poll;
 }
 
+void nodeops::tint(Node* node, const Color3B& color) {
+    if (!node) return;
+    node->setColor(color);
+    for (Node* child : node->getChildren()) tint(child, color);
+}
+
 Node* nodeops::centred(Node* node, const char* name) {
     node->setName(name);
     node->setPosition(480, 320);

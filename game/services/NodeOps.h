@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 
 namespace tw {
@@ -20,6 +21,9 @@ tw::Action* after(tw::Node* node, float delay, std::function<void()> fn, int tag
 // two-second polls of a settings flag). One action serves the whole wait, so a poll that
 // finds nothing allocates nothing; it stops with the node's actions, as `after` does.
 tw::Action* every(tw::Node* node, float interval, std::function<bool()> fn);
+
+// Tints `node` and every node below it (a node's colour tints only its own picture).
+void tint(tw::Node* node, const tw::Color3B& color);
 
 // Names `node` and puts its centre at the centre of the 960 x 640 canvas; returns it.
 tw::Node* centred(tw::Node* node, const char* name);

@@ -57,7 +57,7 @@ TEST(AssetsLoudness, CommittedClipsPassAndOneMade6dBLouderFailsByName) {
     EXPECT_EQ(loud.status, 1) << loud.output;
     EXPECT_NE(loud.output.find("sounds/tool/speaking/3.mp3: -10."), std::string::npos) << loud.output;
     EXPECT_NE(loud.output.find("outside the voice band -17 to -15"), std::string::npos) << loud.output;
-    EXPECT_NE(loud.output.find("1 of 68 clips"), std::string::npos) << "only that clip: " << loud.output;
+    EXPECT_NE(loud.output.find("1 of 107 clips"), std::string::npos) << "only that clip: " << loud.output;
 }
 
 TEST(AssetsLoudness, WithoutFfmpegTheCheckSaysItMeasuredNothing) {

@@ -46,7 +46,10 @@ Session MenusSession::play(const std::string& script) {
     s.folder = std::make_shared<twtest::TempDir>("tw-e2e-menus-");
     s.dataDir = s.folder->path();
     std::string trace = s.dataDir + "trace.jsonl";
-    std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + TW_BINARY + "' --headless --strict-assets --promo-base " + std::string(twtest::kNoPromoServer) + " --script '" +
+    // Both outside hosts point at a loopback port nothing listens on: no test reaches
+    // beyond the machine, whatever the menu opens.
+    std::string cmd = std::string("SDL_AUDIODRIVER=dummy '") + TW_BINARY + "' --headless --strict-assets --promo-base " +
+                      twtest::kNoPromoServer + " --privacy-host " + twtest::kNoPrivacyHost + " --script '" +
                       TW_TEST_DIR + "/e2e/scripts/" + script + "' --trace '" + trace + "' --data-dir '" + s.dataDir +
                       "' >'" + s.dataDir + "out.txt' 2>&1";
     int raw = std::system(cmd.c_str());

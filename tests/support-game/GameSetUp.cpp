@@ -14,8 +14,10 @@ namespace twtest {
 
 void freshGameServices(tw::Context& ctx) {
     ctx.setAppServices(std::make_unique<GameServices>(ctx));
-    // Nothing a test does reaches the real promotion server.
-    GameServices::getCurrent().getDeploymentSettings().setPromoBase(kNoPromoServer);
+    // Nothing a test does reaches the real promotion server or privacy host.
+    tw::DeploymentSettings& deployment = GameServices::getCurrent().getDeploymentSettings();
+    deployment.setPromoBase(kNoPromoServer);
+    deployment.setPrivacyHost(kNoPrivacyHost);
 }
 
 namespace {

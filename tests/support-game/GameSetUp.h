@@ -8,7 +8,8 @@ namespace twtest {
 
 // Gives `ctx` new game services, as at the game's launch, ending the ones it had: every
 // fresh context gets them so, and a test calls it again for the game's next launch on the
-// same data. Their promotion requests go nowhere (kNoPromoServer) until a test says.
+// same data. Their promotion and privacy requests go nowhere (kNoPromoServer,
+// kNoPrivacyHost) until a test says.
 void freshGameServices(tw::Context& ctx);
 
 } // namespace twtest

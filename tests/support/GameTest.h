@@ -27,6 +27,9 @@ constexpr double kOverlayGone = 2.2 + kFrame;
 // Where tests send promotion requests unless they start a server: a loopback port
 // nothing listens on, so they fail at once.
 constexpr const char* kNoPromoServer = "http://127.0.0.1:1";
+// The same for the privacy page's host, so that a test which opens the privacy notice
+// never asks the real one.
+constexpr const char* kNoPrivacyHost = "127.0.0.1:1";
 
 class GameTest : public ::testing::Test {
 protected:

@@ -87,6 +87,8 @@ SessionResult runSession(const std::string& script, const SessionOptions& opt) {
     args.insert(args.end(), opt.extraArgs.begin(), opt.extraArgs.end());
     if (std::find(args.begin(), args.end(), "--promo-base") == args.end())
         args.insert(args.end(), {"--promo-base", kNoPromoServer});
+    if (std::find(args.begin(), args.end(), "--privacy-host") == args.end())
+        args.insert(args.end(), {"--privacy-host", kNoPrivacyHost});
     // The parents' files of the machine running the tests play no part: the session's own
     // folder holds them (none, unless a test writes one there).
     if (std::find(args.begin(), args.end(), "--parents-file") == args.end())

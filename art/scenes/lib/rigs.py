@@ -106,3 +106,59 @@ def girl(name="", **fields):
                    visible=False),
         ]),
     ], **fields)
+
+
+# ---------------------------------------------------------------- answers to a touch
+# A character answers a tap with a short animation of its own, played by the game on a
+# timeline of its own beside the one its steps and idle loop play. So each answer keys
+# only what no other animation of the file moves: a puppy's rig node as a whole (the rig
+# inside the file's root, which outer files place), the girl's face and blink sprites. The
+# game's contract: "wiggle", "hop", "tilt", each put after every other key of its file.
+
+REACTION_LENGTH = 48   # 0.8 s at 60 frames a second
+
+
+def reactive(rig):
+    """Pivots a puppy rig nested in its file's root at its bottom centre, so that it can
+    sway and hop there; what it draws stays where it was."""
+    rig["anchor"] = [0.5, 0]
+    rig["position"] = [PUPPY_W / 2, 0]
+    return rig
+
+
+def puppy_wiggle(tl, start, rig_path, name="wiggle"):
+    """A happy wiggle of the whole puppy from side to side, with a squash as it starts."""
+    s, e = start, start + REACTION_LENGTH
+    tl.anim(name, s, e)
+    tl.keys(rig_path, "rotation", (s, 0, "sineInOut"), (s + 6, -9, "sineInOut"), (s + 14, 9, "sineInOut"),
+            (s + 22, -8, "sineInOut"), (s + 30, 6, "sineInOut"), (s + 39, -3, "sineInOut"), (e, 0))
+    tl.keys(rig_path, "scale", (s, [1, 1], "sineInOut"), (s + 6, [1.05, 0.95], "sineInOut"),
+            (s + 20, [0.98, 1.03], "sineInOut"), (e, [1, 1]))
+    return e
+
+
+def puppy_hop(tl, start, rig_path, name="hop"):
+    """A little hop of joy: crouch, jump, land with a squash and settle."""
+    s, e = start, start + REACTION_LENGTH
+    base = (PUPPY_W / 2, 0)
+    tl.anim(name, s, e)
+    tl.keys(rig_path, "position", (s, base), (s + 7, base, "quadOut"), (s + 19, (base[0], 30), "quadIn"),
+            (s + 31, base), (e, base))
+    tl.keys(rig_path, "scale", (s, [1, 1], "sineInOut"), (s + 7, [1.08, 0.9], "quadOut"),
+            (s + 16, [0.95, 1.07], "sineInOut"), (s + 31, [1.08, 0.92], "quadOut"), (s + 40, [0.99, 1.01], "sineInOut"),
+            (e, [1, 1]))
+    return e
+
+
+def girl_tilt(tl, start, name="tilt"):
+    """The girl tilts her head one way, giggles it back the other, and comes back."""
+    s, e = start, start + REACTION_LENGTH
+    tl.anim(name, s, e)
+    keys = [(s, 0, "sineInOut"), (s + 10, -12, "sineInOut"), (s + 24, -10, "sineInOut"), (s + 34, 5, "sineInOut"),
+            (s + 42, -2, "sineInOut"), (e, 0)]
+    bob = [(s, [1, 1], "sineInOut"), (s + 12, [1.03, 1.03], "sineInOut"), (s + 20, [1, 1], "sineInOut"),
+           (s + 28, [1.03, 1.03], "sineInOut"), (e, [1, 1])]
+    for part in ("head/face", "head/blink"):
+        tl.keys(part, "rotation", *keys)
+        tl.keys(part, "scale", *bob)
+    return e

@@ -1,5 +1,7 @@
 #include "engine/platform/sdl/SdlImage.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/storage/WholeFile.h"
 
@@ -19,6 +21,26 @@ SDL_Surface* loadImageSurface(const std::string& path) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
     return s;
+}
+
+TexelBounds surfaceContent(SDL_Surface* s) {
+    if (!s || !s->format) return {};
+    if (s->format->Amask == 0 || s->format->BytesPerPixel != 4) return {0, 0, s->w, s->h};
+    const Uint32 mask = s->format->Amask;
+    TexelBounds b{s->w, s->h, 0, 0};
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        int first = 0;
+        while (first < s->w && (row[first] & mask) == 0) ++first;
+        if (first == s->w) continue;
+        int last = s->w - 1;
+        while ((row[last] & mask) == 0) --last;
+        b.x0 = std::min(b.x0, first);
+        b.x1 = std::max(b.x1, last + 1);
+        b.y0 = std::min(b.y0, y);
+        b.y1 = y + 1;
+    }
+    return b.empty() ? TexelBounds{} : b;
 }
 
 bool surfaceOpaque(SDL_Surface* s) {

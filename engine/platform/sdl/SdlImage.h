@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/QuadTrim.h"
 #include "engine/storage/Texture.h"
 #include "engine/storage/TextureCache.h"
 
@@ -18,6 +19,9 @@ struct SdlSurfacePixels : Texture::BackendData {
 
 // Reads a PNG or JPEG with SDL_image into a 32-bit ARGB surface; null when unreadable.
 SDL_Surface* loadImageSurface(const std::string& path);
+
+// The texels of a 32-bit surface with any alpha (all of it when it has no alpha).
+TexelBounds surfaceContent(SDL_Surface* s);
 
 // True when every pixel of a 32-bit surface with alpha is fully opaque (or it has no
 // alpha at all).

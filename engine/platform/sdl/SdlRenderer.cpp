@@ -26,13 +26,16 @@ Rect unite(const Rect& a, const Rect& b) {
 
 // A texture's renderer-side copy, tied to the renderer that made it.
 struct SdlGpuTexture : Texture::BackendData {
-    SdlGpuTexture(SDL_Texture* t, bool o, const SdlRenderer* r, std::weak_ptr<SdlRenderer*> l)
-        : texture(t), opaque(o), renderer(r), life(std::move(l)) {}
+    SdlGpuTexture(SDL_Texture* t, bool o, TexelBounds c, int width, int height, const SdlRenderer* r,
+                  std::weak_ptr<SdlRenderer*> l)
+        : texture(t), opaque(o), content(c), w(width), h(height), renderer(r), life(std::move(l)) {}
     ~SdlGpuTexture() override {
         if (texture && !life.expired()) SDL_DestroyTexture(texture);
     }
     SDL_Texture* texture;  // null: the pixels could not be had; drawn as the checker
     bool opaque;           // every pixel fully opaque (the checker is)
+    TexelBounds content;   // the texels with any alpha
+    int w, h;              // in texels
     const SdlRenderer* renderer;
     std::weak_ptr<SdlRenderer*> life;
 };
@@ -112,7 +115,7 @@ SdlRenderer::Resolved SdlRenderer::resolve(Texture* t) {
     if (!t || t->isPlaceholder()) return standIn();
     if (auto* g = dynamic_cast<SdlGpuTexture*>(t->gpu.get());
         g && g->renderer == this && !g->life.expired())
-        return g->texture ? Resolved{g->texture, g->opaque} : standIn();
+        return g->texture ? Resolved{g->texture, g->opaque, false, &g->content, g->w, g->h} : standIn();
 
     // A window's pictures are decoded when loaded; offscreen, or loaded before a drawing
     // backend was installed, a texture has only the size its file's header gave, so decode
@@ -129,8 +132,12 @@ SdlRenderer::Resolved SdlRenderer::resolve(Texture* t) {
     if (!tex) tw::log("renderer: cannot make a texture of \"%s\": %s", t->getPath().c_str(), SDL_GetError());
     else SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     const bool opaque = tex && surfaceOpaque(px->surface);
-    t->gpu = std::make_unique<SdlGpuTexture>(tex, opaque, this, life_);
-    return tex ? Resolved{tex, opaque} : standIn();
+    const TexelBounds content = tex ? surfaceContent(px->surface) : TexelBounds{};
+    auto g = std::make_unique<SdlGpuTexture>(tex, opaque, content, tex ? px->surface->w : 0, tex ? px->surface->h : 0,
+                                             this, life_);
+    const Resolved r = tex ? Resolved{tex, opaque, false, &g->content, g->w, g->h} : standIn();
+    t->gpu = std::move(g);
+    return r;
 }
 
 // Blending costs the rasteriser a read of every pixel it covers; an opaque picture at
@@ -177,17 +184,24 @@ void SdlRenderer::buildBatches(const DrawList& list) {
     const Texture* prevTex = nullptr;
     SDL_BlendMode prevBlend = SDL_BLENDMODE_BLEND;
     Resolved prev{};
-    bool first = true;
+    const Texture* resolvedFor = nullptr;
+    bool resolvedAny = false, first = true;
     size_t used = 0, maxQuads = 0;
     for (const DrawQuad& q : quads) {
         if (!q.canShow(canvas)) continue;
         // Flat colours have no texture and are opaque where their alpha is.
-        if (first || q.texture != prevTex) prev = q.texture ? resolve(q.texture) : Resolved{nullptr, true};
+        if (!resolvedAny || q.texture != resolvedFor) {
+            prev = q.texture ? resolve(q.texture) : Resolved{nullptr, true};
+            resolvedFor = q.texture;
+            resolvedAny = true;
+        }
         if (prev.skip) {
             prevTex = q.texture;
             first = false;
             continue;
         }
+        DrawQuad cut = q;
+        if (!cutToContent(cut, prev)) continue;  // nothing of it shows
         const SDL_BlendMode blend = blendFor(q, prev.opaque);
         if (software_) {
             Batch blit;
@@ -216,12 +230,14 @@ void SdlRenderer::buildBatches(const DrawList& list) {
                 b.blend = blend;
                 b.firstQuad = static_cast<int>(used);
                 b.bounds = q.bounds();
+                b.content = cut.bounds();
                 batches_.push_back(std::move(b));
             }
         }
         Batch& b = batches_.back();
         ++b.quads;
         b.bounds = unite(b.bounds, q.bounds());
+        b.content = unite(b.content, cut.bounds());
         maxQuads = std::max(maxQuads, static_cast<size_t>(b.quads));
         SDL_Vertex* out = &verts_[used * 4];
         for (int k = 0; k < 4; ++k) {
@@ -243,6 +259,19 @@ void SdlRenderer::buildBatches(const DrawList& list) {
             idx[3] = base; idx[4] = base + 2; idx[5] = base + 3;
         }
     }
+}
+
+bool SdlRenderer::cutToContent(DrawQuad& q, const Resolved& r) const {
+    if (!trim_ || software_ || !r.content) return true;
+    return trimToContent(q, *r.content, r.w, r.h);
+}
+
+Rect SdlRenderer::reach(const DrawQuad& q) {
+    if (!trim_ || software_ || !q.texture) return q.bounds();
+    const Resolved r = resolve(q.texture);
+    if (r.skip) return Rect();
+    DrawQuad cut = q;
+    return cutToContent(cut, r) ? cut.bounds() : Rect();
 }
 
 int SdlRenderer::lastUnblendedDrawCalls() const {
@@ -300,11 +329,50 @@ void SdlRenderer::drawBatches(const SDL_Rect* only) {
         const float px = d.width / float(area.w), py = d.height / float(area.h);
         reach = Rect(clip.x * px, d.height - (clip.y + clip.h) * py, clip.w * px, clip.h * py);
     }
-    SDL_RenderSetScale(renderer_, float(area.w) / d.width, float(area.h) / d.height);
-    for (const Batch& b : batches_)
-        if (!only || b.bounds.intersectsRect(reach)) drawBatch(b);
+    // Each run under a scissor around what of it shows, within `only`. The scissor is set
+    // at a scale of 1, in pixels; the runs are drawn at the stretch.
+    const bool cut = trim_ && !software_;
+    const SDL_Rect base = only ? SDL_Rect{only->x - area.x, only->y - area.y, only->w, only->h}
+                               : SDL_Rect{0, 0, area.w, area.h};
+    SDL_Rect current = base;
+    bool clipped = only != nullptr;
+    const float sx = float(area.w) / d.width, sy = float(area.h) / d.height;
+    auto clipTo = [&](const SDL_Rect& r) {
+        if (SDL_RectEquals(&r, &current)) return;
+        SDL_RenderSetScale(renderer_, 1, 1);
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_RenderSetScale(renderer_, sx, sy);
+        current = r;
+        clipped = true;
+    };
+    SDL_RenderSetScale(renderer_, sx, sy);
+    for (const Batch& b : batches_) {
+        if (only && !b.bounds.intersectsRect(reach)) continue;
+        if (cut && !b.blit) {
+            // Out to whole pixels and one more: a fragment's centre inside what shows is
+            // inside the scissor.
+            // Held to the output first: a corner far off it (or not a number) stays a
+            // number of pixels.
+            auto px = [](float v, int limit) {
+                return std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, float(limit) + 1);
+            };
+            const int x0 = static_cast<int>(std::floor(px(b.content.getMinX() * sx, area.w))) - 1;
+            const int y0 = static_cast<int>(std::floor(px((d.height - b.content.getMaxY()) * sy, area.h))) - 1;
+            const int x1 = static_cast<int>(std::ceil(px(b.content.getMaxX() * sx, area.w))) + 1;
+            const int y1 = static_cast<int>(std::ceil(px((d.height - b.content.getMinY()) * sy, area.h))) + 1;
+            const bool known = std::isfinite(b.content.getMinX() + b.content.getMaxX() + b.content.getMinY() +
+                                             b.content.getMaxY());
+            const SDL_Rect shows = known ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : base;
+            SDL_Rect in;
+            if (!SDL_IntersectRect(&shows, &base, &in)) continue;
+            clipTo(in);
+        } else {
+            clipTo(base);
+        }
+        drawBatch(b);
+    }
     SDL_RenderSetScale(renderer_, 1, 1);
-    if (only) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (clipped) SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderSetViewport(renderer_, nullptr);
 }
 
@@ -315,33 +383,72 @@ void SdlRenderer::setKeepCanvas(bool on) {
     canvasFrame_ = false;
 }
 
-SDL_Texture* SdlRenderer::canvas() {
-    if (!keepCanvas_ || canvasWorks_ == Probe::Unsupported) return nullptr;
+void SdlRenderer::setTrimToContent(bool on) {
+    if (on == trim_) return;
+    trim_ = on;
+    damage_.invalidate();
+}
+
+void SdlRenderer::setKeepInOutput(bool on) {
+    if (on == keepInOutput_) return;
+    keepInOutput_ = on;
+    canvasW_ = canvasH_ = 0;  // made again the other way at the next frame
+}
+
+bool SdlRenderer::keepPicture() {
+    if (!keepCanvas_ || canvasWorks_ == Probe::Unsupported) return false;
     const Size d = designSize(), o = outputSize();
     const int w = static_cast<int>(o.width), h = static_cast<int>(o.height);
-    if (d.width <= 0 || d.height <= 0 || w <= 0 || h <= 0) return nullptr;
-    if (canvas_ && canvasW_ == w && canvasH_ == h) return canvas_;
+    if (d.width <= 0 || d.height <= 0 || w <= 0 || h <= 0) return false;
+    if (canvasW_ == w && canvasH_ == h) return true;
+    // A new output: what it held is gone, and it may keep its content another way.
     if (canvas_) SDL_DestroyTexture(canvas_);
-    canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    canvas_ = nullptr;
     damage_.invalidate();
     canvasFrame_ = false;
-    if (!canvas_) {
-        canvasWorks_ = Probe::Unsupported;
-        tw::log("renderer: no texture to keep the picture in (%s); every frame is drawn whole", SDL_GetError());
-        return nullptr;
-    }
     canvasW_ = w;
     canvasH_ = h;
-    // Shown one texel to one pixel, copied as it is.
-    SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    outputKeeps_ = keepInOutput_ && probeOutputKeeps();
+    if (!outputKeeps_) {
+        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!canvas_) {
+            canvasWorks_ = Probe::Unsupported;
+            tw::log("renderer: no texture to keep the picture in (%s); every frame is drawn whole", SDL_GetError());
+            return false;
+        }
+        // Shown one texel to one pixel, copied as it is.
+        SDL_SetTextureScaleMode(canvas_, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    }
     canvasWorks_ = probeCanvas() ? Probe::Same : Probe::Unsupported;
     if (canvasWorks_ == Probe::Unsupported) {
         tw::log("renderer: a redrawn part differs from a full redraw here; every frame is drawn whole");
-        SDL_DestroyTexture(canvas_);
+        if (canvas_) SDL_DestroyTexture(canvas_);
         canvas_ = nullptr;
+        return false;
     }
-    return canvas_;
+    return true;
+}
+
+// Whether the output still holds what was drawn into it after a present. The swap of a
+// software rasteriser copies its one back buffer out and leaves it as it was; a driver that
+// flips between buffers hands back an older one. Two frames of near-black are drawn and
+// presented, and read back after each present.
+bool SdlRenderer::probeOutputKeeps() {
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    for (Uint8 shade : {1, 2}) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, shade, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderPresent(renderer_);
+        Uint32 px[2] = {0, 0};
+        const SDL_Rect corners[2] = {{0, 0, 1, 1}, {canvasW_ - 1, canvasH_ - 1, 1, 1}};
+        for (int k = 0; k < 2; ++k)
+            if (SDL_RenderReadPixels(renderer_, &corners[k], SDL_PIXELFORMAT_ARGB8888, &px[k], sizeof px[k]) != 0)
+                return false;
+        if (px[0] != (0xFF000000u | shade) || px[1] != (0xFF000000u | shade)) return false;
+    }
+    return true;
 }
 
 // Design points to output pixels (origin top-left), out to whole tiles of kTile pixels:
@@ -365,23 +472,26 @@ SDL_Rect SdlRenderer::damagePixels(const Rect& r) const {
     return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
-// The kept picture onto the output, as it is.
+// The kept picture onto the output, as it is (where the output does not keep it itself).
 void SdlRenderer::showCanvas() {
+    if (!canvas_) return;
     SDL_RenderSetScale(renderer_, 1, 1);
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
 }
 
-// The frame onto the output. Little damage over a kept picture: the picture, and over it
-// each damaged rectangle, widened to whole tiles, cleared and its runs drawn again under a
-// scissor; what was drawn is read back into the kept picture. Much damage (or none kept):
-// the frame drawn whole straight into the output, as without a kept picture, since
-// keeping one would cost more than it saves; it is kept again (read back whole) once a
-// frame's damage is small, for the frames after it.
+// The frame onto the output. Little damage over a kept picture: the picture (unless the
+// output still holds it), and over it each damaged rectangle, widened to whole tiles,
+// cleared and its runs drawn again under a scissor; what was drawn is read back into the
+// kept picture where that is a texture. Much damage (or none kept): the frame drawn whole
+// straight into the output, since a part would cost as much; a kept texture is filled
+// again (read back whole) once a frame's damage is small, for the frames after it.
 void SdlRenderer::drawFrame(const DrawList& list) {
     clips_.clear();
-    const bool few = !damage_.whole() && damagedTiles() <= kKeepShare;
+    const float share = damage_.whole() ? 1.0f : damagedTiles();
+    const bool few = !damage_.whole() && share <= (outputKeeps_ ? kKeepShareInOutput : kKeepShare);
     buildBatches(list);
+    redrawnShare_ = few && canvasFrame_ ? share : 1.0f;
     if (few && canvasFrame_) {
         showCanvas();
         for (const SDL_Rect& c : clips_) drawBatches(&c);
@@ -389,8 +499,9 @@ void SdlRenderer::drawFrame(const DrawList& list) {
         drawBatches(nullptr);
         clips_.clear();
         if (few) clips_.push_back(SDL_Rect{0, 0, canvasW_, canvasH_});
-        canvasFrame_ = few;
+        canvasFrame_ = few || outputKeeps_;
     }
+    if (outputKeeps_) return;
     for (const SDL_Rect& c : clips_) {
         const size_t pitch = static_cast<size_t>(c.w) * 4;
         if (readBuffer_.size() < pitch * static_cast<size_t>(c.h)) readBuffer_.resize(pitch * static_cast<size_t>(c.h));
@@ -519,15 +630,17 @@ void SdlRenderer::render(const DrawList& list) {
     ++framesRendered_;
     SDL_FreeSurface(kept_);
     kept_ = nullptr;
-    if (canvas()) {
-        damage_.update(list, designSize());
+    if (keepPicture()) {
+        damage_.update(list, designSize(), this);
         // Nothing changed: the output still shows this very picture.
+        redrawnShare_ = 0;
         if (damage_.none() && haveFrame_ && !keepNext_ && !presentAgain_) return;
         drawFrame(list);
     } else {
         canvasFrame_ = false;
         buildBatches(list);
         drawBatches(nullptr);
+        redrawnShare_ = 1;
     }
     if (keepNext_) kept_ = readBack();
     keepNext_ = false;
@@ -540,15 +653,41 @@ void SdlRenderer::render(const DrawList& list) {
 SDL_Surface* SdlRenderer::captureLastFrame() {
     if (!haveFrame_) return nullptr;
     if (kept_) return SDL_DuplicateSurface(kept_);
-    if (canvasFrame_ && canvas_) showCanvas();
+    if (canvasFrame_) showCanvas();
     else drawBatches(nullptr);
     return readBack();
 }
 
 SDL_Surface* SdlRenderer::fullRedrawOf(const DrawList& list) {
+    // Where the output is the kept picture, it is set aside and put back after.
+    SDL_Texture* aside = nullptr;
+    if (outputKeeps_ && canvasFrame_) {
+        aside = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, canvasW_, canvasH_);
+        const size_t pitch = static_cast<size_t>(canvasW_) * 4;
+        readBuffer_.resize(std::max(readBuffer_.size(), pitch * static_cast<size_t>(canvasH_)));
+        if (!aside || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, readBuffer_.data(), static_cast<int>(pitch)) != 0 ||
+            SDL_UpdateTexture(aside, nullptr, readBuffer_.data(), static_cast<int>(pitch)) != 0) {
+            if (aside) SDL_DestroyTexture(aside);
+            aside = nullptr;
+            damage_.invalidate();  // lost: the next frame is drawn whole
+            canvasFrame_ = false;
+        }
+    }
+    const bool trim = trim_;
+    trim_ = false;
     buildBatches(list);
     drawBatches(nullptr);
-    return readBack();
+    trim_ = trim;
+    SDL_Surface* s = readBack();
+    if (aside) {
+        SDL_SetTextureBlendMode(aside, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(aside, SDL_ScaleModeNearest);
+        SDL_RenderSetScale(renderer_, 1, 1);
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, aside, nullptr, nullptr);
+        SDL_DestroyTexture(aside);
+    }
+    return s;
 }
 
 // The canvas only, never the bars beside it, at the canvas's own size: a photo is the

@@ -13,6 +13,9 @@ namespace dressup {
 
 namespace {
 
+// What the coach says of each kind: dress, cap, belt, ribbon.
+constexpr const char* kPrompt[kSlotKinds] = {"sounds/coach/dress.mp3", "sounds/coach/cap.mp3",
+                                              "sounds/coach/belt.mp3", "sounds/coach/ribbon.mp3"};
 // Where a dropped item flies, by kind: dress, cap, belt, ribbon (both puppies alike).
 constexpr tw::Vec2 kWearPoint[kSlotKinds] = {{530, 130}, {440, 430}, {470, 160}, {480, 70}};
 // Where the carried copy waits, hidden, between two items.
@@ -72,7 +75,8 @@ Step item(int category, int item) {
             .script = {glide(wear.x, wear.y, kFlight), sound("sounds/tool/apply.mp3"),
                        picture(slot, keep(wornImage(category, item))), show(slot), hide(kItself), wait(kCheerDelay),
                        sound("sounds/completion.mp3"), burst(), voice(), discard(kItself)},
-            .rules = &kWardrobe};
+            .rules = &kWardrobe,
+            .prompt = kPrompt[category % kSlotKinds]};
 }
 
 RoomTable build() {

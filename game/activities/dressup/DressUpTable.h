@@ -16,6 +16,8 @@ inline constexpr int kSlotKinds = 4;         // dress, cap, belt, ribbon
 
 // The hook that closes the panel once an item is taken from it.
 inline constexpr const char* kPanelOut = "panelOut";
+// What the coach says while the panel is closed: open a category.
+inline constexpr const char* kPickClothesPrompt = "sounds/coach/clothes.mp3";
 
 const steps::RoomTable& table();
 

@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "engine/actions/Action.h"
+#include "engine/actions/Easing.h"
 #include "engine/base/Context.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "engine/input/Touch.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/base/Log.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/ScreenCapture.h"
+#include "engine/scene/ColorRect.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/TextureCache.h"
@@ -157,20 +161,30 @@ void GamePlaySceneDressUp::gridFunOut() {
 bool GamePlaySceneDressUp::activityTouchBegan(Vec2 p, Touch* touch) {
     const Vec2 g = touch->getLocation();
     // While another finger carries an item nothing may change what it will be put on:
-    // no puppy switch, no photo, no other category.
+    // no puppy switch, no photo, no other category, and the puppies keep still.
+    touchAnswered = true;
     if (!machine.gripFree()) return true;
 
+    touchAnswered = false;
     for (int i = 0; i < 2; ++i) {
         if (!arrowOpen[i] || !takesTouch(dogArrow[i], p)) continue;
         playEffect(kArrowSound, false);
         switchPuppy(i);
+        touchAnswered = true;
     }
 
-    if (takesTouch(cameraBtn, p) && !cameraCooling) takePhoto();
-    if (takesTouch(photoOutBtn, p)) offerPhoto();
+    if (takesTouch(cameraBtn, p)) {
+        if (!cameraCooling) takePhoto();
+        touchAnswered = true;
+    }
+    if (takesTouch(photoOutBtn, p)) {
+        offerPhoto();
+        touchAnswered = true;
+    }
 
     for (int c = firstCategory; c < firstCategory + kCategories; ++c) {
         if (!categoryOpen[c] || !hitsIn(mainGrid, categoryBtn[c], g)) continue;
+        touchAnswered = true;
         playEffect(kCategorySound, false);
         currentCategory = c - firstCategory;
         itemGrid->setVisible(true);
@@ -180,18 +194,32 @@ bool GamePlaySceneDressUp::activityTouchBegan(Vec2 p, Touch* touch) {
 
     // The page buttons are the panel's: they answer only while it shows.
     if (hitsIn(itemGrid, pageUp, g)) {
+        touchAnswered = true;
         currentPage = (currentPage + 1) % pageCount;
         gridFun();
         return false;
     }
     if (hitsIn(itemGrid, pageDown, g)) {
+        touchAnswered = true;
         currentPage = (currentPage + pageCount - 1) % pageCount;
         gridFun();
         return false;
     }
 
-    machine.touchBegan(p, touch);  // a thumbnail of the open page
+    touchAnswered = machine.touchBegan(p, touch) || touchAnswered;  // a thumbnail of the open page
     return true;
+}
+
+// The wardrobe's rows are the machine's; the categories that open the panel are the room's.
+std::optional<CoachWay> GamePlaySceneDressUp::wayOn() {
+    if (auto way = ActivityScene::wayOn()) return way;
+    static const char* const kButtonPath[kCategories] = {"mainGrid/btn1", "mainGrid/btn2", "mainGrid/btn3",
+                                                         "mainGrid/btn4", "mainGrid/btn5", "mainGrid/btn6",
+                                                         "mainGrid/btn7", "mainGrid/btn8"};
+    for (int c = 0; c < kCategories; ++c)
+        if (categoryOpen[c] && nodeops::onScreen(categoryBtn[c]))
+            return CoachWay{.step = kButtonPath[c], .from = categoryBtn[c], .prompt = kPickClothesPrompt};
+    return std::nullopt;
 }
 
 // --- the two puppies ---
@@ -252,6 +280,7 @@ void GamePlaySceneDressUp::takePhoto() {
     nodeops::after(this, kCameraCoolDown, [this] { cameraCooling = false; });
     disableSceneTouch();
     playEffect(kCameraSound, false);
+    clearPhotoLook();
     setControlsVisible(false);
     itemGrid->setVisible(false);
     // The sparkle of the camera touch is not part of the picture.
@@ -264,11 +293,74 @@ void GamePlaySceneDressUp::takePhoto() {
             release();
         },
         kPhotoFile);
+    // Asked after the capture, so it runs once the photo has been read from the frame.
+    retain();
+    Context::getCurrent().getDirector().runAfterNextDraw([this] {
+        if (isRunning()) flash();
+        release();
+    });
+}
+
+void GamePlaySceneDressUp::flash() {
+    auto* white = ColorRect::create(Color3B{255, 255, 255}, Size(960, 640));
+    white->setName("photoFlash");
+    white->setPosition(480, 320);
+    white->setOpacity(kFlashOpacity);
+    addChild(white, kFlashZ);
+    photoFlash = white;
+    Context::getCurrent().getTrace().emit("photo", {{"show", "flash"}});
+    white->runAction(Sequence::create({EaseAction::create(FadeTo::create(kFlashTime, 0), easing::quadOut),
+                                       CallFunc::create([this, white] {
+                                           if (photoFlash == white) photoFlash = nullptr;
+                                           white->removeFromParent();
+                                       })}));
+}
+
+// The photo just written, on a card that pops up in the middle and then flies into the
+// camera; a photo that could not be written leaves the card blank (nothing was kept), and
+// the card comes all the same, so a session plays alike with pixels or without. It takes
+// no touch: the room goes on beneath it.
+void GamePlaySceneDressUp::preview(const std::string* photo) {
+    auto* card = Sprite::create("misc/dressUp/photoCard.png");
+    card->setName("photoPreview");
+    card->setPosition(480, 340);
+    if (photo) {
+        auto* picture = Sprite::create(*photo);
+        picture->setName("photo");
+        picture->setScale(kPreviewPhotoScale);
+        picture->setPosition(kPreviewPhotoAt);
+        card->addChild(picture);
+    }
+    card->setScale(0.6f);
+    addChild(card, kPreviewZ);
+    photoPreview = card;
+    Context::getCurrent().getTrace().emit("photo", {{"show", "preview"}});
+    const float hold = kPreviewTime - kPreviewPop - kPreviewAway;
+    card->runAction(Sequence::create({
+        EaseAction::create(ScaleTo::create(kPreviewPop, 1), easing::backOut),
+        DelayTime::create(hold),
+        Spawn::create({EaseAction::create(MoveTo::create(kPreviewAway, cameraBtn->getPosition()), easing::quadIn),
+                       EaseAction::create(ScaleTo::create(kPreviewAway, 0.06f), easing::quadIn)}),
+        CallFunc::create([this, card] {
+            if (photoPreview == card) photoPreview = nullptr;
+            Context::getCurrent().getTrace().emit("photo", {{"show", "gone"}});
+            card->removeFromParent();
+        }),
+    }));
+}
+
+void GamePlaySceneDressUp::clearPhotoLook() {
+    for (Node** n : {&photoFlash, &photoPreview}) {
+        if (!*n) continue;
+        (*n)->removeFromParent();
+        *n = nullptr;
+    }
 }
 
 void GamePlaySceneDressUp::onScreenShot(bool succeeded, const std::string& path) {
     enableSceneTouch();
     setControlsVisible(true);
+    if (isRunning()) preview(succeeded ? &path : nullptr);
     if (!succeeded) return;
     // The album copy is a courtesy, written off the frame: a failure there is logged
     // inside and changes nothing here.

@@ -18,6 +18,16 @@ inline constexpr float kReopenDelay = 3.0f;   // the categories of the puppy tha
 inline constexpr int kReopenTag = 0xD06;
 // The camera takes at most one photo a second, however fast a child taps it.
 inline constexpr float kCameraCoolDown = 1.0f;
+// What a photo looks like as it is taken: a white flash once the photo's own frame has been
+// drawn (so the photo never shows it), then the photo on a card for kPreviewTime, which
+// ends shrinking into the camera.
+inline constexpr float kFlashTime = 0.35f;
+inline constexpr uint8_t kFlashOpacity = 235;
+inline constexpr float kPreviewTime = 1.5f;
+inline constexpr float kPreviewPop = 0.2f, kPreviewAway = 0.5f;
+inline constexpr float kPreviewPhotoScale = 0.5f;    // the 960 x 640 photo on the card
+inline constexpr tw::Vec2 kPreviewPhotoAt{259, 187}; // its centre on "photoCard.png"
+inline constexpr int kFlashZ = 25, kPreviewZ = 26;   // over the room, under the dialogs
 } // namespace dressup
 
 // Dress-up: two puppies, four kinds of clothes each, and a photo. It has no end; the child
@@ -76,6 +86,9 @@ public:
     // the parental gate), shown once there is a photo; and that photo.
     tw::Sprite* photoOutBtn = nullptr;
     std::string lastPhoto;
+    // The flash and the preview card while they show.
+    tw::Node* photoFlash = nullptr;
+    tw::Node* photoPreview = nullptr;
     static constexpr tw::Vec2 kPhotoOutPos{129.93f, 112};
 
 protected:
@@ -84,6 +97,8 @@ protected:
     void setUpActivity() override;
     void onIntroStart() override;
     bool activityTouchBegan(tw::Vec2 p, tw::Touch* touch) override;
+    // A thumbnail of the open page to carry to the puppy, else a category button to open.
+    std::optional<CoachWay> wayOn() override;
 
 private:
     // Arrow i (0: to puppy 2, 1: back to puppy 1) was touched.
@@ -97,5 +112,10 @@ private:
     void photoKept(const std::string& photo, const std::string& copy);
     void takePhoto();
     void offerPhoto();
+    void flash();
+    // The card, with the photo at `photo` on it (null: a blank card).
+    void preview(const std::string* photo);
+    // A flash or card still showing from the last photo goes (before the next is taken).
+    void clearPhotoLook();
     void setControlsVisible(bool visible);
 };

@@ -25,9 +25,9 @@ Script join(std::initializer_list<Script> parts) {
 }
 
 // A shelf food: its button hides and the food shows in its place; released short, the
-// food goes back into its button, which pulses again.
-
-Step shelf(int slot, const char* button, const char* item, tw::Vec2 home, Script script) {
+// food goes back into its button, which pulses again. The button looks inactive until
+// its food is offered.
+Step shelf(int slot, const char* button, const char* item, tw::Vec2 home, const char* prompt, Script script) {
     return {.slot = slot,
             .kind = Kind::Drag,
             .touched = button,
@@ -38,7 +38,9 @@ Step shelf(int slot, const char* button, const char* item, tw::Vec2 home, Script
             .hint = tw::Vec2(640, 250),
             .home = home,
             .restore = {hide(item), show(button), pulse(button)},
-            .script = std::move(script)};
+            .script = std::move(script),
+            .prompt = prompt,
+            .greyedUntilOffered = true};
 }
 
 // The meal's start, from selector 1 or 2: the puppy comes to the bowl, the shelf slides
@@ -85,7 +87,9 @@ Table meal() {
          .kind = Kind::Tap,
          .touched = "select1",
          .start = {stopActions("select1")},
-         .script = mealStart("dog1")},
+         .script = mealStart("dog1"),
+         .prompt = "sounds/coach/bubble.mp3",
+         .greyedUntilOffered = true},
         {.slot = 1,
          .kind = Kind::Drag,
          .touched = "milk",
@@ -99,11 +103,12 @@ Table meal() {
                          {wait(1), opacity("bowlMilk", 150), wait(1), opacity("bowlMilk", 100), wait(1),
                           opacity("bowlMilk", 0), wait(1)},
                          bothPuppies("ani1", true),
-                         {hide("bowlMilk"), play(kMain, "bowlOut"), wait(1.5f), pulse("grid/btn1"), enable(2)}})},
-        shelf(2, "grid/btn1", "item1", {903, 443},
+                         {hide("bowlMilk"), play(kMain, "bowlOut"), wait(1.5f), pulse("grid/btn1"), enable(2)}}),
+         .prompt = "sounds/coach/milk.mp3"},
+        shelf(2, "grid/btn1", "item1", {903, 443}, "sounds/coach/sausage.mp3",
               {wait(0.4f), play(kMain, "itemMove1"), soundLoop(kKnife), wait(1.5f), celebrate(), wait(1.5f),
                pulse("grid/btn2"), enable(3)}),
-        shelf(3, "grid/btn2", "item2", {903, 339},
+        shelf(3, "grid/btn2", "item2", {903, 339}, "sounds/coach/carrot.mp3",
               {wait(0.4f), play(kMain, "item2"), soundLoop(kKnife), wait(1.5f), celebrate(), wait(1.5f),
                pulse("grid/btn3"), enable(4)}),
         {.slot = 4,
@@ -111,7 +116,9 @@ Table meal() {
          .touched = "grid/btn3",
          .hitInParent = true,
          .start = {stopActions("grid/btn3")},
-         .script = {wait(0.5f), play(kMain, "bowlIn"), wait(1), loop(kMain, "hand"), enable(5)}},
+         .script = {wait(0.5f), play(kMain, "bowlIn"), wait(1), loop(kMain, "hand"), enable(5)},
+         .prompt = "sounds/coach/bowl.mp3",
+         .greyedUntilOffered = true},
         {.slot = 5,
          .kind = Kind::Drag,
          .touched = "plate",
@@ -126,8 +133,9 @@ Table meal() {
                           opacity("bowlFruit", 0), wait(1)},
                          bothPuppies("ani1", true),
                          {hide("bowlFruit"), wait(1.5f), play(kMain, "plateOut"), wait(1.5f), pulse("grid/btn4"),
-                          enable(6)}})},
-        shelf(6, "grid/btn4", "item3", {903, 131},
+                          enable(6)}}),
+         .prompt = "sounds/coach/plate.mp3"},
+        shelf(6, "grid/btn4", "item3", {903, 131}, "sounds/coach/apple.mp3",
               {wait(0.4f), play(kMain, "item3"), soundLoop(kKnife), wait(1.5f), celebrate(), wait(1.5f),
                show("working1"), wait(1.5f), loop(kStove, "eggBlink"), enable(7)}),
         {.slot = 7,
@@ -140,7 +148,8 @@ Table meal() {
          .restore = {loop(kStove, "eggBlink")},
          .script = {wait(0.4f), play(kStove, "eggMove"), soundLoop(kKnife1), wait(2), restart("working1/smoke"),
                     restart("working1/fire"), celebrate(), wait(2), hide("working1"), show("eggMain"), show("plate2"),
-                    wait(1), loop(kMain, "handEgg"), enable(8)}},
+                    wait(1), loop(kMain, "handEgg"), enable(8)},
+         .prompt = "sounds/coach/egg.mp3"},
         {.slot = 8,
          .kind = Kind::Drag,
          .touched = "eggMain",
@@ -149,7 +158,8 @@ Table meal() {
          .home = {600, 75},
          .restore = {loop(kMain, "handEgg")},
          .script = {wait(0.4f), play(kMain, "eggMove"), soundLoop(kKnife), wait(1.5f), celebrate(), wait(2),
-                    show("working2"), wait(2), loop(kOven, "hand1"), enable(9)}},
+                    show("working2"), wait(2), loop(kOven, "hand1"), enable(9)},
+         .prompt = "sounds/coach/serveEgg.mp3"},
         {.slot = 9,
          .kind = Kind::Drag,
          .touched = "working2/pizzaItems",
@@ -158,20 +168,23 @@ Table meal() {
          .home = {600, 216},
          .restore = {loop(kOven, "hand1")},
          .script = {wait(0.4f), play(kOven, "move1"), soundLoop(kKnife1), wait(1), celebrate(), wait(1),
-                    play(kOven, "ovenIn"), wait(2), hint(610, 270), enable(10)}},
+                    play(kOven, "ovenIn"), wait(2), hint(610, 270), enable(10)},
+         .prompt = "sounds/coach/toppings.mp3"},
         // The oven door is tapped twice: in goes the pizza, then out it comes baked. The
         // second tap is inert until the first one's script has enabled step 11.
         {.slot = 10,
          .kind = Kind::Tap,
          .touched = "working2/ovenDoor",
          .start = {hideHint()},
-         .script = {wait(0.5f), play(kOven, "pizzaMove"), wait(7), celebrate(), wait(2), hint(610, 270), enable(11)}},
+         .script = {wait(0.5f), play(kOven, "pizzaMove"), wait(7), celebrate(), wait(2), hint(610, 270), enable(11)},
+         .prompt = "sounds/coach/ovenIn.mp3"},
         {.slot = 11,
          .kind = Kind::Tap,
          .touched = "working2/ovenDoor",
          .start = {hideHint()},
          .script = {wait(0.5f), play(kOven, "bakedPizza"), wait(2), celebrate(), wait(1), hide("working2"),
-                    show("pizzaMain"), wait(2), loop(kMain, "handPizza"), enable(12)}},
+                    show("pizzaMain"), wait(2), loop(kMain, "handPizza"), enable(12)},
+         .prompt = "sounds/coach/ovenOut.mp3"},
         {.slot = 12,
          .kind = Kind::Drag,
          .touched = "pizzaMain",
@@ -180,12 +193,15 @@ Table meal() {
          .home = {600, 75},
          .restore = {loop(kMain, "handPizza")},
          .script = {wait(0.4f), play(kMain, "pizzaMove"), soundLoop(kKnife), wait(1.5f), celebrate(), wait(2),
-                    endRound()}},
+                    endRound()},
+         .prompt = "sounds/coach/pizza.mp3"},
         {.slot = 13,
          .kind = Kind::Tap,
          .touched = "select2",
          .start = join({mealReset(), {stopActions("select2")}}),
-         .script = mealStart("dog2")},
+         .script = mealStart("dog2"),
+         .prompt = "sounds/coach/nextPuppy.mp3",
+         .greyedUntilOffered = true},
     };
 }
 

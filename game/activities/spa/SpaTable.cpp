@@ -35,7 +35,7 @@ Script cheerThenOffer(int next) { return {celebrate(), wait(1.5f), loop(kMain, k
 
 // A bath tool on the counter: a copy of it follows the finger, and is put back on the
 // counter once home, finished or let go early (which offers the same tool again).
-Step bathTool(int slot, const char* copy, const Rub& rub, tw::Vec2 rest) {
+Step bathTool(int slot, const char* copy, const Rub& rub, tw::Vec2 rest, const char* prompt) {
     const char* tool = kHighlight[slot];
     return {.slot = slot,
             .kind = Kind::Rub,
@@ -47,7 +47,8 @@ Step bathTool(int slot, const char* copy, const Rub& rub, tw::Vec2 rest) {
             .back = {hide(copy), show(tool)},
             .restore = {loop(kMain, tool)},
             .script = cheerThenOffer(slot + 1),
-            .rub = &rub};
+            .rub = &rub,
+            .prompt = prompt};
 }
 } // namespace
 
@@ -59,12 +60,13 @@ const RoomTable& table() {
                   stop("shower1/showerParticles"), stop("bubble"), stop("toothPart")},
         .steps =
             {
-                bathTool(0, "shampo1", kShampoo, {203, 94}),
-                bathTool(1, "shower1", kShower, {415, 68}),
-                bathTool(2, "towel1", kTowel, {548, 55}),
+                bathTool(0, "shampo1", kShampoo, {203, 94}, "sounds/coach/shampoo.mp3"),
+                bathTool(1, "shower1", kShower, {415, 68}, "sounds/coach/shower.mp3"),
+                bathTool(2, "towel1", kTowel, {548, 55}, "sounds/coach/towel.mp3"),
                 // A tap on the cup brings the brush out.
                 {.slot = 3, .kind = Kind::Tap, .touched = "brush",
-                 .script = {wait(0.3f), play(kMain, "brushIn"), wait(1.5f), loop(kMain, kHighlight[4]), enable(4)}},
+                 .script = {wait(0.3f), play(kMain, "brushIn"), wait(1.5f), loop(kMain, kHighlight[4]), enable(4)},
+                 .prompt = "sounds/coach/brushCup.mp3"},
                 // The brush itself follows the finger; the hint points at the dirty teeth.
                 // After the cheer it goes back into its cup, then the ear drops are offered.
                 {.slot = 4, .kind = Kind::Rub, .touched = "brush1", .target = kTeeth,
@@ -72,13 +74,15 @@ const RoomTable& table() {
                  .restore = {loop(kMain, kHighlight[4])},
                  .script = {celebrate(), wait(1.5f), play(kMain, "brushOut"), wait(2), loop(kMain, kHighlight[5]),
                             enable(5)},
-                 .rub = &kBrush},
+                 .rub = &kBrush,
+                 .prompt = "sounds/coach/brush.mp3"},
                 // Reaching the ear is enough; 0.4 + 5 + 1 + 1.5 s later the popup opens.
                 {.slot = 5, .kind = Kind::Drag, .touched = "droper", .target = "droper1",
                  .start = {frame(kMain, kDropperPickUp)}, .hint = tw::Vec2{715, 380}, .home = {863, 90},
                  .restore = {loop(kMain, kHighlight[5])}, .letGo = {stop("bubble")},
                  .script = {wait(0.4f), play(kMain, "dropMove"), soundLoop("sounds/tool/drop.mp3"), wait(5),
-                            celebrate(), wait(1), wait(1.5f), endRound()}},
+                            celebrate(), wait(1), wait(1.5f), endRound()},
+                 .prompt = "sounds/coach/drops.mp3"},
             },
     };
     return room;

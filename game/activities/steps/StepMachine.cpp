@@ -178,6 +178,30 @@ void StepMachine::bind(Node* root, const std::string& file) {
     for (const Step& step : table_.steps)
         for (const Script* s : {&step.start, &step.back, &step.restore, &step.letGo, &step.script}) collect(*s);
     for (const Step& step : table_.steps) checkHidden(step, hidden, shown);
+    refreshLooks();
+}
+
+void StepMachine::setEnabled(Set set, int slot, bool on) {
+    bool& flag = flags(set).enabled[slot];
+    if (flag == on) return;
+    flag = on;
+    refreshLooks();
+    room_.stepsChanged();
+}
+
+// A node touched by several rows (the oven door's two taps) looks live while any is offered.
+void StepMachine::refreshLooks() {
+    for (const Step& step : table_.steps) {
+        if (!step.greyedUntilOffered) continue;
+        Node* n = node(step.touched);
+        if (!n) continue;
+        bool live = false;
+        for (const Step& other : table_.steps)
+            if (other.greyedUntilOffered && other.touched == step.touched && enabled(other.set, other.slot)) live = true;
+        const uint8_t tint = live ? 255 : kGreyTint;
+        nodeops::tint(n, Color3B{tint, tint, tint});
+        n->setOpacity(live ? 255 : kGreyOpacity);
+    }
 }
 
 Node* StepMachine::node(std::string_view path) const {
@@ -228,11 +252,13 @@ bool StepMachine::hitByTouch(const Step& step, Vec2 p) const {
     return nodeops::takesTouch(n, p);
 }
 
-void StepMachine::touchBegan(Vec2 p, const Touch* touch) {
+bool StepMachine::touchBegan(Vec2 p, const Touch* touch) {
+    bool acted = false;
     for (const Step& step : table_.steps) {
         if (!enabled(step.set, step.slot) || !hitByTouch(step, p)) continue;
         if (step.kind == Kind::Tap) {
             startTap(step);
+            acted = true;
             continue;
         }
         // Another finger holds something: this one picks nothing.
@@ -240,15 +266,17 @@ void StepMachine::touchBegan(Vec2 p, const Touch* touch) {
         // A rubbing tool without its bar (a broken scene file, outside strict mode) is inert.
         if (step.rub && !node(step.rub->inner)) continue;
         pick(step, p, touch);
-        if (step.rules->pickEndsTouch) return;
+        acted = true;
+        if (step.rules->pickEndsTouch) return true;
     }
+    return acted;
 }
 
 void StepMachine::startTap(const Step& step) {
     room_.stopSounds();
     room_.sound(MusicKeys::kSelectionSound, false);
-    enabledFlag(step) = false;
     if (step.set == Set::Tool) begun_[step.slot] = true;
+    setEnabled(step, false);
     runNow(step.start);
     run(step.script, scriptTarget(step));
 }
@@ -277,6 +305,7 @@ void StepMachine::pick(const Step& step, Vec2 p, const Touch* touch) {
         room_.moveHint(*step.hint);
         room_.showHint(true);
     }
+    room_.stepsChanged();
 }
 
 void StepMachine::touchMoved(Vec2 p, const Touch* touch) {
@@ -355,9 +384,9 @@ void StepMachine::finishRub(const Step& step) {
     if (Node* bar = node(step.rub->bar)) bar->setVisible(false);
     soundOn_ = false;
     runNow(step.rub->finished);
-    enabledFlag(step) = false;
     heldFlag(step) = false;
     grip_.letGo();
+    setEnabled(step, false);
     travel_ = 0;
     Node* it = item(step);
     it->runAction(Sequence::create({MoveTo::create(step.rules->slideHome, homeOf(step)), CallFunc::create([this, &step, it] {
@@ -368,9 +397,10 @@ void StepMachine::finishRub(const Step& step) {
 
 void StepMachine::drop(const Step& step) {
     room_.showHint(false);
-    if (!step.rules->stayOffered) enabledFlag(step) = false;
     heldFlag(step) = false;
     grip_.letGo();
+    if (!step.rules->stayOffered) setEnabled(step, false);
+    else room_.stepsChanged();
     runNow(step.letGo);
     if (!step.rules->flies) {
         run(step.script, scriptTarget(step));
@@ -391,8 +421,10 @@ void StepMachine::drop(const Step& step) {
 }
 
 void StepMachine::touchEnded(const Touch* touch) {
-    soundOn_ = false;
+    // Only the finger that holds the tool owns its loop: another finger's lift leaves it
+    // playing, so the next move over the puppy does not start a second one.
     if (!grip_.heldBy(touch)) return;
+    soundOn_ = false;
     for (const Step& step : table_.steps) {
         if (step.kind == Kind::Tap || !held(step.set, step.slot) || !isCurrent(step)) continue;
         if (step.rules->tapDrops && !travelled_)
@@ -407,6 +439,7 @@ void StepMachine::release(const Step& step) {
     const Rules& rules = *step.rules;
     heldFlag(step) = false;
     grip_.letGo();
+    room_.stepsChanged();
     runNow(step.letGo);
     emitters(step, false);
     const bool gate = rules.releaseClosesGate;
@@ -493,10 +526,10 @@ void StepMachine::execute(const Op& op, Node* self) {
         room_.showHint(false);
         return;
     case C::Enable:
-        tools_.enabled[int(op.value)] = true;
+        setEnabled(Set::Tool, int(op.value), true);
         return;
     case C::EnableSub:
-        subs_.enabled[int(op.value)] = true;
+        setEnabled(Set::Sub, int(op.value), true);
         return;
     case C::EndRound:
         if (++round_ < table_.rounds)

@@ -82,8 +82,9 @@ public:
     // node the set-up hides (itself or its shelf) that no step ever shows again.
     void bind(tw::Node* root, const std::string& file);
 
-    // The room's part of the touch callbacks; p is in the layer's space.
-    void touchBegan(tw::Vec2 p, const tw::Touch* touch);
+    // The room's part of the touch callbacks; p is in the layer's space. touchBegan says
+    // whether the touch started a step or picked an item.
+    bool touchBegan(tw::Vec2 p, const tw::Touch* touch);
     void touchMoved(tw::Vec2 p, const tw::Touch* touch);
     void touchEnded(const tw::Touch* touch);
     // Whether `touch` holds the room's item, and whether any finger does.
@@ -95,15 +96,15 @@ public:
     bool held(Set set, int slot) const { return flags(set).held[slot]; }
     bool begun(int slot) const { return begun_[slot]; }
     // Offers a step (the frame's intro offers tool step 0), or takes the offer back.
-    void offer(Set set, int slot) { flags(set).enabled[slot] = true; }
-    void withdraw(Set set, int slot) { flags(set).enabled[slot] = false; }
+    void offer(Set set, int slot) { setEnabled(set, slot, true); }
+    void withdraw(Set set, int slot) { setEnabled(set, slot, false); }
     // Slot of the row of `set` picked last, or -1 (the doctor's current bone).
     int lastPicked(Set set) const { return set == Set::Tool ? lastTool_ : lastSub_; }
     // Rounds finished so far.
     int round() const { return round_; }
 
-    // What the child may do now: each offered step, what to touch and, for a drag, where
-    // it must go (null for a tap).
+    // What the child may do now: each offered step on screen and not held, what to touch
+    // and, for a drag, where it must go (null for a tap), in table order.
     struct Waiting {
         const Step* step;
         tw::Node* touch;
@@ -136,8 +137,12 @@ private:
     };
     Flags& flags(Set set) { return set == Set::Tool ? tools_ : subs_; }
     const Flags& flags(Set set) const { return set == Set::Tool ? tools_ : subs_; }
-    bool& enabledFlag(const Step& step) { return flags(step.set).enabled[step.slot]; }
     bool& heldFlag(const Step& step) { return flags(step.set).held[step.slot]; }
+    // Every change of an offer goes through here: the greyed look follows, and the room hears.
+    void setEnabled(Set set, int slot, bool on);
+    void setEnabled(const Step& step, bool on) { setEnabled(step.set, step.slot, on); }
+    // Selectors and shelf buttons look inactive while none of their steps is offered.
+    void refreshLooks();
 
     tw::Node* require(const std::string& path);
     void check(const Script& script, bool atOnce, const char* what);
@@ -171,7 +176,7 @@ private:
     Grip grip_;
     int lastTool_ = -1, lastSub_ = -1;
     int round_ = 0;
-    bool soundOn_ = false;   // a rubbing tool's loop plays; cleared whenever a finger lifts
+    bool soundOn_ = false;   // a rubbing tool's loop plays; cleared when the finger holding it lifts
     float travel_ = 0;       // finger travel over the target not yet turned into a step
     tw::Vec2 pressedAt_;     // where the held item was picked
     bool travelled_ = false; // it has moved beyond a tap's slop since

@@ -27,6 +27,8 @@ public:
     virtual void pulse(tw::Node* node) = 0;
     // The last round is over: the cheers and the level-complete popup.
     virtual void finished() = 0;
+    // The steps moved on: one was offered, started, picked, dropped, done or let go.
+    virtual void stepsChanged() = 0;
 
 protected:
     ~StepRoom() = default;

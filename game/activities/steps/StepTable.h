@@ -161,6 +161,11 @@ struct Step {
     const char* runsOn = nullptr;    // node the script runs on; null: touched (tap) / dragged (drag)
     const Rules* rules = &kToolRules;
     const Rub* rub = nullptr;        // Kind::Rub
+    // What the coach says when the child has let this step wait (a clip in the game's voice).
+    const char* prompt = nullptr;
+    // The touched node (a selector, a shelf button) is drawn greyed while the step is not
+    // offered, so a child sees which one works.
+    bool greyedUntilOffered = false;
 };
 
 using Table = std::vector<Step>;
@@ -175,6 +180,8 @@ struct RoomTable {
 };
 
 inline constexpr int kSlots = 64;    // flags of each set
+// How a selector or shelf button not offered yet is drawn: tinted down and a little faded.
+inline constexpr unsigned char kGreyTint = 150, kGreyOpacity = 170;
 inline constexpr float kTapSlop = 12;
 inline constexpr int kVoiceClips = 9;
 inline constexpr double kProgressPerMove = 0.004;

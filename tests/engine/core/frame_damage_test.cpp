@@ -126,3 +126,28 @@ TEST(FrameDamage, AQuadOverNearlyAllOfTheCanvasDamagesAllOfIt) {
 }
 
 } // namespace
+
+// A renderer that knows a quad changes less than its corners span (its picture's
+// transparent margins) damages only that; what changes nothing damages nothing.
+TEST(FrameDamage, AQuadDamagesOnlyWhatItReaches) {
+    struct LeftHalf : QuadReach {
+        Rect reach(const DrawQuad& q) override {
+            const Rect b = q.bounds();
+            if (q.v[0].color.g == 0) return Rect();  // shows nothing
+            return Rect(b.getMinX(), b.getMinY(), b.size.width / 2, b.size.height);
+        }
+    } half;
+    FrameDamage d;
+    d.update(listOf({{100, 100, 40, 20}, {400, 300, 40, 20}}), kCanvas, &half);
+    d.update(listOf({{100, 100, 40, 20}, {430, 300, 40, 20}}), kCanvas, &half);
+    ASSERT_FALSE(d.none());
+    EXPECT_TRUE(covers(d, Rect(400, 300, 20, 20)));
+    EXPECT_TRUE(covers(d, Rect(430, 300, 20, 20)));
+    EXPECT_FALSE(touches(d, Rect(450, 300, 20, 20))) << "the right half of where it is now";
+    EXPECT_FALSE(touches(d, Rect(100, 100, 40, 20)));
+
+    DrawList nothing = listOf({{100, 100, 40, 20}, {430, 300, 40, 20}});
+    nothing.addQuad(nullptr, Affine{}, Rect(700, 500, 50, 50), Rect(0, 0, 1, 1), Color4B{255, 0, 255, 255}, 0);
+    d.update(nothing, kCanvas, &half);
+    EXPECT_TRUE(d.none());
+}

@@ -45,6 +45,18 @@ protected:
         twtest::writeTwoTonePng(dir / "two-tone.png", 40, 40, kRed, kBlue);
         return Context::getCurrent().getTextureCache().addImage(dir / "two-tone.png");
     }
+    // 40 x 40 texels, transparent but for a patch in columns 24..28 and rows 6..14, with a
+    // half-transparent rim.
+    static RefPtr<Texture> mostlyTransparent() {
+        SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(pixels, nullptr, SDL_MapRGBA(pixels->format, 0, 0, 0, 0));
+        SDL_Rect rim{24, 6, 5, 9}, core{25, 7, 3, 7};
+        SDL_FillRect(pixels, &rim, SDL_MapRGBA(pixels->format, 250, 120, 20, 120));
+        SDL_FillRect(pixels, &core, SDL_MapRGBA(pixels->format, 40, 160, 250, 255));
+        RefPtr<Texture> t(Texture::create("mostly-transparent", 40, 40));
+        t->pixels = std::make_unique<SdlSurfacePixels>(pixels);
+        return t;
+    }
     Rgb at(int x, int y) {
         SDL_Surface* s = lastFrame();
         Rgb c = pixelAt(s, x, y);
@@ -343,50 +355,82 @@ TEST_P(SdlRendererTest, DecodesATextureThatWasLoadedBeforeTheBackend) {
 }
 
 // Frame after frame of sprites that move by fractions of a pixel, turn, fade, come and go,
-// over a stretched picture, with small particles scattered about: the kept picture, redrawn
-// only where it changed, is the full redraw's in every byte, on an output the canvas fills
-// and on one of another shape (bars, and a stretch that is not a whole number).
+// over a stretched picture, with small particles scattered about and pictures mostly
+// transparent (drawn cut to what shows of them): the kept picture, redrawn only where it
+// changed, is the full redraw's in every byte, with every run drawn whole, on an output
+// the canvas fills and on one of another shape (bars, and a stretch that is not a whole
+// number), kept in the output itself and in a texture.
 TEST_P(SdlRendererTest, KeptPictureIsTheFullRedrawPixelForPixel) {
     Texture* tex = twoTone();
     twtest::writeTwoTonePng(dir / "other.png", 8, 8, kBlue, kRed);
     Texture* small = Context::getCurrent().getTextureCache().addImage(dir / "other.png");
-    for (Size out : {Size(960, 640), Size(1000, 620)}) {
-        SCOPED_TRACE(out.width);
-        backend.shutdown();
-        Backend::Config cfg;
-        cfg.window = false;
-        cfg.width = static_cast<int>(out.width);
-        cfg.height = static_cast<int>(out.height);
-        ASSERT_TRUE(backend.init(tw::Context::getCurrent(), cfg));
-        int partial = 0;
-        unsigned seed = 7;
-        auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
-        for (int f = 0; f < 40; ++f) {
-            DrawList list;
-            sprite(list, tex, Rect(0, 0, 960, 640));  // the background, opaque
-            sprite(list, tex, Rect(100.5f + f * 0.37f, 200.25f, 81, 61), Color4B{255, 255, 255, 200});
-            Affine turned;
-            const float a = 0.05f * f;
-            turned.a = std::cos(a); turned.b = std::sin(a); turned.c = -std::sin(a); turned.d = std::cos(a);
-            turned.tx = 600.5f; turned.ty = 300;
-            list.addQuad(small, turned, Rect(-30, -20, 60, 40), Rect(0, 0, 1, 1), Color4B{255, 255, 255, 255}, 0);
-            flat(list, Rect(400, 500, 70.5f, 40.5f), Color4B{30, 200, 60, static_cast<uint8_t>(255 - f * 6)});
-            if (f % 10 < 5) flat(list, Rect(800, 80, 41, 41), Color4B{90, 90, 200, 255}, true);
-            for (int p = 0; p < 12 + f % 7; ++p)
-                sprite(list, small, Rect(float(next() % 900), float(next() % 600), 6.5f, 6.5f), Color4B{255, 255, 255, 180});
-            renderer().render(list);
-            partial += renderer().keepsCanvas() && !renderer().lastDamage().whole() && !renderer().lastDamage().none();
-            SDL_Surface* kept = lastFrame();
-            SDL_Surface* whole = renderer().fullRedrawOf(list);
-            EXPECT_TRUE(twtest::samePixels(kept, whole)) << "frame " << f;
-            SDL_FreeSurface(kept);
-            SDL_FreeSurface(whole);
+    RefPtr<Texture> blob = mostlyTransparent();
+    for (Size out : {Size(960, 640), Size(1000, 620)})
+        for (bool inOutput : {true, false}) {
+            SCOPED_TRACE(std::to_string(int(out.width)) + (inOutput ? ", in the output" : ", in a texture"));
+            backend.shutdown();
+            Backend::Config cfg;
+            cfg.window = false;
+            cfg.width = static_cast<int>(out.width);
+            cfg.height = static_cast<int>(out.height);
+            ASSERT_TRUE(backend.init(tw::Context::getCurrent(), cfg));
+            renderer().setKeepInOutput(inOutput);
+            int partial = 0;
+            unsigned seed = 7;
+            auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+            for (int f = 0; f < 40; ++f) {
+                DrawList list;
+                sprite(list, tex, Rect(0, 0, 960, 640));  // the background, opaque
+                sprite(list, tex, Rect(100.5f + f * 0.37f, 200.25f, 81, 61), Color4B{255, 255, 255, 200});
+                Affine turned;
+                const float a = 0.05f * f;
+                turned.a = std::cos(a); turned.b = std::sin(a); turned.c = -std::sin(a); turned.d = std::cos(a);
+                turned.tx = 600.5f; turned.ty = 300;
+                list.addQuad(small, turned, Rect(-30, -20, 60, 40), Rect(0, 0, 1, 1), Color4B{255, 255, 255, 255}, 0);
+                list.addQuad(blob.get(), turned, Rect(-70, -50, 130, 110), Rect(0, 0, 1, 1), Color4B{255, 255, 255, 230}, 0);
+                sprite(list, blob.get(), Rect(300.3f - f * 0.61f, 420.6f, 123.3f, 97.1f));
+                // Only the empty half of the picture: nothing of it shows.
+                if (f % 4 < 2) list.addQuad(blob.get(), Affine{}, Rect(500, 40, 90, 90), Rect(0, 0.5f, 1, 0.5f), Color4B{}, 0);
+                flat(list, Rect(400, 500, 70.5f, 40.5f), Color4B{30, 200, 60, static_cast<uint8_t>(255 - f * 6)});
+                if (f % 10 < 5) flat(list, Rect(800, 80, 41, 41), Color4B{90, 90, 200, 255}, true);
+                for (int p = 0; p < 12 + f % 7; ++p)
+                    sprite(list, small, Rect(float(next() % 900), float(next() % 600), 6.5f, 6.5f), Color4B{255, 255, 255, 180});
+                renderer().render(list);
+                partial += renderer().keepsCanvas() && !renderer().lastDamage().whole() && !renderer().lastDamage().none();
+                SDL_Surface* kept = lastFrame();
+                SDL_Surface* whole = renderer().fullRedrawOf(list);
+                EXPECT_TRUE(twtest::samePixels(kept, whole)) << "frame " << f;
+                SDL_FreeSurface(kept);
+                SDL_FreeSurface(whole);
+            }
+            // Where the kept picture is used, the frames redrew parts of it.
+            if (renderer().keepsCanvas()) {
+                EXPECT_GT(partial, 30);
+                EXPECT_EQ(renderer().keepsInOutput(), inOutput && !renderDriver()) << "Mesa's output keeps its content";
+            }
         }
-        // Where the kept picture is used, the frames redrew parts of it.
-        if (renderer().keepsCanvas()) {
-            EXPECT_GT(partial, 30);
-        }
-    }
+}
+
+// A sprite moving across its picture's transparent margin redraws only the tiles that
+// what shows of it touches, not all its quad spans.
+TEST_P(SdlRendererTest, ASpriteRedrawsOnlyWhatOfItShows) {
+    RefPtr<Texture> blob = mostlyTransparent();  // something in 12 % of its width, 22 % of its height
+    auto frame = [&](float x) {
+        DrawList list;
+        flat(list, Rect(0, 0, 960, 640), Color4B{255, 255, 255, 255});
+        sprite(list, blob.get(), Rect(x, 0, 640, 640));
+        renderer().render(list);
+    };
+    frame(100);
+    frame(100);
+    if (!renderer().keepsCanvas()) GTEST_SKIP() << "this driver draws every frame whole";
+    frame(101);
+    EXPECT_GT(renderer().lastRedrawnShare(), 0);
+    EXPECT_LT(renderer().lastRedrawnShare(), 0.15f);
+    renderer().setTrimToContent(false);
+    frame(100);  // the whole canvas: the renderer draws another way now
+    frame(101);
+    EXPECT_GT(renderer().lastRedrawnShare(), 0.6f) << "without cutting, all the quad spans";
 }
 
 // The picture of the last frame is still on the output: a frame that would draw the same

@@ -268,6 +268,8 @@ TEST_F(DressUp, WithoutARendererThePhotoFailsQuietlyAndTheControlsComeBack) {
     EXPECT_TRUE(layer->isSceneTouchEnable());
     EXPECT_FALSE(fs::exists(dataDir() + dressup::kPhotoFile));
     EXPECT_FALSE(fs::exists(fs::path(album) / photos::kAlbumName));
+    ASSERT_NE(layer->photoPreview, nullptr) << "the camera answers as always: a card";
+    EXPECT_EQ(layer->photoPreview->getChildByName("photo"), nullptr) << "blank: nothing was kept";
     photos::setPicturesFolder("");
 }
 
@@ -391,6 +393,55 @@ TEST_F(DressUpPhoto, AnAlbumThatCannotBeWrittenIsLoggedAndChangesNothingForTheCh
 } // namespace
 
 namespace {
+// The flash comes once the frame the photo is made of has been read, so it is never in it;
+// the photo's answer a frame later brings the card with the photo on it, which holds in
+// the middle and shrinks into the camera 1.5 s after it came. A photo taken while a card
+// shows replaces it.
+TEST_F(DressUpPhoto, TheFlashFollowsThePhotosFrameAndTheCardFliesIntoTheCamera) {
+    const std::string photo = dataDir() + dressup::kPhotoFile;
+    clearTrace();
+    tap(centre(layer->cameraBtn));
+    ASSERT_EQ(events("capture").size(), 1u);
+    ASSERT_NE(layer->photoFlash, nullptr);
+    EXPECT_GT(layer->photoFlash->getOpacity(), 200);
+    EXPECT_EQ(layer->photoPreview, nullptr) << "the photo is still being written";
+    EXPECT_EQ(events("photo").at(0)["t"], events("capture").at(0)["t"])
+        << "the frame the photo was read from, once it was read";
+    frames(1);
+    Node* card = layer->photoPreview;
+    ASSERT_NE(card, nullptr);
+    const double shown = now();
+    const float flight = card->getPosition().distance(layer->cameraBtn->getPosition());
+    Node* picture = card->getChildByName("photo");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(static_cast<Sprite*>(picture)->getTexture()->getPath(), photo);
+    EXPECT_TRUE(layer->isSceneTouchEnable()) << "the card takes no touch: the room goes on";
+
+    advance(dressup::kFlashTime + kFrame);
+    EXPECT_EQ(layer->photoFlash, nullptr) << "the flash is over";
+    advance(shown + dressup::kPreviewTime - kFrame - now());
+    ASSERT_EQ(layer->photoPreview, card);
+    EXPECT_LT(card->getPosition().distance(layer->cameraBtn->getPosition()), 0.15f * flight) << "nearly in the camera";
+    EXPECT_LT(card->getScale(), 0.2f);
+    advance(2 * kFrame);
+    EXPECT_EQ(layer->photoPreview, nullptr);
+    std::vector<std::string> looks;
+    for (auto& e : events("photo")) looks.push_back(e["show"]);
+    EXPECT_EQ(looks, (std::vector<std::string>{"flash", "preview", "gone"}));
+
+    // The next photo, while its card still shows, replaces the card.
+    advance(dressup::kCameraCoolDown);
+    tap(centre(layer->cameraBtn));
+    frames(1);
+    advance(1.0);
+    ASSERT_NE(layer->photoPreview, nullptr);
+    tap(centre(layer->cameraBtn));
+    frames(1);
+    int cards = 0;
+    for (Node* n : layer->getChildren()) cards += n->getName() == "photoPreview";
+    EXPECT_EQ(cards, 1);
+}
+
 // A child taps the camera every other frame: one photo a second, the first at once.
 TEST_F(DressUpPhoto, TheCameraTakesAtMostOnePhotoASecond) {
     clearTrace();

@@ -32,6 +32,7 @@ const ActivityConfig& kennelConfig() {
         c.bannerClosedIntro = false;
         c.idleLoop = false;
         c.girlNode = c.girlFile = nullptr;
+        c.cast = {};
         return c;
     }();
     return cfg;

@@ -213,6 +213,23 @@ TEST_F(SpaTest, LettingGoGlidesHomeWithTouchesKeptOut) {
     EXPECT_TRUE(spa->machine.enabled(steps::Set::Tool, 0));
 }
 
+// The finger that holds the tool owns its loop: another finger's end (a palm lifting) does
+// not start the loop again on the next moves. The dispatcher hands a room only the end of
+// the touch it claimed, so the machine is given the other finger's end itself.
+TEST_F(SpaTest, AnotherFingerLiftingLeavesTheRubbingLoopPlayingOnce) {
+    enter();
+    clearTrace();
+    rub("shampo", "dummy", 10);
+    EXPECT_EQ(count("effect", "file", "sounds/tool/drop.mp3"), 1);
+    RefPtr<Touch> palm(new Touch(902, Vec2(300, 500)));
+    palm->release();
+    spa->machine.touchEnded(palm.get());
+    rubMore("dummy", 10);
+    EXPECT_EQ(count("effect", "file", "sounds/tool/drop.mp3"), 1) << "one loop, still the first";
+    EXPECT_EQ(events("stop-effects").size(), 1u) << "only the one at the pick-up";
+    EXPECT_NEAR(progress(), 0.08f, 1e-6) << "the first finger went on rubbing";
+}
+
 // A tool whose step has not come does nothing, but the touch is still the scene's: the
 // spark fires and follows the finger.
 TEST_F(SpaTest, ATouchOnAToolNotOfferedIsClaimedAndDoesNothingElse) {

@@ -38,6 +38,7 @@ const ActivityConfig& roomConfig() {
         c.bannerClosedIntro = false;
         c.idleLoop = false;
         c.girlNode = c.girlFile = nullptr;
+        c.cast = {};
         return c;
     }();
     return cfg;
@@ -138,6 +139,7 @@ public:
     void stopSpark() override {}
     void pulse(Node*) override {}
     void finished() override {}
+    void stepsChanged() override {}
 
 private:
     Node* stage_;

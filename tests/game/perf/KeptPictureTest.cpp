@@ -1,8 +1,9 @@
 // The game's own screens drawn every frame on the offscreen renderer, which keeps its last
-// picture and redraws only what changed: at every check the picture is a full redraw's of
-// the same frame, byte for byte, through the menu idling and dragged on, the rate-us card,
-// the exit dialog over its dim, a fade between scenes, the spa rubbed and the dressing room
-// with a dress carried about.
+// picture in its output, redraws only what changed and cuts each run to what of its
+// pictures shows: at every check the picture is a full redraw's of the same frame with
+// every run drawn whole, byte for byte, through the menu idling and dragged on, the rate-us
+// card, the exit dialog over its dim, a fade between scenes, the spa rubbed and the
+// dressing room with a dress carried about.
 #include <SDL2/SDL.h>
 
 #include <functional>
@@ -79,6 +80,7 @@ TEST_F(KeptPictureTest, TheGamesScreensAreTheFullRedrawsPixelForPixel) {
     run(MainMenu::createScene());
     play("the menu coming in and idling", 150);
     ASSERT_TRUE(renderer().keepsCanvas()) << "the offscreen renderer keeps its picture";
+    EXPECT_TRUE(renderer().keepsInOutput()) << "Mesa's output keeps its content";
     down(Vec2(680, 560));
     play("a finger dragging the trail across the menu", 45, [](int i) { moveAbout(Vec2(680, 560), i); });
     up(Vec2(680, 560));
