@@ -18,7 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/platform/OpenUrl.h"
-#include "tests/engine/platform/SdlTestSupport.h"
+#include "tests/engine/platform/sdl/SdlTestSupport.h"
 
 using namespace tw;
 

@@ -16,8 +16,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
-#include "tests/engine/platform/OffscreenFixture.h"
-#include "tests/engine/platform/SdlTestSupport.h"
+#include "tests/engine/platform/sdl/OffscreenFixture.h"
+#include "tests/engine/platform/sdl/SdlTestSupport.h"
 
 using namespace tw;
 using twtest::colourNear;

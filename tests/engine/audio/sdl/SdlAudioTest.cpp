@@ -11,7 +11,7 @@
 
 #include "engine/audio/sdl/SdlAudio.h"
 #include "engine/base/Log.h"
-#include "tests/engine/platform/SdlTestSupport.h"
+#include "tests/engine/platform/sdl/SdlTestSupport.h"
 
 using namespace tw;
 

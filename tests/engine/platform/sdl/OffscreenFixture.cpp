@@ -1,4 +1,4 @@
-#include "tests/engine/platform/OffscreenFixture.h"
+#include "tests/engine/platform/sdl/OffscreenFixture.h"
 
 #include <cstdlib>
 

@@ -23,7 +23,7 @@
 #include "game/app/SceneFactory.h"
 #include "game/menus/MainMenu.h"
 #include "game/services/SettingsKeys.h"
-#include "tests/engine/platform/SdlTestSupport.h"
+#include "tests/engine/platform/sdl/SdlTestSupport.h"
 #include "tests/support/GameTest.h"
 
 using namespace tw;

@@ -25,7 +25,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/render/DrawList.h"
-#include "tests/engine/platform/SdlTestSupport.h"
+#include "tests/engine/platform/sdl/SdlTestSupport.h"
 
 extern char** environ;
 

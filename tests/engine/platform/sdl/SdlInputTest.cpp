@@ -13,8 +13,8 @@
 #include "engine/input/InputRouter.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/Director.h"
-#include "tests/engine/platform/OffscreenFixture.h"
-#include "tests/engine/platform/SdlTestSupport.h"
+#include "tests/engine/platform/sdl/OffscreenFixture.h"
+#include "tests/engine/platform/sdl/SdlTestSupport.h"
 
 using namespace tw;
 using twtest::colourNear;

@@ -15,8 +15,8 @@
 #include "engine/render/DrawList.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/TextureCache.h"
-#include "tests/engine/platform/OffscreenFixture.h"
-#include "tests/engine/platform/SdlTestSupport.h"
+#include "tests/engine/platform/sdl/OffscreenFixture.h"
+#include "tests/engine/platform/sdl/SdlTestSupport.h"
 
 using namespace tw;
 using twtest::colourNear;

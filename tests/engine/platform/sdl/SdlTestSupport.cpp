@@ -1,4 +1,4 @@
-#include "tests/engine/platform/SdlTestSupport.h"
+#include "tests/engine/platform/sdl/SdlTestSupport.h"
 
 #include <SDL2/SDL_image.h>
 #include <stdlib.h>
