@@ -16,6 +16,7 @@ namespace tw {
 
 class Context;
 class GLView;
+class Node;
 class Scene;
 
 // Runs the frame loop: one frame per tick of the injected clock.
@@ -103,6 +104,10 @@ public:
     // Exit the running scene, clear everything (tests, and the end of the game).
     void reset();
 
+    // Nodes kept for as long as the Director lives, outside any scene: the scene reader's
+    // stand-ins for lookups that had no parent to hang them on (engine/timeline/SceneReader.h).
+    std::vector<RefPtr<Node>>& getKeptNodes() { return kept_; }
+
 private:
     void finishTransition();
     void sceneShown(Scene* s);
@@ -135,6 +140,7 @@ private:
     bool drawEveryFrame_ = true;
     DrawList drawList_;
     std::vector<std::function<void()>> afterDraw_;
+    std::vector<RefPtr<Node>> kept_;
 };
 
 // Name of the class of a scene's main layer (its first child), as the trace reports it.

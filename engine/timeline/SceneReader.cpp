@@ -1,4 +1,3 @@
-#include "engine/base/Context.h"
 #include "engine/timeline/SceneReader.h"
 
 #include <algorithm>
@@ -12,8 +11,10 @@
 #include <vector>
 
 #include "engine/base/AssetCheck.h"
+#include "engine/base/Context.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/ColorRect.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/BoundedRead.h"
 #include "engine/storage/FileUtils.h"
@@ -581,8 +582,9 @@ Node* adoptStandIn(Node* parent, const std::string& name, Node* standIn) {
     if (parent) {
         parent->addChild(standIn);
     } else {
-        // One per name and type, so that a lookup made every frame does not pile them up.
-        static std::vector<RefPtr<Node>> orphans;
+        // One per name and type, so that a lookup made every frame does not pile them up;
+        // kept with the context's Director, and ended with it.
+        std::vector<RefPtr<Node>>& orphans = Context::getCurrent().getDirector().getKeptNodes();
         for (auto& o : orphans) {
             const Node& held = *o.get();
             if (held.getName() == name && typeid(held) == typeid(*standIn)) return o.get();

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/app/Engine.h"
 #include "engine/base/AssetCheck.h"
 #include "engine/base/Context.h"
 #include "engine/particles/ParticleSystem.h"
@@ -131,6 +132,22 @@ TEST_F(SceneReaderTest, LookupsReportWhatIsMissing) {
     EXPECT_EQ(descendantByPath(root, "holder/leg"), nullptr);
     EXPECT_EQ(logged("has no child \"nope\""), 1);
     EXPECT_EQ(logged("has no child \"inner\""), 0) << "nothing more is reported below a stand-in";
+}
+
+// A stand-in with no parent to hang on is kept by the context, one per name and type, and
+// goes when the context ends, never outliving it.
+TEST_F(SceneReaderTest, AStandInWithoutAParentLivesAsLongAsItsContext) {
+    RefPtr<Node> kept;
+    {
+        tw::Engine inner;  // the current context while it lives
+        Node* lost = adoptStandIn(nullptr, "lost", Node::create());
+        EXPECT_EQ(adoptStandIn(nullptr, "lost", Node::create()), lost);
+        EXPECT_NE(adoptStandIn(nullptr, "lost", Sprite::create()), lost) << "another type, another stand-in";
+        kept = RefPtr<Node>(lost);
+        inner.getReleasePool().drain();
+        EXPECT_EQ(lost->getReferenceCount(), 2u) << "the context's and the test's";
+    }
+    EXPECT_EQ(kept->getReferenceCount(), 1u) << "the ended context let go of it";
 }
 
 // A scene file over 4 MB is not read at all.
