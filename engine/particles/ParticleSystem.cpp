@@ -1,4 +1,3 @@
-#include "engine/base/Context.h"
 #include "engine/particles/ParticleSystem.h"
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/AssetCheck.h"
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/storage/BoundedRead.h"

@@ -1,8 +1,8 @@
-#include "engine/base/Context.h"
 #include "engine/scene/GLView.h"
 
 #include <algorithm>
 
+#include "engine/base/Context.h"
 #include "engine/scene/Director.h"
 
 namespace tw {

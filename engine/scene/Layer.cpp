@@ -1,6 +1,6 @@
-#include "engine/base/Context.h"
 #include "engine/scene/Layer.h"
 
+#include "engine/base/Context.h"
 #include "engine/input/Device.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"

@@ -1,6 +1,6 @@
-#include "engine/base/Context.h"
 #include "engine/scene/Scene.h"
 
+#include "engine/base/Context.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Director.h"
 

@@ -1,6 +1,6 @@
-#include "engine/base/Context.h"
 #include "engine/scene/Sprite.h"
 
+#include "engine/base/Context.h"
 #include "engine/render/DrawList.h"
 #include "engine/storage/TextureCache.h"
 

@@ -1,10 +1,10 @@
-#include "engine/base/Context.h"
 #include "engine/timeline/Timeline.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/base/AssetCheck.h"
+#include "engine/base/Context.h"
 #include "engine/base/Trace.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"

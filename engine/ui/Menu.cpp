@@ -1,8 +1,8 @@
-#include "engine/base/Context.h"
 #include "engine/ui/Menu.h"
 
 #include <algorithm>
 
+#include "engine/base/Context.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"

@@ -1,4 +1,3 @@
-#include "engine/base/Context.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 
 #include <SDL2/SDL_image.h>
@@ -9,10 +8,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
-#include "engine/scene/GLView.h"
 #include "engine/platform/sdl/SdlImage.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
 
 namespace tw {
 

@@ -1,4 +1,3 @@
-#include "engine/base/Context.h"
 #include "engine/net/FileDownloader.h"
 
 #include <curl/curl.h>
@@ -8,13 +7,14 @@
 #include <fstream>
 #include <set>
 
+#include "engine/base/Context.h"
 #include "engine/base/MainQueue.h"
 #include "engine/base/Trace.h"
 #include "engine/net/InFlight.h"
+#include "tests/support/Files.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/NetWait.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/Files.h"
 
 namespace fs = std::filesystem;
 using namespace tw::network;

@@ -1,4 +1,3 @@
-#include "engine/base/Context.h"
 #include "engine/net/HttpClient.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 #include "engine/base/Trace.h"

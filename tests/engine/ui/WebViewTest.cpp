@@ -1,22 +1,22 @@
 // The web view: trace, loading and failure lines, page text, scrolling by drag.
-#include "engine/base/Context.h"
 #include "engine/ui/WebView.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
+#include "engine/base/Context.h"
+#include "engine/base/MainQueue.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/InFlight.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/TextRasteriser.h"
 #include "engine/scene/Director.h"
-#include "engine/storage/Texture.h"
 #include "engine/scene/Scene.h"
-#include "engine/base/MainQueue.h"
-#include "engine/net/InFlight.h"
+#include "engine/storage/Texture.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/NetWait.h"
-#include "tests/support/GameTest.h"
 
 using namespace tw;
 using twtest::Reply;

@@ -11,8 +11,8 @@
 #include "engine/base/Context.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/InputRouter.h"
-#include "engine/scene/GLView.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
 #include "tests/engine/platform/sdl/OffscreenFixture.h"
 #include "tests/engine/platform/sdl/SdlTestSupport.h"
 
