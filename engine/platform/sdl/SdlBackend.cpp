@@ -15,11 +15,11 @@
 #include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/input/InputRouter.h"
-#include "engine/scene/GLView.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/sdl/SdlImage.h"
 #include "engine/platform/sdl/SdlText.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
 #include "engine/storage/TextureCache.h"
 
 namespace tw {
@@ -128,9 +128,6 @@ bool SdlBackend::init(Context& ctx, const Config& cfg) {
         shutdown();
         return false;
     }
-#ifdef TW_LEAK_CHECKED
-    keepLibrariesLoaded();
-#endif
     renderer_ = std::make_unique<SdlRenderer>(r);
     renderer_->setWaitEachFrame(!cfg.window);
     SDL_RendererInfo info{};
@@ -159,6 +156,9 @@ bool SdlBackend::init(Context& ctx, const Config& cfg) {
         ctx.getAudioEngine().setBackend(std::move(audio));
         audio_ = true;
     }
+#ifdef TW_LEAK_CHECKED
+    keepLibrariesLoaded();  // the GL driver, the image and sound libraries
+#endif
 
     if (cfg.window) {
         ctx.getUrlOpener().setLauncher(
@@ -173,6 +173,9 @@ bool SdlBackend::init(Context& ctx, const Config& cfg) {
 }
 
 void SdlBackend::shutdown() {
+#ifdef TW_LEAK_CHECKED
+    if (sdlUp_) keepLibrariesLoaded();  // what was loaded while it ran, sound decoders among it
+#endif
     if (launcher_) ctx_->getUrlOpener().setLauncher(nullptr);
     launcher_ = false;
     if (audio_) ctx_->getAudioEngine().setBackend(nullptr);

@@ -286,18 +286,17 @@ void GamePlaySceneDressUp::takePhoto() {
     // The sparkle of the camera touch is not part of the picture.
     tinySpark->stopSystem();
     Context::getCurrent().getTextureCache().removeAllTextures();
-    retain();  // the layer outlives the capture even if the engine lets go of it meanwhile
+    // The capture holds the layer, which outlives it even if the engine lets go of it
+    // meanwhile; a capture dropped unanswered (the engine ending first) lets go of it too.
     utils::captureScreen(
-        [this](bool succeeded, const std::string& path) {
-            onScreenShot(succeeded, path);
-            release();
+        [self = tw::RefPtr<GamePlaySceneDressUp>(this)](bool succeeded, const std::string& path) {
+            self->onScreenShot(succeeded, path);
         },
         kPhotoFile);
-    // Asked after the capture, so it runs once the photo has been read from the frame.
-    retain();
-    Context::getCurrent().getDirector().runAfterNextDraw([this] {
-        if (isRunning()) flash();
-        release();
+    // Asked after the capture, so it runs once the photo has been read from the frame; it
+    // holds the layer as the capture does.
+    Context::getCurrent().getDirector().runAfterNextDraw([self = tw::RefPtr<GamePlaySceneDressUp>(this)] {
+        if (self->isRunning()) self->flash();
     });
 }
 
@@ -364,10 +363,8 @@ void GamePlaySceneDressUp::onScreenShot(bool succeeded, const std::string& path)
     if (!succeeded) return;
     // The album copy is a courtesy, written off the frame: a failure there is logged
     // inside and changes nothing here.
-    retain();
-    photos::keepCopyInBackground(path, [this, path](const std::string& copy) {
-        photoKept(path, copy);
-        release();
+    photos::keepCopyInBackground(path, [self = tw::RefPtr<GamePlaySceneDressUp>(this), path](const std::string& copy) {
+        self->photoKept(path, copy);
     });
 }
 
