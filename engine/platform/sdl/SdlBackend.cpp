@@ -2,11 +2,6 @@
 
 #include <SDL2/SDL_image.h>
 
-#ifdef TW_LEAK_CHECKED
-#include <dlfcn.h>
-#include <link.h>
-#endif
-
 #include <cstdlib>
 #include <string>
 
@@ -28,19 +23,6 @@ namespace {
 
 constexpr int kMouseTouch = 0;
 
-#ifdef TW_LEAK_CHECKED
-// Under the leak checker nothing loaded is unloaded again. The GL driver SDL loads with a
-// window and unloads with it (Mesa's EGL and its rasteriser) holds memory until then,
-// which the checker would otherwise report from a module that no longer has a name.
-void keepLibrariesLoaded() {
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
-}
-#endif
 
 void requestSurfaceAttributes() {
     const GLContextAttrs& a = GLView::getGLContextAttrs();
@@ -156,9 +138,6 @@ bool SdlBackend::init(Context& ctx, const Config& cfg) {
         ctx.getAudioEngine().setBackend(std::move(audio));
         audio_ = true;
     }
-#ifdef TW_LEAK_CHECKED
-    keepLibrariesLoaded();  // the GL driver, the image and sound libraries
-#endif
 
     if (cfg.window) {
         ctx.getUrlOpener().setLauncher(
@@ -173,9 +152,6 @@ bool SdlBackend::init(Context& ctx, const Config& cfg) {
 }
 
 void SdlBackend::shutdown() {
-#ifdef TW_LEAK_CHECKED
-    if (sdlUp_) keepLibrariesLoaded();  // what was loaded while it ran, sound decoders among it
-#endif
     if (launcher_) ctx_->getUrlOpener().setLauncher(nullptr);
     launcher_ = false;
     if (audio_) ctx_->getAudioEngine().setBackend(nullptr);
@@ -358,3 +334,12 @@ Backend::Events SdlBackend::pumpEvents() {
 }
 
 } // namespace tw
+
+#ifdef TW_LEAK_CHECKED
+// Under the leak checker nothing loaded is unloaded again: this dlclose, which the dynamic
+// linker finds before the C library's, keeps every library. The GL driver SDL loads with a
+// window (Mesa's EGL and rasteriser, and the drivers it tries on the way) holds memory, and
+// thread-local slots, until its unload, which the checker would then report from a module
+// with no name left, or stumble over.
+extern "C" int dlclose(void*) { return 0; }
+#endif
