@@ -2,12 +2,13 @@
 // The game's screens as the benchmarks run them: headless (no drawing), on the real
 // assets, past their intro, overlays and banners, as a child sees them when idle.
 // A new screen is one more row of kScreens.
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
-#include "engine/input/InputRouter.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/base/Trace.h"
+#include "engine/input/InputRouter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/session/ScriptSession.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/SceneFactory.h"
@@ -29,29 +30,34 @@ inline constexpr Screen kScreens[] = {
 inline void openIdle(tw::Scene* (*make)()) {
     using namespace tw;
     setLogToStderr(false);
-    Trace::instance().setKeepInMemory(false);
-    auto* files = FileUtils::getInstance();
+    Context::getCurrent().getTrace().setKeepInMemory(false);
+    auto* files = &Context::getCurrent().getFileUtils();
     files->setDefaultResourceRootPath(TW_SOURCE_ASSETS);
     files->setSearchPaths({"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"});
-    UserDefault::getInstance()->open("");
-    UserDefault::getInstance()->setBoolForKey(keys::kCookiesShow, true);
-    auto* d = Director::getInstance();
+    Context::getCurrent().getUserDefault().open("");
+    Context::getCurrent().getUserDefault().setBoolForKey(keys::kCookiesShow, true);
+    auto* d = &Context::getCurrent().getDirector();
     d->reset();
     d->setRenderer(nullptr);
     d->runWithScene(make());
     for (int i = 0; i < 300; ++i) d->mainLoop(1.0f / 30);
 }
 
+// The node at `path` in the running scene (ScriptSession::findNode), or null.
+inline tw::Node* findNode(const std::string& path) {
+    return tw::ScriptSession::findNode(tw::Context::getCurrent().getDirector().getRunningScene(), path);
+}
+
 // Closes the big banner with a tap on its cross, as a child does: while it shows, the
 // banner takes every touch meant for the screen under it.
 inline bool closeBanner() {
     using namespace tw;
-    Node* cross = ScriptSession::findNode("cross");
+    Node* cross = findNode("cross");
     if (!cross) return false;
     const Vec2 at = ScriptSession::nodeCentre(cross);
-    InputRouter::instance().touchDown(1, at);
-    InputRouter::instance().touchUp(1, at);
-    Director::getInstance()->mainLoop(1.0f / 30);
+    Context::getCurrent().getInputRouter().touchDown(1, at);
+    Context::getCurrent().getInputRouter().touchUp(1, at);
+    Context::getCurrent().getDirector().mainLoop(1.0f / 30);
     return true;
 }
 

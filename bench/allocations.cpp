@@ -17,10 +17,11 @@
 
 #include "bench/GameScreens.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Context.h"
 #include "engine/base/MainQueue.h"
 #include "engine/input/InputRouter.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/scene/Sprite.h"
+#include "engine/session/ScriptSession.h"
 #include "game/activities/dressup/GamePlaySceneDressUp.h"
 #include "game/activities/spa/GamePlaySceneSpa.h"
 #include "tests/support/AllocationCount.h"
@@ -33,14 +34,14 @@ constexpr int kFrames = 1800;  // a minute at 30 frames a second
 
 // A minute of frames, `beforeFrame(i)` ahead of each (input), with the counters above.
 void countFrames(benchmark::State& state, const std::function<void(int)>& beforeFrame) {
-    auto* d = Director::getInstance();
+    auto* d = &Context::getCurrent().getDirector();
     long total = 0, worst = 0, allocating = 0, steady = 0, steadyAllocs = 0;
     for (auto _ : state) {
         total = worst = allocating = steady = steadyAllocs = 0;
         for (int i = 0; i < kFrames; ++i) {
-            const size_t events = Trace::instance().emitted();
-            const uint64_t ended = ActionManager::instance().completedCount();
-            const size_t results = MainQueue::instance().delivered();
+            const size_t events = Context::getCurrent().getTrace().emitted();
+            const uint64_t ended = Context::getCurrent().getActionManager().completedCount();
+            const size_t results = Context::getCurrent().getMainQueue().delivered();
             long n = 0;
             {
                 twalloc::Scope count;
@@ -51,8 +52,8 @@ void countFrames(benchmark::State& state, const std::function<void(int)>& before
             total += n;
             worst = std::max(worst, n);
             allocating += n > 0;
-            if (Trace::instance().emitted() == events && ActionManager::instance().completedCount() == ended &&
-                MainQueue::instance().delivered() == results) {
+            if (Context::getCurrent().getTrace().emitted() == events && Context::getCurrent().getActionManager().completedCount() == ended &&
+                Context::getCurrent().getMainQueue().delivered() == results) {
                 ++steady;
                 steadyAllocs += n;
             }
@@ -72,7 +73,7 @@ void idleFrames(benchmark::State& state, tw::Scene* (*make)()) {
     }
     benchscreens::openIdle(make);
     countFrames(state, {});
-    Director::getInstance()->reset();
+    Context::getCurrent().getDirector().reset();
 }
 
 // A finger dragging for a minute: across the menu's sky (the trail following), rubbing the
@@ -84,22 +85,22 @@ void dragFrames(benchmark::State& state, tw::Scene* (*make)(), Vec2 (*pick)()) {
         return;
     }
     benchscreens::openIdle(make);
-    auto* d = Director::getInstance();
+    auto* d = &Context::getCurrent().getDirector();
     benchscreens::closeBanner();
     for (int i = 0; i < 90; ++i) d->mainLoop(1.0f / 30);
     const Vec2 at = pick();
     countFrames(state, [at](int i) {
-        InputRouter::instance().touchMove(1, at + Vec2(float(i % 4) * 12 - 18, float(i % 3) * 10 - 10));
+        Context::getCurrent().getInputRouter().touchMove(1, at + Vec2(float(i % 4) * 12 - 18, float(i % 3) * 10 - 10));
     });
-    InputRouter::instance().touchUp(1, at);
+    Context::getCurrent().getInputRouter().touchUp(1, at);
     d->reset();
 }
 
 void down(Vec2 p) {
-    InputRouter::instance().touchDown(1, p);
-    Director::getInstance()->mainLoop(1.0f / 30);
+    Context::getCurrent().getInputRouter().touchDown(1, p);
+    Context::getCurrent().getDirector().mainLoop(1.0f / 30);
 }
-Node* layer() { return Director::getInstance()->getRunningScene()->getChildren().front(); }
+Node* layer() { return Context::getCurrent().getDirector().getRunningScene()->getChildren().front(); }
 
 Vec2 pickMenuSky() {
     down(Vec2(680, 560));
@@ -112,9 +113,9 @@ Vec2 pickShampoo() {
 }
 Vec2 pickDress() {
     auto* room = static_cast<GamePlaySceneDressUp*>(layer());
-    InputRouter::instance().touchDown(1, ScriptSession::nodeCentre(room->categoryBtn[0]));
-    InputRouter::instance().touchUp(1, ScriptSession::nodeCentre(room->categoryBtn[0]));
-    for (int i = 0; i < 20; ++i) Director::getInstance()->mainLoop(1.0f / 30);
+    Context::getCurrent().getInputRouter().touchDown(1, ScriptSession::nodeCentre(room->categoryBtn[0]));
+    Context::getCurrent().getInputRouter().touchUp(1, ScriptSession::nodeCentre(room->categoryBtn[0]));
+    for (int i = 0; i < 20; ++i) Context::getCurrent().getDirector().mainLoop(1.0f / 30);
     down(ScriptSession::nodeCentre(room->itemSprite[0][0][0]));
     return Vec2(250, 300);  // beside the puppy: carried, not dropped
 }

@@ -14,10 +14,11 @@
 #include <functional>
 
 #include "bench/GameScreens.h"
+#include "engine/base/Context.h"
 #include "engine/input/InputRouter.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/render/DrawList.h"
+#include "engine/session/ScriptSession.h"
 #include "engine/storage/TextureCache.h"
 #include "game/activities/spa/GamePlaySceneSpa.h"
 
@@ -38,12 +39,12 @@ void drawnFrames(benchmark::State& state, tw::Scene* (*make)(), bool kept, const
     SdlBackend backend;
     Backend::Config cfg;
     cfg.window = false;
-    if (!backend.init(cfg)) {
+    if (!backend.init(tw::Context::getCurrent(), cfg)) {
         state.SkipWithError("no offscreen renderer");
         return;
     }
     benchscreens::openIdle(make);
-    auto* d = Director::getInstance();
+    auto* d = &Context::getCurrent().getDirector();
     SdlRenderer& r = *backend.sdlRenderer();
     r.setKeepCanvas(kept);
     r.setTrimToContent(kept);
@@ -72,7 +73,7 @@ void drawnFrames(benchmark::State& state, tw::Scene* (*make)(), bool kept, const
     d->setDrawEveryFrame(false);
     d->reset();
     d->setRenderer(nullptr);
-    TextureCache::getInstance()->removeAllTextures();
+    Context::getCurrent().getTextureCache().removeAllTextures();
     backend.shutdown();
 }
 
@@ -82,7 +83,7 @@ void BM_DrawnIdle(benchmark::State& state) {
     state.SetLabel(screen.name);
     auto setUp = [] {
         if (!benchscreens::closeBanner()) return;
-        for (int i = 0; i < 90; ++i) Director::getInstance()->mainLoop(1.0f / 30);
+        for (int i = 0; i < 90; ++i) Context::getCurrent().getDirector().mainLoop(1.0f / 30);
     };
     drawnFrames(state, screen.make, state.range(1) != 0, setUp, {});
 }
@@ -98,12 +99,12 @@ void BM_DrawnMenuBackgroundAlone(benchmark::State& state) {
     SdlBackend backend;
     Backend::Config cfg;
     cfg.window = false;
-    if (!backend.init(cfg)) {
+    if (!backend.init(tw::Context::getCurrent(), cfg)) {
         state.SkipWithError("no offscreen renderer");
         return;
     }
     benchscreens::openIdle(scenes::mainMenu);
-    auto* d = Director::getInstance();
+    auto* d = &Context::getCurrent().getDirector();
     DrawList all, background;
     d->buildDrawList(all);
     all.sortByGlobalZ();
@@ -121,7 +122,7 @@ void BM_DrawnMenuBackgroundAlone(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["unblended_calls"] = r.lastUnblendedDrawCalls();
     d->reset();
-    TextureCache::getInstance()->removeAllTextures();
+    Context::getCurrent().getTextureCache().removeAllTextures();
     backend.shutdown();
 }
 BENCHMARK(BM_DrawnMenuBackgroundAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(150);
@@ -131,16 +132,16 @@ void BM_DrawnSpaRubbing(benchmark::State& state) {
     GamePlaySceneSpa* spa = nullptr;
     int move = 0;
     auto setUp = [&] {
-        auto* d = Director::getInstance();
+        auto* d = &Context::getCurrent().getDirector();
         spa = static_cast<GamePlaySceneSpa*>(d->getRunningScene()->getChildren().front());
         benchscreens::closeBanner();
         for (int i = 0; i < 90; ++i) d->mainLoop(1.0f / 30);
-        InputRouter::instance().touchDown(1, ScriptSession::nodeCentre(spa->shelf[0]));
+        Context::getCurrent().getInputRouter().touchDown(1, ScriptSession::nodeCentre(spa->shelf[0]));
         d->mainLoop(1.0f / 30);
     };
     auto perFrame = [&] {
         const Vec2 at = ScriptSession::nodeCentre(spa->bodyTarget);
-        InputRouter::instance().touchMove(1, at + Vec2(float(move % 4) * 12 - 18, float(move % 2) * 10 - 5));
+        Context::getCurrent().getInputRouter().touchMove(1, at + Vec2(float(move % 4) * 12 - 18, float(move % 2) * 10 - 5));
         ++move;
         if (spa->progressInner->getScaleX() > 0.9f) spa->progressInner->setScaleX(0);
     };

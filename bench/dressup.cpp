@@ -11,14 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/GameScreens.h"
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/base/Worker.h"
 #include "engine/input/InputRouter.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/session/ScriptSession.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/TextureCache.h"
 #include "engine/storage/UserDefault.h"
@@ -29,25 +31,25 @@ using namespace tw;
 
 namespace {
 
-void frame() { Director::getInstance()->mainLoop(1.0f / 30); }
+void frame() { Context::getCurrent().getDirector().mainLoop(1.0f / 30); }
 
 void tapNode(const std::string& path) {
-    Vec2 p = ScriptSession::nodeCentre(ScriptSession::findNode(path));
-    InputRouter::instance().touchDown(901, p);
-    InputRouter::instance().touchUp(901, p);
+    Vec2 p = ScriptSession::nodeCentre(benchscreens::findNode(path));
+    Context::getCurrent().getInputRouter().touchDown(901, p);
+    Context::getCurrent().getInputRouter().touchUp(901, p);
     frame();
 }
 
 // The room as a child finds it once the big banner is closed and the intro is over.
 GamePlaySceneDressUp* enterRoom(const std::string& dataDir) {
     setLogToStderr(false);
-    Trace::instance().setKeepInMemory(false);
-    auto* files = FileUtils::getInstance();
+    Context::getCurrent().getTrace().setKeepInMemory(false);
+    auto* files = &Context::getCurrent().getFileUtils();
     files->setDefaultResourceRootPath(TW_SOURCE_ASSETS);
     files->setSearchPaths({"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"});
     files->setWritablePath(dataDir);
-    UserDefault::getInstance()->open("");
-    auto* d = Director::getInstance();
+    Context::getCurrent().getUserDefault().open("");
+    auto* d = &Context::getCurrent().getDirector();
     d->runWithScene(scenes::dressUp());
     // The loading overlay takes every touch for its first 2.2 s; then the cross closes the banner.
     for (int i = 0; i < 70; ++i) frame();
@@ -63,13 +65,13 @@ std::string tempDir() {
 
 void BM_DressUpFrameWithPanelOpen(benchmark::State& state) {
     const std::string dir = tempDir();
-    Director::getInstance()->reset();
-    Director::getInstance()->setRenderer(nullptr);
+    Context::getCurrent().getDirector().reset();
+    Context::getCurrent().getDirector().setRenderer(nullptr);
     GamePlaySceneDressUp* room = enterRoom(dir);
     tapNode("mainGrid/btn1");
     if (!room || !room->itemGrid->isVisible()) state.SkipWithError("the panel did not open");
     for (auto _ : state) frame();
-    Director::getInstance()->reset();
+    Context::getCurrent().getDirector().reset();
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_DressUpFrameWithPanelOpen)->Unit(benchmark::kMicrosecond);
@@ -93,12 +95,12 @@ void BM_DressUpPhotoFrame(benchmark::State& state) {
     SdlBackend backend;
     Backend::Config cfg;
     cfg.window = false;
-    if (!backend.init(cfg)) {
+    if (!backend.init(tw::Context::getCurrent(), cfg)) {
         state.SkipWithError("no offscreen renderer");
         return;
     }
-    Director::getInstance()->reset();
-    Director::getInstance()->setRenderer(backend.renderer());
+    Context::getCurrent().getDirector().reset();
+    Context::getCurrent().getDirector().setRenderer(backend.renderer());
     enterRoom(dir);
     const std::string photo = dir + dressup::kPhotoFile;
     std::vector<double> plain, shot, worker;
@@ -108,9 +110,9 @@ void BM_DressUpPhotoFrame(benchmark::State& state) {
         frame();
         plain.push_back(msSince(start));
         std::filesystem::remove(photo);
-        const Vec2 at = ScriptSession::nodeCentre(ScriptSession::findNode("cameraBtn"));
-        InputRouter::instance().touchDown(901, at);
-        InputRouter::instance().touchUp(901, at);
+        const Vec2 at = ScriptSession::nodeCentre(benchscreens::findNode("cameraBtn"));
+        Context::getCurrent().getInputRouter().touchDown(901, at);
+        Context::getCurrent().getInputRouter().touchUp(901, at);
         start = std::chrono::steady_clock::now();
         frame();
         shot.push_back(msSince(start));
@@ -126,8 +128,8 @@ void BM_DressUpPhotoFrame(benchmark::State& state) {
     state.counters["photo_to_plain"] = median(plain) > 0 ? median(shot) / median(plain) : 0;
     state.counters["worker_ms"] = median(worker);
     if (std::filesystem::exists(photo)) state.counters["photo_KiB"] = double(std::filesystem::file_size(photo)) / 1024;
-    Director::getInstance()->reset();
-    TextureCache::getInstance()->removeAllTextures();
+    Context::getCurrent().getDirector().reset();
+    Context::getCurrent().getTextureCache().removeAllTextures();
     backend.shutdown();
     std::filesystem::remove_all(dir);
 }

@@ -18,24 +18,26 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "bench/GameScreens.h"
+#include "engine/app/Engine.h"
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
-#include "engine/base/MainQueue.h"
 #include "engine/base/Trace.h"
 #include "engine/input/InputRouter.h"
-#include "engine/net/HttpClient.h"
 #include "engine/net/InFlight.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/scene/Director.h"
+#include "engine/session/ScriptSession.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/AppDelegate.h"
-#include "game/promotion/Promotion.h"
 #include "game/services/DeploymentSettings.h"
+#include "game/services/GameServices.h"
 #include "tests/support/PromoServerProcess.h"
 
 using namespace tw;
@@ -64,7 +66,7 @@ struct Frames {
         }
         const double cpu = threadCpuMs();
         const auto start = std::chrono::steady_clock::now();
-        Director::getInstance()->mainLoop(1.0f / 30);
+        Context::getCurrent().getDirector().mainLoop(1.0f / 30);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         ++played;
         totalMs += ms;
@@ -77,46 +79,46 @@ struct Frames {
         for (long n = std::lround(seconds * 30); n > 0; --n) play();
     }
     bool tap(const std::string& path, Vec2 offset = {}) {
-        Node* n = ScriptSession::findNode(path);
+        Node* n = benchscreens::findNode(path);
         if (!n) return false;
         const Vec2 at = ScriptSession::nodeCentre(n) + offset;
-        InputRouter::instance().touchDown(901, at);
-        InputRouter::instance().touchUp(901, at);
+        Context::getCurrent().getInputRouter().touchDown(901, at);
+        Context::getCurrent().getInputRouter().touchUp(901, at);
         play();
         return true;
     }
 };
 
-// A run of the app from nothing: no request of an earlier session answers into it.
-void freshApp(const std::string& dataDir) {
-    network::HttpClient::destroyInstance();
-    delete Promotion::s_instance;
-    Promotion::s_instance = nullptr;
-    Director::getInstance()->reset();
-    MainQueue::instance().clear();
-    FileUtils::getInstance()->setWritablePath(dataDir);
-    UserDefault::getInstance()->open(dataDir + "settings.json");
-}
+// A run of the app from nothing, in an engine context of its own: no request of an
+// earlier session answers into it. It is the current context while it lives.
+struct AppRun {
+    AppRun(const std::string& dataDir, const std::string& promoBase) {
+        engine.setAppServices(std::make_unique<GameServices>(engine));
+        engine.getTrace().setKeepInMemory(false);
+        engine.getFileUtils().setDefaultResourceRootPath(TW_SOURCE_ASSETS);
+        engine.getFileUtils().setWritablePath(dataDir);
+        engine.getUserDefault().open(dataDir + "settings.json");
+        GameServices::getCurrent().getDeploymentSettings().setPromoBase(promoBase);
+    }
+    tw::Engine engine;
+};
 
 // One iteration: a first launch against `answer`, played through the route, and the next
 // launch's read of the settings. The label lists the five longest frames of the slowest
 // session as frame:ms (frame 1 is the launch's first).
 void BM_FeedSession(benchmark::State& state, const char* answer) {
     setLogToStderr(false);
-    Trace::instance().setKeepInMemory(false);
     twtest::PromoServerProcess server(fs::path(TW_SOURCE_ASSETS).parent_path() / "tools/promo-server", answer);
     if (server.base().empty()) {
         state.SkipWithError("tools/promo-server did not start");
         return;
     }
-    FileUtils::getInstance()->setDefaultResourceRootPath(TW_SOURCE_ASSETS);
-    DeploymentSettings::instance().setPromoBase(server.base());
     Frames slowest;
     double longestCpuMs = 0, meanMs = 0, settingsKiB = 0, launchReadMs = 0;
     for (auto _ : state) {
         std::string tmpl = (fs::temp_directory_path() / "tw-bench-XXXXXX").string();
         const std::string dir = std::string(mkdtemp(tmpl.data())) + "/";
-        freshApp(dir);
+        auto run = std::make_unique<AppRun>(dir, server.base());
         Frames f;
         nativeInit();
         currentApp()->applicationDidFinishLaunching();
@@ -133,15 +135,16 @@ void BM_FeedSession(benchmark::State& state, const char* answer) {
         f.play(2.0);
         if (!found) state.SkipWithError("a button of the route was not on screen");
         // The end of the game, then the next launch.
-        UserDefault::getInstance()->flush();
+        Context::getCurrent().getUserDefault().flush();
         settingsKiB = std::max(settingsKiB, double(fs::file_size(dir + "settings.json")) / 1024);
-        Director::getInstance()->reset();
+        Context::getCurrent().getDirector().reset();
         const auto start = std::chrono::steady_clock::now();
-        UserDefault::getInstance()->open(dir + "settings.json");
+        Context::getCurrent().getUserDefault().open(dir + "settings.json");
         launchReadMs = std::max(
             launchReadMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        if (!UserDefault::getInstance()->hasKey("moregameName10")) state.SkipWithError("the feed was not taken");
-        UserDefault::getInstance()->open("");
+        if (!Context::getCurrent().getUserDefault().hasKey("moregameName10")) state.SkipWithError("the feed was not taken");
+        Context::getCurrent().getUserDefault().open("");
+        run.reset();
         fs::remove_all(dir);
         if (slowest.longest.empty() || f.longest.front() > slowest.longest.front()) slowest = f;
         longestCpuMs = std::max(longestCpuMs, f.longestCpuMs);
@@ -155,8 +158,6 @@ void BM_FeedSession(benchmark::State& state, const char* answer) {
     state.counters["mean_frame_ms"] = meanMs;
     state.counters["settings_KiB"] = settingsKiB;
     state.counters["launch_read_ms"] = launchReadMs;
-    network::HttpClient::destroyInstance();
-    Director::getInstance()->reset();
 }
 // The 10,000-name feed, and the ordinary one for comparison.
 BENCHMARK_CAPTURE(BM_FeedSession, many_names, "many-names")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

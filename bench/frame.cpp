@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Context.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/InputRouter.h"
 #include "engine/scene/Director.h"
@@ -15,7 +16,7 @@ using namespace tw;
 namespace {
 
 Scene* sceneWithNodes(int n) {
-    auto* d = Director::getInstance();
+    auto* d = &Context::getCurrent().getDirector();
     d->reset();
     d->setRenderer(nullptr);
     Scene* s = Scene::create();
@@ -36,7 +37,7 @@ Scene* sceneWithNodes(int n) {
 
 void BM_FrameLogic1000Actions(benchmark::State& state) {
     sceneWithNodes(static_cast<int>(state.range(0)));
-    auto* d = Director::getInstance();
+    auto* d = &Context::getCurrent().getDirector();
     for (auto _ : state) d->mainLoop(1.0f / 30);
     state.SetItemsProcessed(state.iterations() * state.range(0));
     d->reset();
@@ -45,7 +46,7 @@ BENCHMARK(BM_FrameLogic1000Actions)->Arg(300)->Arg(1000)->Unit(benchmark::kMicro
 
 void BM_TouchDispatch100Listeners(benchmark::State& state) {
     Scene* s = sceneWithNodes(0);
-    auto* d = Director::getInstance();
+    auto* d = &Context::getCurrent().getDirector();
     Layer* layer = static_cast<Layer*>(s->getChildren().front());
     for (int i = 0; i < 100; ++i) {
         Node* n = Node::create();

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/base/Context.h"
 #include "engine/platform/sdl/SdlText.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/ui/WebView.h"
@@ -15,8 +16,9 @@ using namespace tw;
 namespace {
 
 void layOut(benchmark::State& state, const std::string& html) {
-    FileUtils::getInstance()->setDefaultResourceRootPath(TW_SOURCE_ASSETS);
-    TextRasteriser::install(std::make_unique<SdlTextRasteriser>());
+    Context& ctx = Context::getCurrent();
+    ctx.getFileUtils().setDefaultResourceRootPath(TW_SOURCE_ASSETS);
+    ctx.setTextRasteriser(std::make_unique<SdlTextRasteriser>(ctx.getFileUtils()));
     size_t lines = 0;
     for (auto _ : state) {
         RefPtr<WebView> view(WebView::create());
@@ -27,7 +29,7 @@ void layOut(benchmark::State& state, const std::string& html) {
     }
     state.counters["lines"] = double(lines);
     state.counters["page KiB"] = double(html.size()) / 1024;
-    TextRasteriser::install(nullptr);
+    ctx.setTextRasteriser(nullptr);
 }
 
 void BM_PageLayout_ShippedPrivacyPage(benchmark::State& s) {

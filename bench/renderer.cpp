@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/platform/sdl/SdlImage.h"
@@ -58,12 +59,14 @@ SDL_Surface* picture(int w, int h, Uint8 r, Uint8 g, Uint8 b, bool round) {
     return s;
 }
 
+// Kept for the whole run, so it has an engine context of its own, which it outlives no
+// part of: it is made first and ended last.
 struct Stage {
     Stage() {
         setLogToStderr(false);
         Backend::Config cfg;
         cfg.window = false;
-        if (!backend.init(cfg)) return;
+        if (!backend.init(engine, cfg)) return;
         renderer = backend.sdlRenderer();
         renderer->setDesignSize(Size(kW, kH));
         struct Pic {
@@ -136,6 +139,7 @@ struct Stage {
         benchmark::DoNotOptimize(px);
     }
 
+    Engine engine;
     SdlBackend backend;
     SdlRenderer* renderer = nullptr;
     std::vector<Texture*> textures;

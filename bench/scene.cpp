@@ -7,9 +7,10 @@
 
 #include "bench/GameScreens.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/Context.h"
 #include "engine/input/InputRouter.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/ScriptSession.h"
+#include "engine/session/ScriptSession.h"
 #include "engine/timeline/SceneReader.h"
 #include "game/activities/eating/GamePlaySceneEating.h"
 #include "game/activities/spa/GamePlaySceneSpa.h"
@@ -29,9 +30,9 @@ size_t countNodes(Node* n) {
 
 // `frame` runs once per iteration in place of a bare frame (input for it, then the frame).
 void measureFrames(benchmark::State& state, const std::function<void()>& frame = {}) {
-    auto* d = Director::getInstance();
+    auto* d = &Context::getCurrent().getDirector();
     state.counters["nodes"] = double(countNodes(d->getRunningScene()));
-    state.counters["animated"] = double(ActionManager::instance().targetCount());
+    state.counters["animated"] = double(Context::getCurrent().getActionManager().targetCount());
     if (frame) {
         for (auto _ : state) frame();
     } else {
@@ -57,17 +58,17 @@ const bool registered = [] {
 // it fills, so every frame is a working one.
 void BM_SpaRubbingFrame(benchmark::State& s) {
     benchscreens::openIdle(scenes::spa);
-    auto* d = Director::getInstance();
+    auto* d = &Context::getCurrent().getDirector();
     auto* spa = static_cast<GamePlaySceneSpa*>(d->getRunningScene()->getChildren().front());
     // The child closes the big banner, the next poll lets touches in, the shampoo is picked.
     if (!benchscreens::closeBanner()) s.SkipWithError("no banner cross");
     for (int i = 0; i < 90; ++i) d->mainLoop(1.0f / 30);
-    InputRouter::instance().touchDown(1, ScriptSession::nodeCentre(spa->shelf[0]));
+    Context::getCurrent().getInputRouter().touchDown(1, ScriptSession::nodeCentre(spa->shelf[0]));
     d->mainLoop(1.0f / 30);
     int move = 0;
     bool emitting = false;
     measureFrames(s, [&] {
-        auto& in = InputRouter::instance();
+        auto& in = Context::getCurrent().getInputRouter();
         const Vec2 at = ScriptSession::nodeCentre(spa->bodyTarget);
         in.touchMove(1, at + Vec2(float(move % 4) * 12 - 18, float(move % 2) * 10 - 5));
         ++move;
@@ -84,7 +85,7 @@ BENCHMARK(BM_SpaRubbingFrame)->Unit(benchmark::kMicrosecond);
 // puppies, the girl and the birds animating.
 void BM_EatingFrame(benchmark::State& s) {
     benchscreens::openIdle(scenes::eating);
-    auto* d = Director::getInstance();
+    auto* d = &Context::getCurrent().getDirector();
     auto* kitchen = dynamic_cast<GamePlaySceneEating*>(d->getRunningScene()->getChildren().front());
     auto centre = [&](const char* path) { return ScriptSession::nodeCentre(descendantByPath(kitchen->sceneNode, path)); };
     auto frames = [&](int n) {
@@ -92,14 +93,14 @@ void BM_EatingFrame(benchmark::State& s) {
     };
     if (!benchscreens::closeBanner()) s.SkipWithError("no banner cross");
     frames(220);  // the poll sees the banner closed; both enablings of the first step
-    InputRouter::instance().touchDown(1, centre("select1"));
-    InputRouter::instance().touchUp(1, centre("select1"));
+    Context::getCurrent().getInputRouter().touchDown(1, centre("select1"));
+    Context::getCurrent().getInputRouter().touchUp(1, centre("select1"));
     frames(130);
-    InputRouter::instance().touchDown(1, centre("milk"));
+    Context::getCurrent().getInputRouter().touchDown(1, centre("milk"));
     frames(1);
-    InputRouter::instance().touchMove(1, centre("bowlUpper"));
+    Context::getCurrent().getInputRouter().touchMove(1, centre("bowlUpper"));
     frames(1);
-    InputRouter::instance().touchUp(1, centre("bowlUpper"));
+    Context::getCurrent().getInputRouter().touchUp(1, centre("bowlUpper"));
     frames(370);
     if (!kitchen->machine.enabled(steps::Set::Tool, 2)) s.SkipWithError("the meal did not reach the shelf");
     measureFrames(s);
@@ -110,7 +111,7 @@ BENCHMARK(BM_EatingFrame)->Unit(benchmark::kMicrosecond);
 // blinking, the puppies and the girl in their idle loops.
 void BM_TreatmentFrame(benchmark::State& s) {
     benchscreens::openIdle(scenes::treatment);
-    auto* d = Director::getInstance();
+    auto* d = &Context::getCurrent().getDirector();
     auto* room = dynamic_cast<GamePlaySceneTreatment*>(d->getRunningScene()->getChildren().front());
     for (const steps::Step& step : treatment::table().steps)
         if (step.set == steps::Set::Tool && step.slot == 9) room->machine.run(step.script, room);

@@ -1,4 +1,4 @@
-// The browser page's entry: the desktop's set-up (game/app/main.cpp) on SDL's emscripten
+// The browser page's entry: the desktop's set-up (game/app/Launch.h) on SDL's emscripten
 // driver, with the browser's own main loop. The page (shell.html) mounts the data folder
 // from IndexedDB before this runs and turns its address's parameters into the options
 // (?script=demo.script&promo-base=URL ...).
@@ -9,34 +9,26 @@
 // animation frame, so the page stays alive and network answers come in between slices.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/AssetCheck.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
-#include "engine/base/Ref.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/GLView.h"
-#include "engine/platform/HostBridge.h"
 #include "engine/platform/OpenUrl.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
 #include "engine/scene/Node.h"
-#include "engine/storage/FileUtils.h"
-#include "engine/storage/TextureCache.h"
-#include "engine/storage/UserDefault.h"
+#include "engine/session/ScriptSession.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/Launch.h"
 #include "game/app/Options.h"
 #include "game/parents/ParentsApply.h"
-#include "game/services/ParentalGate.h"
 #include "game/services/Platform.h"
 #include "web/Page.h"
 
@@ -50,6 +42,7 @@ constexpr int kMostFramesAtOnce = 4;
 constexpr double kScriptSliceMs = 12;
 
 struct PageState {
+    std::unique_ptr<Launch> launch;
     std::unique_ptr<SdlBackend> backend;
     std::unique_ptr<ScriptSession> session;
     double lastMs = 0, owedMs = 0;
@@ -60,29 +53,23 @@ struct PageState {
 PageState g;
 
 void enterBackground() {
-    currentApp()->applicationDidEnterBackground();
-    AudioEngine::getInstance()->pauseAll();
+    g.launch->enterBackground();
     page::syncStorage();
 }
 
-void enterForeground() {
-    AudioEngine::getInstance()->resumeAll();
-    currentApp()->applicationWillEnterForeground();
-}
+void enterForeground() { g.launch->enterForeground(); }
 
 // The session is over: the same ending as the desktop's, but the page stays (a page is
 // not closed by its game; its last frame stays on the canvas).
 void end(int status) {
     if (g.over) return;
     g.over = true;
-    Director::getInstance()->reset();
-    TextureCache::getInstance()->removeAllTextures();
-    ReleasePool::current().drain();
-    Application::setTerminator([](int code) {
+    g.launch->getEngine().setTerminator([](int code) {
         emscripten_cancel_main_loop();
         page::reportDone(code);
     });
-    Application::terminateProcess(status);
+    // The backend stays up: its canvas keeps the last frame.
+    g.launch->end(nullptr, status);
 }
 
 void playScript() {
@@ -115,8 +102,9 @@ void play() {
         g.background = false;
         enterForeground();
     }
-    auto* director = Director::getInstance();
-    const double frameMs = director->getAnimationInterval() * 1000.0;
+    Engine& engine = g.launch->getEngine();
+    Director& director = engine.getDirector();
+    const double frameMs = director.getAnimationInterval() * 1000.0;
     const double now = emscripten_get_now();
     // After a stall (a hidden tab, a slow device) the game does not race to catch up.
     g.owedMs = std::min(g.owedMs + (now - g.lastMs), frameMs * kMostFramesAtOnce);
@@ -126,12 +114,12 @@ void play() {
         g.owedMs -= frameMs;
         ++g.gameFrames;
         ++stepped;
-        Trace::instance().setTime(double(g.gameFrames) * ScriptSession::kFrame);
-        director->mainLoop(static_cast<float>(director->getAnimationInterval()));
+        engine.getTrace().setTime(double(g.gameFrames) * ScriptSession::kFrame);
+        director.mainLoop(static_cast<float>(director.getAnimationInterval()));
     }
     if (stepped > 0) ++g.drawnFrames;
     page::reportFrames(g.gameFrames, g.drawnFrames);
-    if (director->isEndRequested()) end(0);
+    if (director.isEndRequested()) end(0);
 }
 
 void tick() {
@@ -141,24 +129,25 @@ void tick() {
 }
 
 bool saveScreenshot(const std::string& path) {
-    auto* d = Director::getInstance();
-    Renderer* r = d->getRenderer();
-    if (!d->drawsEveryFrame()) {
-        r->keepNextFrame();
-        d->drawCurrentFrame();
-    }
     ++g.drawnFrames;
-    return r->saveScreenshot(path);
+    return g.launch->screenshot(path);
 }
 
 Vec2 g_found;
+
+// Ends the page before its game began: the status goes to the page's tests.
+int refuse(const std::string& why, int status) {
+    std::fprintf(stderr, "tailwaggers: %s\n", why.c_str());
+    page::reportDone(status);
+    return status;
+}
 
 } // namespace
 
 // For the page's tests, which touch the canvas where a node is: finds the node a script
 // path names (as tap-node does); its centre in design points is then tw_found_x/_y.
 extern "C" EMSCRIPTEN_KEEPALIVE int tw_find_node(const char* path) {
-    Node* n = ScriptSession::findNode(path);
+    Node* n = ScriptSession::findNode(g.launch->getEngine().getDirector().getRunningScene(), path);
     if (!n) return 0;
     g_found = ScriptSession::nodeCentre(n);
     return 1;
@@ -169,67 +158,38 @@ extern "C" EMSCRIPTEN_KEEPALIVE double tw_found_y() { return g_found.y; }
 int main(int argc, char** argv) {
     Options opt;
     std::string err;
-    if (!parseOptions(argc, argv, opt, err)) {
-        std::fprintf(stderr, "tailwaggers: %s\n", err.c_str());
-        page::reportDone(2);
-        return 2;
-    }
-    setLogToStderr(opt.verbose);
-    setLogSink([](const std::string& line) { Trace::instance().emit("log", {{"text", line}}); });
-    if (!opt.tracePath.empty()) Trace::instance().open(opt.tracePath);
-    Trace::instance().setKeepInMemory(false);
-    assets::setStrict(opt.strictAssets);
+    if (!parseOptions(argc, argv, opt, err)) return refuse(err, 2);
+    g.launch = std::make_unique<Launch>();
+    Launch& launch = *g.launch;
+    Engine& engine = launch.getEngine();
+    launch.openTrace(opt);
 
     std::vector<ScriptCommand> script;
-    if (!opt.scriptPath.empty()) {
-        std::ifstream in(opt.scriptPath);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        try {
-            script = parseScript(ss.str());
-        } catch (const ScriptError& e) {
-            std::fprintf(stderr, "tailwaggers: %s\n", e.what());
-            page::reportDone(2);
-            return 2;
-        }
-    }
+    if (launch.readScript(opt, script, err) != Launch::ScriptRead::Ok) return refuse(err, 2);
 
     platform::set(platform::Kind::Page);
     platform::setPhotoOffer([](const std::string& path) { page::offerFile(path); });
-    auto* files = FileUtils::getInstance();
-    files->setDefaultResourceRootPath(kAssets);
-    files->setWritablePath(kData);
-    UserDefault::getInstance()->open(files->getWritablePath() + "settings.json");
-    // The parents' corner keeps its file with the game's data: the page has no home folder
-    // of its own that outlives a visit.
+    // The assets and the data folder are the page's own; the parents' corner keeps its file
+    // with the game's data: the page has no home folder of its own that outlives a visit.
     Options pageOpt = opt;
+    pageOpt.assetsDir = kAssets;
+    pageOpt.dataDir = kData;
     if (pageOpt.parentsFile.empty()) pageOpt.parentsFile = std::string(kData) + "/parents.json";
-    if (!applySettings(pageOpt, err)) {
-        std::fprintf(stderr, "tailwaggers: %s\n", err.c_str());
-        page::reportDone(2);
-        return 2;
-    }
-    HostBridge::instance().setHost(std::make_shared<DesktopHost>());
+    if (!launch.openData(pageOpt, err)) return refuse(err, 2);
 
-    nativeInit();
-    currentApp()->initGLContextAttrs();
+    launch.makeApp();
     g.backend = std::make_unique<SdlBackend>();
     Backend::Config cfg;
-    if (!g.backend->init(cfg)) {
-        std::fprintf(stderr, "tailwaggers: no WebGL canvas\n");
-        page::reportDone(4);
-        return 4;
-    }
-    UrlOpener::instance().setLauncher(page::openInNewTab);
-    Director::getInstance()->setRenderer(g.backend->renderer());
+    if (!g.backend->init(engine, cfg)) return refuse("no WebGL canvas", 4);
+    engine.getUrlOpener().setLauncher(page::openInNewTab);
+    // A scripted session draws only what it captures, as one headless does.
+    launch.drawWith(*g.backend, opt.scriptPath.empty());
     // Keeping the last picture costs a read-back of every frame, which stalls a browser's
     // GPU pipeline; the page redraws each frame whole and lets the browser composite it.
     if (auto* sdl = dynamic_cast<SdlRenderer*>(g.backend->renderer())) sdl->setKeepCanvas(false);
-    // A scripted session draws only what it captures, as one headless does.
-    Director::getInstance()->setDrawEveryFrame(opt.scriptPath.empty());
     // A child hears the praise in a new order each visit; a scripted session replays.
-    if (opt.scriptPath.empty()) Random::instance().seedFromSystem();
-    Director::getInstance()->setOpenGLView(GLView::create("Tail Waggers"));
+    if (opt.scriptPath.empty()) engine.getRandom().seedFromSystem();
+    engine.getDirector().setOpenGLView(GLView::create("Tail Waggers"));
     // The parents' settings apply now and whenever the corner changes one. The page is a
     // real screen: photo copies go to its album unless a parent says otherwise.
     parents::Platform pagePlatform;
@@ -248,7 +208,7 @@ int main(int argc, char** argv) {
         hooks.enterBackground = enterBackground;
         hooks.enterForeground = enterForeground;
         hooks.screenshot = saveScreenshot;
-        g.session = std::make_unique<ScriptSession>(std::move(script), hooks, opt.maxSeconds);
+        g.session = std::make_unique<ScriptSession>(engine, std::move(script), hooks, opt.maxSeconds);
     }
     g.lastMs = emscripten_get_now();
     // The browser's animation frames; main returns and the page lives on.

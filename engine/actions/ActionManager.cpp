@@ -8,11 +8,6 @@
 
 namespace tw {
 
-ActionManager& ActionManager::instance() {
-    static ActionManager m;
-    return m;
-}
-
 ActionManager::Entry* ActionManager::find(const Node* target) const {
     auto it = entries_.find(target);
     return it == entries_.end() ? nullptr : it->second;
@@ -152,6 +147,8 @@ void ActionManager::update(float dt, uint64_t frame) {
         }
     }
 }
+
+ActionManager::~ActionManager() { removeAll(); }
 
 void ActionManager::removeAll() {
     std::vector<Entry*> all = order_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/scene/NodeActions.h"
 
 namespace tw {
 
@@ -15,27 +16,30 @@ class Node;
 // while the node is running, stops with stopAllActions() and dies with the node.
 // A null action, or one added off the main thread, is refused and reported (see
 // engine/base/Misuse.h); an action whose step throws leaves the manager usable.
-class ActionManager {
+class ActionManager final : public NodeActions {
 public:
-    static ActionManager& instance();
+    ActionManager() = default;
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
 
-    void addAction(Action* action, Node* target);
-    void removeAction(Action* action);
-    void removeAllActionsFromTarget(const Node* target);
-    void removeActionByTag(int tag, const Node* target);
-    Action* getActionByTag(int tag, const Node* target) const;
-    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    void addAction(Action* action, Node* target) override;
+    void removeAction(Action* action) override;
+    void removeAllActionsFromTarget(const Node* target) override;
+    void removeActionByTag(int tag, const Node* target) override;
+    Action* getActionByTag(int tag, const Node* target) const override;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const override;
 
     // Marks the start of frame `frame`, before its input is delivered. Actions added from
     // here on, in any phase of the frame (touch and key handlers, network results, action
     // callbacks, after drawing), belong to this frame.
-    void beginFrame(uint64_t frame) { currentFrame_ = frame; }
+    void beginFrame(uint64_t frame) override { currentFrame_ = frame; }
     // Steps every running target's actions by dt. Actions added during this frame wait
     // for the next one, so an action's clock starts at the frame it was run on.
-    void update(float dt, uint64_t frame);
-    void removeAll();
+    void update(float dt, uint64_t frame) override;
+    void removeAll() override;
     size_t targetCount() const { return order_.size(); }
-    // Actions that have run to their end since the process started (a frame in which
+    // Actions that have run to their end since the manager was made (a frame in which
     // none did and nothing was traced is a steady frame: only animation moved).
     uint64_t completedCount() const { return completed_; }
 

@@ -7,17 +7,13 @@
 #include <limits>
 
 #include "engine/base/AssetCheck.h"
+#include "engine/base/Context.h"
 #include "engine/base/Trace.h"
 #include "engine/storage/FileUtils.h"
 
 namespace tw {
 
-AudioEngine* AudioEngine::getInstance() {
-    static AudioEngine e;
-    return &e;
-}
-
-AudioEngine::AudioEngine() : backend_(std::make_unique<NullAudio>()) {}
+AudioEngine::AudioEngine(Context& ctx) : ctx_(ctx), backend_(std::make_unique<NullAudio>()) {}
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> b) {
     backend_ = b ? std::move(b) : std::make_unique<NullAudio>();
@@ -25,23 +21,23 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> b) {
 }
 
 namespace {
-std::string resolve(const std::string& file) {
-    std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+std::string resolve(FileUtils& files, const std::string& file) {
+    std::string path = files.fullPathForFilename(file);
     if (path.empty()) assets::problem("missing sound \"" + file + "\"");
     return path;
 }
 } // namespace
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
-    Trace::instance().emit("music", {{"file", file}, {"loop", loop}});
+    ctx_.getTrace().emit("music", {{"file", file}, {"loop", loop}});
     music_ = file;
-    std::string path = resolve(file);
+    std::string path = resolve(ctx_.getFileUtils(), file);
     if (!path.empty()) backend_->playBackgroundMusic(path, loop);
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     volume = std::clamp(volume, 0.0f, 1.0f);
-    Trace::instance().emit("music-volume", {{"value", volume}});
+    ctx_.getTrace().emit("music-volume", {{"value", volume}});
     musicVolume_ = volume;
     backend_->setBackgroundMusicVolume(outputMusicVolume());
 }
@@ -55,7 +51,7 @@ float AudioEngine::outputMusicVolume() const {
 void AudioEngine::setDuck(float db) {
     db = std::clamp(db, kDuckDb, 0.0f);
     if (db == duckDb_) return;
-    if (db == kDuckDb || db == 0.0f) Trace::instance().emit("duck", {{"db", db}});
+    if (db == kDuckDb || db == 0.0f) ctx_.getTrace().emit("duck", {{"db", db}});
     duckDb_ = db;
     backend_->setBackgroundMusicVolume(outputMusicVolume());
 }
@@ -63,14 +59,14 @@ void AudioEngine::setDuck(float db) {
 void AudioEngine::setVoices(const VoiceLengths& lengths) {
     voices_.clear();
     for (const auto& [name, seconds] : lengths) {
-        std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+        std::string path = ctx_.getFileUtils().fullPathForFilename(name);
         if (!path.empty()) voices_[path] = seconds;
     }
 }
 
 void AudioEngine::loadVoices(const std::string& file) {
     voices_.clear();
-    const std::string text = FileUtils::getInstance()->getStringFromFile(file);
+    const std::string text = ctx_.getFileUtils().getStringFromFile(file);
     auto lengths = text.empty() ? std::nullopt : parseVoiceList(text);
     if (!lengths) return assets::problem("voice list \"" + file + "\" is missing or unreadable: the music will not duck");
     setVoices(*lengths);
@@ -92,13 +88,13 @@ void AudioEngine::setMix(float volume, bool music, bool effects) {
     mixVolume_ = std::clamp(volume, 0.0f, 1.0f);
     musicOn_ = music;
     effectsOn_ = effects;
-    Trace::instance().emit("mix", {{"volume", mixVolume_}, {"music", music}, {"effects", effects}});
+    ctx_.getTrace().emit("mix", {{"volume", mixVolume_}, {"music", music}, {"effects", effects}});
     backend_->setBackgroundMusicVolume(outputMusicVolume());
 }
 
 int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
-    Trace::instance().emit("effect", {{"file", file}, {"loop", loop}});
-    std::string path = resolve(file);
+    ctx_.getTrace().emit("effect", {{"file", file}, {"loop", loop}});
+    std::string path = resolve(ctx_.getFileUtils(), file);
     if (path.empty() || !effectsOn_ || mixVolume_ <= 0) return -1;
     if (auto voice = voices_.find(path); voice != voices_.end()) {
         voiceLeft_ = loop ? std::numeric_limits<float>::infinity() : std::max(voiceLeft_, voice->second);
@@ -108,7 +104,7 @@ int AudioEngine::playEffect(const std::string& file, bool loop, float pitch, flo
 }
 
 void AudioEngine::stopAllEffects() {
-    Trace::instance().emit("stop-effects");
+    ctx_.getTrace().emit("stop-effects");
     voiceLeft_ = 0;  // the music comes back from the next frame on
     backend_->stopAllEffects();
 }

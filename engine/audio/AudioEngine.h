@@ -7,6 +7,8 @@
 
 namespace tw {
 
+class Context;
+
 // What plays sound. The desktop backend uses SDL_mixer; a session without sound has a
 // NullAudio (engine/audio/NullAudio.h), which records what it was asked.
 class AudioBackend {
@@ -31,7 +33,10 @@ public:
 // music goes down and 0 once it is all the way back.
 class AudioEngine {
 public:
-    static AudioEngine* getInstance();
+    // Names resolve through the context's file utilities; requests go to its trace.
+    explicit AudioEngine(Context& ctx);
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
     // Installs what plays the sound; null puts a fresh NullAudio back, which is also
     // what the engine starts with. The backend is never null.
     void setBackend(std::unique_ptr<AudioBackend> b);
@@ -71,7 +76,7 @@ public:
     void reset();
 
 private:
-    AudioEngine();
+    Context& ctx_;
     std::unique_ptr<AudioBackend> backend_;
     float outputMusicVolume() const;
     void setDuck(float db);

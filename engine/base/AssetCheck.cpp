@@ -1,22 +1,20 @@
 #include "engine/base/AssetCheck.h"
 
-#include <set>
-
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 
 namespace tw::assets {
+
 namespace {
-bool g_strict = false;
-std::set<std::string> g_reported;
+AssetChecks& checks() { return Context::getCurrent().getAssetChecks(); }
 } // namespace
 
-void setStrict(bool on) { g_strict = on; }
-bool isStrict() { return g_strict; }
-void resetReported() { g_reported.clear(); }
+void setStrict(bool on) { checks().strict = on; }
+bool isStrict() { return checks().strict; }
 
 void problem(const std::string& text) {
-    if (g_strict) throw AssetError(text);
-    if (g_reported.insert(text).second) tw::log("warning: %s", text.c_str());
+    if (checks().strict) throw AssetError(text);
+    if (checks().reported.insert(text).second) tw::log("warning: %s", text.c_str());
 }
 
 } // namespace tw::assets

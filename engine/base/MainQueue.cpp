@@ -4,11 +4,6 @@
 
 namespace tw {
 
-MainQueue& MainQueue::instance() {
-    static MainQueue q;
-    return q;
-}
-
 void MainQueue::post(std::function<void()> fn, uint64_t order) {
     std::lock_guard<std::mutex> lk(mu_);
     items_.push_back(Item{std::move(fn), order});

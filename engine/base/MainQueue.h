@@ -12,7 +12,9 @@ namespace tw {
 // so game code never needs a lock.
 class MainQueue {
 public:
-    static MainQueue& instance();
+    MainQueue() = default;
+    MainQueue(const MainQueue&) = delete;
+    MainQueue& operator=(const MainQueue&) = delete;
     // `order` 0 runs in the order posted. Work whose place must not depend on which
     // thread finished first (a transfer's answer) gives the number of what it answers:
     // within one drain such items run by that number, in the places they took, so
@@ -26,7 +28,7 @@ public:
     void drain();
     size_t pending() const;
     void clear();
-    // Work run on the main thread since the process started (main thread only).
+    // Work run on the main thread since the queue was made (main thread only).
     size_t delivered() const { return delivered_; }
 
 private:

@@ -14,11 +14,6 @@ constexpr std::uint64_t kFixedStart = 0;
 constexpr std::uint64_t kSeedLow = 0x330E;
 } // namespace
 
-Random& Random::instance() {
-    static Random r;
-    return r;
-}
-
 void Random::reset() { state_ = kFixedStart; }
 
 void Random::seed(std::uint32_t value) { state_ = (std::uint64_t(value) << 16 | kSeedLow) & kMask; }

@@ -16,8 +16,6 @@ public:
     static constexpr result_type min() { return 0; }
     static constexpr result_type max() { return 0x7fffffffu; }
 
-    static Random& instance();
-
     // Back to the fixed start, the state every process begins in.
     void reset();
     void seed(std::uint32_t value);
@@ -28,8 +26,9 @@ public:
     // A whole number from 0 to n - 1 (0 when n < 1).
     int below(int n);
 
-private:
     Random() { reset(); }
+
+private:
     std::uint64_t state_ = 0;
 };
 

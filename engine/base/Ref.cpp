@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/Context.h"
+
 namespace tw {
 
 Ref::~Ref() = default;
@@ -12,13 +14,8 @@ void Ref::release() {
 }
 
 Ref* Ref::autorelease() {
-    ReleasePool::current().add(this);
+    Context::getCurrent().getReleasePool().add(this);
     return this;
-}
-
-ReleasePool& ReleasePool::current() {
-    static ReleasePool pool;
-    return pool;
 }
 
 void ReleasePool::drain() {

@@ -27,9 +27,12 @@ private:
     uint32_t refCount_ = 1;
 };
 
+// The pool of the current context (engine/base/Context.h), drained at the end of every frame.
 class ReleasePool {
 public:
-    static ReleasePool& current();
+    ReleasePool() = default;
+    ReleasePool(const ReleasePool&) = delete;
+    ReleasePool& operator=(const ReleasePool&) = delete;
     void add(Ref* r) { objects_.push_back(r); }
     // Releases every object added so far; objects added while draining wait for the next drain.
     void drain();
@@ -62,15 +65,23 @@ private:
 };
 
 // Standard factory body: construct, initialise, hand to the release pool; null on failure.
+// An init() that throws (a missing asset in strict mode) leaves the object to the pool too,
+// so it goes with the next drain like any other.
 template <class T, class... Args>
 T* createAndInit(Args&&... args) {
     T* obj = new (std::nothrow) T();
-    if (obj && obj->init(std::forward<Args>(args)...)) {
+    if (!obj) return nullptr;
+    try {
+        if (!obj->init(std::forward<Args>(args)...)) {
+            delete obj;
+            return nullptr;
+        }
+    } catch (...) {
         obj->autorelease();
-        return obj;
+        throw;
     }
-    delete obj;
-    return nullptr;
+    obj->autorelease();
+    return obj;
 }
 
 } // namespace tw

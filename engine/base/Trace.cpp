@@ -5,11 +5,6 @@
 
 namespace tw {
 
-Trace& Trace::instance() {
-    static Trace t;
-    return t;
-}
-
 bool Trace::open(const std::string& path) {
     close();
     file_ = std::fopen(path.c_str(), "w");

@@ -9,7 +9,10 @@ namespace tw {
 // events are only kept in memory for tests (see recent()).
 class Trace {
 public:
-    static Trace& instance();
+    Trace() = default;
+    ~Trace() { close(); }
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
     bool open(const std::string& path);
     void close();
     void setTime(double t) { time_ = t; }

@@ -24,7 +24,7 @@ WorkCounts g_counts;
 // Counts one job from its hand-over until its answer has run (or was dropped).
 class WorkToken {
 public:
-    WorkToken() : asked_(MainQueue::instance().takeNumber()) {
+    explicit WorkToken(MainQueue& answers) : answers_(answers), asked_(answers.takeNumber()) {
         std::lock_guard<std::mutex> lk(g_mu);
         ++g_counts.inFlight;
     }
@@ -44,11 +44,12 @@ public:
         std::lock_guard<std::mutex> lk(g_mu);
         if (!answered_) ++g_counts.answered;
         answered_ = true;
-        MainQueue::instance().post(std::move(answer), asked_);
+        answers_.post(std::move(answer), asked_);
         g_changed.notify_all();
     }
 
 private:
+    MainQueue& answers_;
     const uint64_t asked_;
     bool answered_ = false;
 };
@@ -86,11 +87,11 @@ bool waitForWorkAnswers(double seconds) {
 // No threads in a page: the job runs as it is handed over.
 struct Worker::State {};
 
-Worker::Worker() : state_(new State) { MainQueue::instance(); }
+Worker::Worker(MainQueue& answers) : answers_(answers), state_(new State) {}
 Worker::~Worker() { delete state_; }
 Worker::State* Worker::ours() { return state_; }
 
-void Worker::post(Job job) { runItem(Item{std::move(job), std::make_shared<WorkToken>()}); }
+void Worker::post(Job job) { runItem(Item{std::move(job), std::make_shared<WorkToken>(answers_)}); }
 
 void Worker::waitIdle() {}
 
@@ -107,9 +108,7 @@ struct Worker::State {
     pid_t process = ::getpid();
 };
 
-// Answers are posted to the main queue, possibly while the process ends: it must be made
-// first, so that it is destroyed after the workers.
-Worker::Worker() : state_(new State) { MainQueue::instance(); }
+Worker::Worker(MainQueue& answers) : answers_(answers), state_(new State) {}
 
 Worker::~Worker() {
     if (state_->process != ::getpid()) return;  // a forked child: the thread is the parent's
@@ -133,7 +132,7 @@ void Worker::post(Job job) {
     State* s = ours();
     {
         std::lock_guard<std::mutex> lk(s->mu);
-        s->jobs.push_back(Item{std::move(job), std::make_shared<WorkToken>()});
+        s->jobs.push_back(Item{std::move(job), std::make_shared<WorkToken>(answers_)});
         if (!s->thread.joinable()) s->thread = std::thread(&Worker::loop, s);
     }
     s->work.notify_one();

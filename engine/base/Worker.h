@@ -3,6 +3,8 @@
 
 namespace tw {
 
+class MainQueue;
+
 // A thread for work that must not hold up a frame (writing the settings file, encoding a
 // photo). Jobs run one after another, in the order they were handed over; each returns an
 // answer, which runs on the main thread through the main queue. A job works on copies it
@@ -22,7 +24,8 @@ public:
     using Answer = std::function<void()>;
     using Job = std::function<Answer()>;
 
-    Worker();
+    // Answers go to `answers`, which must outlive the worker.
+    explicit Worker(MainQueue& answers);
     // Runs what was handed over first; answers still queued then run, or are dropped,
     // with the main queue.
     ~Worker();
@@ -36,6 +39,7 @@ public:
 
 private:
     struct State;
+    MainQueue& answers_;
     State* state_;
     State* ours();
     static void loop(State* s);

@@ -5,22 +5,19 @@
 #include <cstdint>
 
 #include "engine/base/Misuse.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
 
 namespace tw {
 
 namespace {
 
 // Reports a listener that is registered already; true when it is.
-bool reportRegistered(const char* where, const EventListener* l, const Node* node) {
+bool reportRegistered(const ListenerNodes& nodes, const char* where, const EventListener* l, const Node* node) {
     if (!l->registered) return false;
     if (node && l->node && l->node != node)
-        misuse(where, "a listener on %s added to a second node, %s", describe(l->node).c_str(),
-               describe(node).c_str());
+        misuse(where, "a listener on %s added to a second node, %s", nodes.describe(l->node).c_str(),
+               nodes.describe(node).c_str());
     else if (l->node)
-        misuse(where, "a listener on %s added again", describe(l->node).c_str());
+        misuse(where, "a listener on %s added again", nodes.describe(l->node).c_str());
     else
         misuse(where, "a listener of fixed priority %d added again", l->fixedPriority);
     return true;
@@ -48,7 +45,7 @@ private:
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* l, Node* node) {
     constexpr const char* where = "EventDispatcher::addEventListenerWithSceneGraphPriority";
-    if (!l || !node || !checkMainThread(where) || reportRegistered(where, l, node)) return;
+    if (!l || !node || !checkMainThread(where) || reportRegistered(nodes_, where, l, node)) return;
     l->node = node;
     l->fixedPriority = 0;
     add(l);
@@ -56,7 +53,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* l, N
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* l, int priority) {
     constexpr const char* where = "EventDispatcher::addEventListenerWithFixedPriority";
-    if (!l || !checkMainThread(where) || reportRegistered(where, l, nullptr)) return;
+    if (!l || !checkMainThread(where) || reportRegistered(nodes_, where, l, nullptr)) return;
     if (priority == 0) {
         // 0 is the place of listeners tied to nodes.
         misuse(where, "a fixed priority of 0 (use a node's listener, or a priority above or below 0)");
@@ -101,7 +98,7 @@ void EventDispatcher::removeEventListener(EventListener* l) {
     if (depth_ == 0) flushPending();
 }
 
-void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+void EventDispatcher::removeEventListenersForTarget(Node* node) {
     if (!node) return;
     for (auto* list : {&listeners_, &pending_})
         for (auto& l : *list)
@@ -109,8 +106,6 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
                 l->registered = false;
                 ++listenersVersion_;
             }
-    if (recursive)
-        for (Node* c : node->getChildren()) removeEventListenersForTarget(c, true);
     if (depth_ == 0) flushPending();
 }
 
@@ -132,7 +127,7 @@ bool EventDispatcher::hears(EventListener* l) const {
     if (!l->registered || !l->isEnabled()) return false;
     // Added (again) during this dispatch: it hears from the next event on.
     if (!pending_.empty() && isPending(l)) return false;
-    if (l->fixedPriority == 0) return l->node && l->node->isRunning();
+    if (l->fixedPriority == 0) return l->node && nodes_.isRunning(l->node);
     return true;
 }
 
@@ -140,8 +135,8 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
 
 const std::vector<EventListener*>& EventDispatcher::order(EventListener::Type type) {
     Order& o = orders_[static_cast<size_t>(type)];
-    const uint64_t graph = Node::sceneGraphVersion();
-    const Node* scene = Director::getInstance()->getRunningScene();
+    const uint64_t graph = nodes_.graphVersion();
+    const Node* scene = nodes_.runningScene();
     if (!o.valid || o.graph != graph || o.listeners != listenersVersion_ || o.scene != scene) {
         computeOrder(type, o.list);
         o.valid = true;
@@ -179,8 +174,8 @@ void EventDispatcher::computeOrder(EventListener::Type type, std::vector<EventLi
         drawOrder_.clear();
         drawZ_.clear();
         rank_.clear();
-        if (Scene* s = Director::getInstance()->getRunningScene()) {
-            s->collectInDrawOrder(drawOrder_, 0, drawZ_);
+        nodes_.collectInDrawOrder(drawOrder_, drawZ_);
+        if (!drawOrder_.empty()) {
             byZ_.resize(drawOrder_.size());
             for (size_t i = 0; i < byZ_.size(); ++i) byZ_[i] = i;
             std::sort(byZ_.begin(), byZ_.end(), [&](size_t a, size_t b) {
@@ -215,7 +210,7 @@ EventDispatcher::Held& EventDispatcher::hold() {
 void EventDispatcher::holdAll(Held& h, const std::vector<EventListener*>& list) {
     for (auto* l : list) {
         h.keep.emplace_back(l);
-        if (l->node) h.keep.emplace_back(l->node);
+        if (l->node) h.keep.emplace_back(nodes_.asRef(l->node));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/input/EventListener.h"
+#include "engine/input/ListenerNodes.h"
 
 namespace tw {
 
@@ -42,10 +43,16 @@ class Node;
 // thread other than the main one. A handler that throws leaves the dispatcher usable.
 class EventDispatcher {
 public:
+    // `nodes` answers for the nodes listeners are tied to, and outlives the dispatcher.
+    explicit EventDispatcher(ListenerNodes& nodes) : nodes_(nodes) {}
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
     void addEventListenerWithFixedPriority(EventListener* listener, int priority);
     void removeEventListener(EventListener* listener);
-    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    // The listeners tied to `node` (not to its children).
+    void removeEventListenersForTarget(Node* node);
     // Every listener, the engine's own (menus, web views) included.
     void removeAllEventListeners();
     void setEnabled(bool on) { enabled_ = on; }
@@ -62,8 +69,8 @@ public:
     void dispatchAcceleration(const Acceleration& acc);
 
     // Listeners in dispatch order for one type (tests and the driver use this). The order
-    // is worked out again only after the scene graph (Node::sceneGraphVersion), the running
-    // scene or the listeners changed, into buffers kept from one change to the next, so a
+    // is worked out again only after the scene graph (ListenerNodes::graphVersion), the
+    // running scene or the listeners changed, into buffers kept from one change to the next, so a
     // dispatch between changes (every move of a drag) allocates nothing.
     std::vector<EventListener*> orderedListeners(EventListener::Type type);
 
@@ -96,6 +103,7 @@ private:
     template <class Listener, class Call>
     void dispatchUntilStopped(EventListener::Type type, Event::Type eventType, Call call);
 
+    ListenerNodes& nodes_;
     std::vector<RefPtr<EventListener>> listeners_;
     std::vector<RefPtr<EventListener>> pending_;
     uint64_t listenersVersion_ = 0;  // counts changes of who is registered

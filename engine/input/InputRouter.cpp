@@ -1,23 +1,19 @@
 #include "engine/input/InputRouter.h"
 
-#include "engine/scene/Director.h"
-
 namespace tw {
 
-InputRouter& InputRouter::instance() {
-    static InputRouter r;
-    return r;
+void InputRouter::queueTouch(EventDispatcher::TouchPhase phase, const RefPtr<Touch>& t, Vec2 at) {
+    Queued& q = input_.emplace_back();
+    q.kind = Queued::Kind::Touch;
+    q.phase = phase;
+    q.touch = t;
+    q.at = at;
 }
 
-namespace {
-// The queue holds the touch until its event is delivered: the call captures a plain
-// pointer, small enough for std::function to keep without allocating.
-void deliver(EventDispatcher::TouchPhase phase, const RefPtr<Touch>& t) {
-    Director::getInstance()->queueInput(
-        [phase, touch = t.get()] { Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, touch); },
-        RefPtr<Ref>(t.get()));
+void InputRouter::queue(std::function<void()> deliver) {
+    Queued& q = input_.emplace_back();
+    q.call = std::move(deliver);
 }
-} // namespace
 
 void InputRouter::touchDown(int id, Vec2 p) {
     if (tap_) tap_->touch(EventDispatcher::TouchPhase::Began, id, p);
@@ -26,21 +22,14 @@ void InputRouter::touchDown(int id, Vec2 p) {
     RefPtr<Touch> ref(t);
     t->release();
     active_[id] = ref;
-    deliver(EventDispatcher::TouchPhase::Began, ref);
+    queueTouch(EventDispatcher::TouchPhase::Began, ref, p);
 }
 
 void InputRouter::touchMove(int id, Vec2 p) {
     auto it = active_.find(id);
     if (it == active_.end()) return;
     if (tap_) tap_->touch(EventDispatcher::TouchPhase::Moved, id, p);
-    Touch* t = it->second.get();
-    // The location changes when the move is delivered, so a handler sees it in order.
-    Director::getInstance()->queueInput(
-        [t, p] {
-            t->moveTo(p);
-            Director::getInstance()->getEventDispatcher()->dispatchTouch(EventDispatcher::TouchPhase::Moved, t);
-        },
-        RefPtr<Ref>(t));
+    queueTouch(EventDispatcher::TouchPhase::Moved, it->second, p);
 }
 
 void InputRouter::touchUp(int id, Vec2 p) {
@@ -49,12 +38,7 @@ void InputRouter::touchUp(int id, Vec2 p) {
     if (tap_) tap_->touch(EventDispatcher::TouchPhase::Ended, id, p);
     RefPtr<Touch> t = it->second;
     active_.erase(it);
-    Director::getInstance()->queueInput(
-        [touch = t.get(), p] {
-            if (touch->getLocation() != p) touch->moveTo(p);
-            Director::getInstance()->getEventDispatcher()->dispatchTouch(EventDispatcher::TouchPhase::Ended, touch);
-        },
-        RefPtr<Ref>(t.get()));
+    queueTouch(EventDispatcher::TouchPhase::Ended, t, p);
 }
 
 void InputRouter::touchCancel(int id) {
@@ -63,24 +47,61 @@ void InputRouter::touchCancel(int id) {
     if (tap_) tap_->touch(EventDispatcher::TouchPhase::Cancelled, id, it->second->getLocation());
     RefPtr<Touch> t = it->second;
     active_.erase(it);
-    deliver(EventDispatcher::TouchPhase::Cancelled, t);
+    queueTouch(EventDispatcher::TouchPhase::Cancelled, t, t->getLocation());
 }
 
 void InputRouter::keyDown(KeyCode code) {
     if (tap_) tap_->key(code, true);
-    Director::getInstance()->queueInput([code] { Director::getInstance()->getEventDispatcher()->dispatchKey(code, true); });
+    Queued& q = input_.emplace_back();
+    q.kind = Queued::Kind::Key;
+    q.key = code;
+    q.pressed = true;
 }
 
 void InputRouter::keyUp(KeyCode code) {
     if (tap_) tap_->key(code, false);
-    Director::getInstance()->queueInput([code] { Director::getInstance()->getEventDispatcher()->dispatchKey(code, false); });
+    Queued& q = input_.emplace_back();
+    q.kind = Queued::Kind::Key;
+    q.key = code;
+    q.pressed = false;
 }
 
 void InputRouter::wheel(Vec2 at, float dy) {
     if (tap_) tap_->wheel(at, dy);
-    Director::getInstance()->queueInput([at, dy] { Director::getInstance()->getEventDispatcher()->dispatchWheel(at, dy); });
+    Queued& q = input_.emplace_back();
+    q.kind = Queued::Kind::Wheel;
+    q.at = at;
+    q.dy = dy;
 }
 
 void InputRouter::reset() { active_.clear(); }
+
+void InputRouter::deliver(Queued& in) {
+    switch (in.kind) {
+    case Queued::Kind::Touch: {
+        Touch* t = in.touch.get();
+        if (in.phase == EventDispatcher::TouchPhase::Moved) t->moveTo(in.at);
+        if (in.phase == EventDispatcher::TouchPhase::Ended && t->getLocation() != in.at) t->moveTo(in.at);
+        dispatcher_.dispatchTouch(in.phase, t);
+        break;
+    }
+    case Queued::Kind::Key: dispatcher_.dispatchKey(in.key, in.pressed); break;
+    case Queued::Kind::Wheel: dispatcher_.dispatchWheel(in.at, in.dy); break;
+    case Queued::Kind::Call:
+        if (in.call) in.call();
+        break;
+    }
+}
+
+void InputRouter::deliverQueued() {
+    delivering_.swap(input_);
+    for (auto& in : delivering_) deliver(in);
+    delivering_.clear();
+}
+
+void InputRouter::clearQueue() {
+    input_.clear();
+    delivering_.clear();
+}
 
 } // namespace tw

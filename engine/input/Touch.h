@@ -12,8 +12,6 @@ public:
     Vec2 getLocation() const { return loc_; }
     Vec2 getPreviousLocation() const { return prev_; }
     Vec2 getStartLocation() const { return start_; }
-    // The same point with the origin at the top-left, as a view reports it.
-    Vec2 getLocationInView() const;
     Vec2 getDelta() const { return loc_ - prev_; }
     void moveTo(Vec2 p) { prev_ = loc_; loc_ = p; }
 

@@ -1,5 +1,4 @@
 #include "engine/net/CurlTransfer.h"
-#include "engine/net/NetworkSwitch.h"
 
 #include <curl/curl.h>
 
@@ -63,7 +62,7 @@ void transfer(const std::string& url, const TransferLimits& limits, const std::a
 TransferResult runTransfer(const std::string& url, const TransferLimits& limits,
                            const std::atomic<bool>& cancel, const BodySink& sink) {
     TransferResult result;
-    if (!allowed()) {
+    if (!limits.networkAllowed()) {
         result.curlCode = CURLE_COULDNT_CONNECT;
         result.error = "the network is switched off";
         return result;

@@ -4,7 +4,6 @@
 #include <map>
 #include <mutex>
 
-#include "engine/base/MainQueue.h"
 
 namespace tw::network::detail {
 
@@ -32,9 +31,8 @@ void stopAll() {
 
 void installHook() {
     // Handlers registered with atexit after a static object is complete run before its
-    // destructor: build the main queue and the registry first, then register.
+    // destructor: build the registry first, then register.
     static const bool installed = [] {
-        MainQueue::instance();
         registry();
         std::atexit(stopAll);
         return true;

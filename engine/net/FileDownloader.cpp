@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/base/Context.h"
 #include "engine/base/MainQueue.h"
 #include "engine/base/Trace.h"
 #include "engine/net/Transfer.h"
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace tw::network {
 
-FileDownloader::FileDownloader() : shared_(std::make_shared<Shared>()) {
+FileDownloader::FileDownloader(Context& ctx) : ctx_(ctx), shared_(std::make_shared<Shared>()) {
     shared_->owner = this;
     detail::prepareTransfers();
     exitStopId_ = detail::registerExitStop([this] { stop(); });
@@ -52,11 +53,11 @@ std::shared_ptr<const DownloadTask> FileDownloader::createDownloadFileTask(const
                                                                            const std::string& storagePath,
                                                                            const std::string& identifier) {
     auto task = std::make_shared<const DownloadTask>(DownloadTask{srcUrl, storagePath, identifier});
-    Trace::instance().emit("download", {{"url", srcUrl}, {"path", storagePath}});
+    ctx_.getTrace().emit("download", {{"url", srcUrl}, {"path", storagePath}});
     {
         std::lock_guard<std::mutex> lk(mu_);
         if (stopping_) return task;
-        queue_.push_back(Queued{task, std::make_shared<detail::InFlightToken>()});
+        queue_.push_back(Queued{task, std::make_shared<detail::InFlightToken>(ctx_.getMainQueue())});
         if (detail::transfersBlock() && workers_.empty())
             for (int i = 0; i < kMaxConcurrentTasks; ++i) workers_.emplace_back([this] { run(); });
     }
@@ -206,6 +207,7 @@ void FileDownloader::start(Queued queued, std::function<void()> then) {
     limits.connectTimeoutSeconds = connectTimeout_;
     limits.readTimeoutSeconds = readTimeout_;
     limits.maxBytes = maxFileSize_;
+    limits.network = &ctx_.getNetworkSwitch();
     const std::string url = queued.task->requestURL;
     auto done = [shared = shared_, file, check = check_, queued = std::move(queued), then = std::move(then)](
                     const detail::TransferResult& result) mutable {

@@ -12,6 +12,10 @@
 
 #include "engine/net/InFlight.h"
 
+namespace tw {
+class Context;
+}
+
 namespace tw::network {
 
 struct DownloadTask {
@@ -39,7 +43,9 @@ public:
         kErrorRejected = 5,    // the file arrived but the check refused it; internal: 0
     };
 
-    FileDownloader();
+    // Downloads through the context's network switch, traces each task, reports through
+    // its main queue; the context outlives the downloader.
+    explicit FileDownloader(Context& ctx);
     ~FileDownloader();
     FileDownloader(const FileDownloader&) = delete;
     FileDownloader& operator=(const FileDownloader&) = delete;
@@ -95,6 +101,7 @@ private:
     void report(Queued queued, Outcome outcome);
     static void report(const std::shared_ptr<Shared>& shared, Queued queued, Outcome outcome);
 
+    Context& ctx_;
     std::shared_ptr<Shared> shared_;
     std::atomic<int> connectTimeout_{kDefaultConnectTimeout};
     std::atomic<int> readTimeout_{kDefaultReadTimeout};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Context.h"
 #include "engine/base/MainQueue.h"
 #include "engine/base/Trace.h"
 #include "engine/net/Transfer.h"
@@ -9,27 +10,12 @@
 
 namespace tw::network {
 
-namespace {
-HttpClient* g_instance = nullptr;
-} // namespace
-
-HttpClient* HttpClient::getInstance() {
-    if (!g_instance) g_instance = new HttpClient();
-    return g_instance;
-}
-
-void HttpClient::destroyInstance() {
-    delete g_instance;
-    g_instance = nullptr;
-}
-
-HttpClient::HttpClient() : shared_(std::make_shared<Shared>()) {
+HttpClient::HttpClient(Context& ctx) : ctx_(ctx), shared_(std::make_shared<Shared>()) {
     shared_->client = this;
     detail::prepareTransfers();
-    // A game that never destroys the client still gets its worker joined at exit.
+    // A game that ends the process without ending its context still gets the worker
+    // joined at exit.
     exitStopId_ = detail::registerExitStop([this] { stop(); });
-    // A transport that does not block needs no worker: send() starts each transfer.
-    if (detail::transfersBlock()) worker_ = std::thread([this] { run(); });
 }
 
 HttpClient::~HttpClient() {
@@ -57,12 +43,14 @@ void HttpClient::stop() {
 
 void HttpClient::send(HttpRequestPtr request) {
     if (!request) return;
-    Trace::instance().emit("http", {{"url", request->getUrl()}});
-    Job job{request, request->getUrl(), std::make_shared<detail::InFlightToken>()};
+    ctx_.getTrace().emit("http", {{"url", request->getUrl()}});
+    Job job{request, request->getUrl(), std::make_shared<detail::InFlightToken>(ctx_.getMainQueue())};
     {
         std::lock_guard<std::mutex> lk(mu_);
         if (stopping_) return;
+        // A transport that does not block needs no worker: each transfer starts here.
         if (detail::transfersBlock()) {
+            if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
             queue_.push_back(std::move(job));
             wake_.notify_one();
             return;
@@ -97,6 +85,7 @@ void HttpClient::start(Job job) {
     limits.connectTimeoutSeconds = connectTimeout_;
     limits.readTimeoutSeconds = readTimeout_;
     limits.maxBytes = maxResponseSize_;
+    limits.network = &ctx_.getNetworkSwitch();
 
     auto response = std::make_shared<HttpResponse>(std::move(job.request));
     std::vector<char>* body = response->getResponseData();

@@ -11,20 +11,28 @@
 #include "engine/net/HttpResponse.h"
 #include "engine/net/InFlight.h"
 
+namespace tw {
+class Context;
+}
+
 namespace tw::network {
 
-// The shared HTTP client. Requests wait in a queue served by one worker thread, in the
-// order they were sent; each result is posted to the main queue, so callbacks run on the
-// main thread at the start of a frame and never on the worker.
+// The context's HTTP client. Requests wait in a queue served by one worker thread (started
+// with the first request), in the order they were sent; each result is posted to the main
+// queue, so callbacks run on the main thread at the start of a frame and never on the
+// worker.
 //
 // send() and the setters are for the main thread. Only http and https are fetched, also
-// after redirects; bodies over the size cap fail.
+// after redirects, and nothing while the context's network switch is off; bodies over the
+// size cap fail.
 class HttpClient {
 public:
-    static HttpClient* getInstance();
+    // Sends through the context's network switch, traces each request, answers through
+    // its main queue.
+    explicit HttpClient(Context& ctx);
     // Stops the worker (a transfer in progress is aborted) and joins it. Requests still
     // queued, and results not yet delivered, are dropped: their callbacks never run.
-    static void destroyInstance();
+    ~HttpClient();
 
     void send(HttpRequestPtr request);
 
@@ -45,9 +53,6 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
 private:
-    HttpClient();
-    ~HttpClient();
-
     // What a posted result needs: it may run after the client is gone.
     struct Shared {
         std::atomic<bool> alive{true};
@@ -63,6 +68,7 @@ private:
     void start(Job job);
     void stop();
 
+    Context& ctx_;
     std::shared_ptr<Shared> shared_;
     std::atomic<int> connectTimeout_{kDefaultConnectTimeout};
     std::atomic<int> readTimeout_{kDefaultReadTimeout};

@@ -20,7 +20,7 @@ InFlightCounts inFlightCounts() {
 
 int transfersInFlight() { return inFlightCounts().inFlight; }
 
-detail::InFlightToken::InFlightToken() : asked_(MainQueue::instance().takeNumber()) {
+detail::InFlightToken::InFlightToken(MainQueue& answers) : answers_(answers), asked_(answers.takeNumber()) {
     std::lock_guard<std::mutex> lk(g_mu);
     ++g_counts.inFlight;
 }
@@ -35,7 +35,7 @@ void detail::InFlightToken::postAnswer(std::function<void()> deliver) {
     std::lock_guard<std::mutex> lk(g_mu);
     if (!answered_) ++g_counts.answered;
     answered_ = true;
-    MainQueue::instance().post(std::move(deliver), asked_);
+    answers_.post(std::move(deliver), asked_);
 }
 
 } // namespace tw::network

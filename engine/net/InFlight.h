@@ -2,6 +2,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace tw {
+class MainQueue;
+}
+
 namespace tw::network {
 
 // Transfers asked for and not yet answered on the main thread: HTTP requests and file
@@ -23,7 +27,8 @@ namespace detail {
 // with the request and then with its posted result.
 class InFlightToken {
 public:
-    InFlightToken();
+    // The answer goes to `answers`, which outlives the token.
+    explicit InFlightToken(MainQueue& answers);
     ~InFlightToken();
     InFlightToken(const InFlightToken&) = delete;
     InFlightToken& operator=(const InFlightToken&) = delete;
@@ -34,6 +39,7 @@ public:
     void postAnswer(std::function<void()> deliver);
 
 private:
+    MainQueue& answers_;
     bool answered_ = false;
     uint64_t asked_ = 0;  // its place in the order of asking (MainQueue::takeNumber)
 };

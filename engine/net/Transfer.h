@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/net/NetworkSwitch.h"
+
 // One GET, the same rules wherever it runs: the HTTP client and the file downloader go
 // through transfer(), which the desktop runs on libcurl (CurlTransfer.cpp) and a browser
 // page on its fetch API (web/FetchTransfer.cpp), so the limits cannot drift apart.
@@ -16,6 +18,9 @@ struct TransferLimits {
     long readTimeoutSeconds = 30;
     // Bodies larger than this are cut off, announced or not.
     uint64_t maxBytes = 1024 * 1024;
+    // Off (or none): the transfer fails at once, before any connection is made.
+    const NetworkSwitch* network = nullptr;
+    bool networkAllowed() const { return network && network->isAllowed(); }
 
     // A hard ceiling for the whole transfer, so a server dribbling bytes just fast enough
     // to dodge the read time-out still cannot hold a transfer for ever.

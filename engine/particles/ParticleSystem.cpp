@@ -11,6 +11,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/AssetCheck.h"
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/storage/BoundedRead.h"
@@ -96,7 +97,7 @@ bool readPlist(const std::string& path, std::map<std::string, std::string>& out,
 }
 
 std::shared_ptr<const ParticleConfig> loadConfig(const std::string& file, std::string& resolved) {
-    resolved = FileUtils::getInstance()->fullPathForFilename(file);
+    resolved = Context::getCurrent().getFileUtils().fullPathForFilename(file);
     if (resolved.empty()) {
         assets::problem("missing particle file \"" + file + "\"");
         return nullptr;
@@ -203,7 +204,7 @@ std::shared_ptr<const ParticleConfig> loadConfig(const std::string& file, std::s
         namespace fs = std::filesystem;
         std::error_code ec;
         fs::path beside = fs::absolute(fs::path(resolved).parent_path() / tex, ec);
-        c->texture = !ec && FileUtils::getInstance()->isFileExist(beside.string()) ? beside.string() : tex;
+        c->texture = !ec && Context::getCurrent().getFileUtils().isFileExist(beside.string()) ? beside.string() : tex;
     }
     cache[resolved] = c;
     return c;
@@ -273,7 +274,7 @@ bool ParticleSystemQuad::initWithFile(const std::string& file) {
     positionType_ = static_cast<PositionType>(cfg_->positionType);
     emissionRate_ = cfg_->life > 0 ? static_cast<float>(cfg_->maxParticles) / cfg_->life : 0;
     if (!cfg_->texture.empty()) {
-        texture_ = TextureCache::getInstance()->addImage(cfg_->texture);
+        texture_ = Context::getCurrent().getTextureCache().addImage(cfg_->texture);
         texture_->retain();
     }
     particles_.reserve(static_cast<size_t>(cfg_->maxParticles));

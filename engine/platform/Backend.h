@@ -5,16 +5,19 @@
 
 namespace tw {
 
+class Context;
+
 // A platform backend: where frames are drawn, sound is played and input comes from.
 //
 // What a backend must provide:
-//  - init(): open its window (or offscreen target) of the given size; install its image
-//    loader on the TextureCache, its TextRasteriser (engine/render/TextRasteriser.h), its
-//    AudioBackend on the AudioEngine, and its URL launcher; shutdown() removes them;
+//  - init(): open its window (or offscreen target) of the given size; install, in the
+//    context it is handed, its image loader on the TextureCache, its TextRasteriser
+//    (engine/render/TextRasteriser.h), its AudioBackend on the AudioEngine, and its URL
+//    launcher; shutdown() removes them (the context outlives the backend's use of it);
 //  - renderer(): the Renderer (engine/render/Renderer.h) the Director draws with, never
 //    null; a session without pixels has HeadlessBackend (engine/platform/headless) and
 //    its NullRenderer;
-//  - pumpEvents(): read platform events and feed them to the InputRouter (touches in
+//  - pumpEvents(): read platform events and feed them to the context's InputRouter (touches in
 //    design points, key codes 6 and 7 for back/escape and backspace), and report focus
 //    changes and window close through the returned flags;
 //  - shutdown(): close everything it opened.
@@ -34,7 +37,7 @@ public:
         bool focusGained = false;
     };
     virtual ~Backend() = default;
-    virtual bool init(const Config& cfg) = 0;
+    virtual bool init(Context& ctx, const Config& cfg) = 0;
     virtual Renderer* renderer() = 0;
     virtual Events pumpEvents() = 0;
     virtual void shutdown() = 0;

@@ -5,11 +5,6 @@
 
 namespace tw {
 
-HostBridge& HostBridge::instance() {
-    static HostBridge b;
-    return b;
-}
-
 bool HostBridge::getStaticMethodInfo(HostMethodInfo& info, const char* cls, const char* method,
                                      const char* signature) {
     if (!host_ || !host_->hasStaticMethod(cls, method, signature)) {
@@ -21,12 +16,12 @@ bool HostBridge::getStaticMethodInfo(HostMethodInfo& info, const char* cls, cons
 }
 
 std::string HostBridge::callStaticStringMethod(const HostMethodInfo& info) {
-    Trace::instance().emit("host", {{"method", info.methodName}});
+    trace_.emit("host", {{"method", info.methodName}});
     return host_ ? host_->callStaticStringMethod(info.className, info.methodName) : std::string();
 }
 
 void HostBridge::callStaticVoidMethod(const HostMethodInfo& info, int arg) {
-    Trace::instance().emit("host", {{"method", info.methodName}, {"arg", arg}});
+    trace_.emit("host", {{"method", info.methodName}, {"arg", arg}});
     if (host_) host_->callStaticVoidMethod(info.className, info.methodName, arg);
 }
 

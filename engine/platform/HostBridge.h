@@ -5,6 +5,8 @@
 
 namespace tw {
 
+class Trace;
+
 // Stands in for the phone-side host activity: static methods looked up by class, name
 // and signature, as the game would call them across the Java bridge. The desktop host
 // answers the ad calls (recorded, nothing shown) and has no device identifier.
@@ -23,7 +25,10 @@ struct HostMethodInfo {
 
 class HostBridge {
 public:
-    static HostBridge& instance();
+    // Reports every call to `trace`.
+    explicit HostBridge(Trace& trace) : trace_(trace) {}
+    HostBridge(const HostBridge&) = delete;
+    HostBridge& operator=(const HostBridge&) = delete;
     void setHost(std::shared_ptr<Host> host) { host_ = std::move(host); }
     Host* host() const { return host_.get(); }
 
@@ -33,6 +38,7 @@ public:
     void callStaticVoidMethod(const HostMethodInfo& info, int arg);
 
 private:
+    Trace& trace_;
     std::shared_ptr<Host> host_;
 };
 

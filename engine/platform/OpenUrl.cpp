@@ -36,13 +36,8 @@ std::optional<std::string> urlForSystem(const std::string& url) {
     return std::nullopt;
 }
 
-UrlOpener& UrlOpener::instance() {
-    static UrlOpener o;
-    return o;
-}
-
 bool UrlOpener::open(const std::string& url) {
-    Trace::instance().emit("url", {{"url", url}});
+    trace_.emit("url", {{"url", url}});
     auto checked = urlForSystem(url);
     if (!checked) {
         tw::log("open-url: dropped \"%s\"", url.c_str());
@@ -56,7 +51,7 @@ bool UrlOpener::open(const std::string& url) {
 }
 
 bool UrlOpener::handOver(const std::string& checkedUrl) {
-    Trace::instance().emit("open", {{"url", checkedUrl}});
+    trace_.emit("open", {{"url", checkedUrl}});
     return launcher_(checkedUrl);
 }
 

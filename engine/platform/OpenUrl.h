@@ -6,6 +6,8 @@
 
 namespace tw {
 
+class Trace;
+
 // Links leave the game only as http, https or store (market://details?id=X) links;
 // a store link becomes the store's web page for X. Anything else is logged and dropped.
 // Returns the address to hand to the system, or nothing when the link is dropped.
@@ -13,7 +15,10 @@ std::optional<std::string> urlForSystem(const std::string& url);
 
 class UrlOpener {
 public:
-    static UrlOpener& instance();
+    // Reports every request and every link handed over to `trace`.
+    explicit UrlOpener(Trace& trace) : trace_(trace) {}
+    UrlOpener(const UrlOpener&) = delete;
+    UrlOpener& operator=(const UrlOpener&) = delete;
     // Records the request in the trace ("url"), checks it, then hands it to the launcher
     // ("open" in the trace, with the checked address) or, when a gate is installed, to the
     // gate, which hands it on later or never. False when the link was dropped.
@@ -35,6 +40,7 @@ public:
 private:
     static bool startNothing(const std::string&) { return true; }
     bool handOver(const std::string& checkedUrl);
+    Trace& trace_;
     Launcher launcher_ = startNothing;
     Gate gate_;
 };

@@ -2,39 +2,33 @@
 
 #include <memory>
 
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
-#include "engine/base/Worker.h"
 #include "engine/render/FramePixels.h"
 #include "engine/scene/Director.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/WholeFile.h"
 
-namespace tw::utils {
+namespace tw {
 
-namespace {
-// Pictures are encoded and written here, one after another: a later one always lands last.
-Worker& captureWorker() {
-    static Worker w;
-    return w;
-}
-} // namespace
+ScreenCapture::ScreenCapture(Context& ctx) : ctx_(ctx), worker_(ctx.getMainQueue()) {}
 
-void captureScreen(std::function<void(bool succeeded, const std::string& outputFile)> afterCaptured,
-                   const std::string& filename) {
-    Trace::instance().emit("capture", {{"file", filename}});
+void ScreenCapture::capture(Done afterCaptured, const std::string& filename) {
+    ctx_.getTrace().emit("capture", {{"file", filename}});
     std::string out = !filename.empty() && filename.front() == '/'
                           ? filename
-                          : FileUtils::getInstance()->getWritablePath() + filename;
-    Director::getInstance()->getRenderer()->keepNextFrame();
-    Director::getInstance()->runAfterNextDraw([out, done = std::move(afterCaptured)]() mutable {
+                          : ctx_.getFileUtils().getWritablePath() + filename;
+    Director& director = ctx_.getDirector();
+    director.getRenderer()->keepNextFrame();
+    director.runAfterNextDraw([this, out, done = std::move(afterCaptured)]() mutable {
         // The pixels are read in the frame that drew them; encoding and writing them take
         // far longer and go to the worker. A renderer without pixels (headless) has no
         // picture, and says so through the worker too, so that the answer comes at the same
         // frame with pixels or without.
         auto frame = std::make_shared<FramePixels>();
-        const bool have = Director::getInstance()->getRenderer()->readLastFrame(*frame);
-        captureWorker().post([frame, have, out, done = std::move(done)]() mutable -> Worker::Answer {
+        const bool have = ctx_.getDirector().getRenderer()->readLastFrame(*frame);
+        worker_.post([frame, have, out, done = std::move(done)]() mutable -> Worker::Answer {
             bool ok = false;
             std::string why;
             if (have) {
@@ -57,4 +51,9 @@ void captureScreen(std::function<void(bool succeeded, const std::string& outputF
     });
 }
 
-} // namespace tw::utils
+void utils::captureScreen(std::function<void(bool succeeded, const std::string& outputFile)> afterCaptured,
+                          const std::string& filename) {
+    Context::getCurrent().getScreenCapture().capture(std::move(afterCaptured), filename);
+}
+
+} // namespace tw

@@ -15,22 +15,9 @@ public:
     Texture* rasterise(const std::string&, float, Color4B, const std::string&) override { return nullptr; }
 };
 
-std::unique_ptr<TextRasteriser>& slot() {
-    static std::unique_ptr<TextRasteriser> rasteriser = std::make_unique<EstimatingRasteriser>();
-    return rasteriser;
-}
-
 } // namespace
 
-TextRasteriser& TextRasteriser::installed() { return *slot(); }
-
-void TextRasteriser::install(std::unique_ptr<TextRasteriser> rasteriser) {
-    slot() = rasteriser ? std::move(rasteriser) : std::make_unique<EstimatingRasteriser>();
-}
-
-float TextRasteriser::measureText(const std::string& utf8, float fontSize) {
-    return installed().measure(utf8, fontSize);
-}
+std::unique_ptr<TextRasteriser> TextRasteriser::estimating() { return std::make_unique<EstimatingRasteriser>(); }
 
 float TextRasteriser::estimatedWidth(const std::string& utf8, float fontSize) {
     size_t codePoints = std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; });
@@ -38,7 +25,5 @@ float TextRasteriser::estimatedWidth(const std::string& utf8, float fontSize) {
 }
 
 float TextRasteriser::estimatedLineHeight(float fontSize) { return std::round(fontSize * 1.2f); }
-
-float TextRasteriser::textLineHeight(float fontSize) { return installed().lineHeight(fontSize); }
 
 } // namespace tw

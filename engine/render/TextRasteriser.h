@@ -9,10 +9,10 @@ namespace tw {
 class Texture;
 
 // Turns a line of UTF-8 text into a texture, and measures it, for the engine's text
-// views. A drawing backend installs one, as it installs its image loader on the
-// TextureCache. Until then the estimating one stands in: widths come from the number of
-// code points, the line height is 1.2 times the font size and nothing is drawn, so
-// layout and scrolling still work headless.
+// views. A drawing backend installs one in the context (Context::setTextRasteriser), as it
+// installs its image loader on the TextureCache. Until then the estimating one stands in:
+// widths come from the number of code points, the line height is 1.2 times the font size
+// and nothing is drawn, so layout and scrolling still work headless.
 class TextRasteriser {
 public:
     virtual ~TextRasteriser() = default;
@@ -25,13 +25,8 @@ public:
     virtual Texture* rasterise(const std::string& utf8, float fontSize, Color4B color,
                                const std::string& key) = 0;
 
-    // The installed rasteriser, never null; install(nullptr) puts the estimating one back.
-    static TextRasteriser& installed();
-    static void install(std::unique_ptr<TextRasteriser> rasteriser);
-
-    // What the views use: the installed rasteriser's answers.
-    static float measureText(const std::string& utf8, float fontSize);
-    static float textLineHeight(float fontSize);
+    // The one a context starts with: the estimates, and no pictures of text.
+    static std::unique_ptr<TextRasteriser> estimating();
     // The estimates themselves, for a rasteriser that has no font.
     static float estimatedWidth(const std::string& utf8, float fontSize);
     static float estimatedLineHeight(float fontSize);

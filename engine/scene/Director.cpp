@@ -8,25 +8,24 @@
 #include <memory>
 #include <typeinfo>
 
-#include "engine/actions/ActionManager.h"
-#include "engine/audio/AudioEngine.h"
+#include "engine/base/Context.h"
 #include "engine/base/MainQueue.h"
 #include "engine/base/Misuse.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Trace.h"
-#include "engine/platform/GLView.h"
+#include "engine/scene/GLView.h"
+#include "engine/scene/NodeActions.h"
 #include "engine/scene/Scene.h"
-#include "engine/storage/UserDefault.h"
 
 namespace tw {
 
-Director* Director::getInstance() {
-    static Director* d = new Director();  // lives for the process; nodes consult it as they die
-    return d;
-}
-
 // The thread that makes the Director is the main one.
-Director::Director() { onMainThread(); }
+Director::Director(Context& ctx) : ctx_(ctx) { onMainThread(); }
+
+Director::~Director() {
+    reset();
+    setOpenGLView(nullptr);
+}
 
 void Director::setOpenGLView(GLView* view) {
     if (view) view->retain();
@@ -46,7 +45,7 @@ std::string sceneLayerName(Scene* scene) {
 }
 
 void Director::sceneShown(Scene* s) {
-    Trace::instance().emit("scene", {{"name", sceneLayerName(s)}});
+    ctx_.getTrace().emit("scene", {{"name", sceneLayerName(s)}});
     if (onSceneShown) onSceneShown(s);
 }
 
@@ -127,7 +126,7 @@ void Director::buildDrawList(DrawList& list) {
 
 void Director::stopAnimation() {
     animating_ = false;
-    UserDefault::getInstance()->saveNow();
+    if (onStop) onStop();
 }
 
 void Director::drawCurrentFrame() {
@@ -140,16 +139,15 @@ void Director::mainLoop(float dt) {
     ++frame_;
     gameTime_ += dt;
     // Before anything of this frame can start a voice: one started now ducks for its whole length.
-    AudioEngine::getInstance()->update(dt);
+    if (onFrameStart) onFrameStart(dt);
     // Before input: a delay started from a touch handler must wait for the next frame's
     // step like one started from an action callback, or it ends a frame early.
-    ActionManager::instance().beginFrame(frame_);
+    NodeActions& actions = ctx_.getNodeActions();
+    actions.beginFrame(frame_);
     // Input first, then results that other threads posted.
-    delivering_.swap(input_);
-    for (auto& in : delivering_) in.deliver();
-    delivering_.clear();
-    MainQueue::instance().drain();
-    ActionManager::instance().update(dt, frame_);
+    input_.deliverQueued();
+    ctx_.getMainQueue().drain();
+    actions.update(dt, frame_);
     // A fade started during this frame begins counting with the next one.
     if (next_ && transitionFrame_ != frame_) {
         transitionElapsed_ += dt;
@@ -165,8 +163,8 @@ void Director::mainLoop(float dt) {
         after.swap(afterDraw_);
         for (auto& fn : after) fn();
     }
-    ReleasePool::current().drain();
-    UserDefault::getInstance()->saveIfDue();
+    ctx_.getReleasePool().drain();
+    if (onFrameEnd) onFrameEnd();
 }
 
 void Director::reset() {
@@ -178,16 +176,30 @@ void Director::reset() {
         running_->release();
         running_ = nullptr;
     }
-    input_.clear();
-    delivering_.clear();
+    input_.clearQueue();
+    input_.reset();
     afterDraw_.clear();
     dispatcher_.removeAllEventListeners();
     dispatcher_.setEnabled(true);
-    ActionManager::instance().removeAll();
-    ReleasePool::current().drain();
+    ctx_.getNodeActions().removeAll();
+    ctx_.getReleasePool().drain();
     animating_ = true;
     endRequested_ = false;
     onSceneShown = nullptr;
 }
+
+uint64_t Director::graphVersion() const { return Node::sceneGraphVersion(); }
+
+const Node* Director::runningScene() const { return running_; }
+
+void Director::collectInDrawOrder(std::vector<Node*>& nodes, std::vector<float>& globalZ) {
+    if (running_) running_->collectInDrawOrder(nodes, 0, globalZ);
+}
+
+bool Director::isRunning(const Node* node) const { return node->isRunning(); }
+
+Ref* Director::asRef(Node* node) const { return node; }
+
+std::string Director::describe(const Node* node) const { return tw::describe(node); }
 
 } // namespace tw

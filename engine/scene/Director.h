@@ -7,23 +7,34 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/InputRouter.h"
+#include "engine/input/ListenerNodes.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Renderer.h"
 
 namespace tw {
 
+class Context;
 class GLView;
+class Node;
 class Scene;
 
 // Runs the frame loop: one frame per tick of the injected clock.
 //
-// A frame: deliver queued input, then work posted by other threads (network results,
-// workers' answers), step every running node's actions, advance a transition, draw, drain
-// the release pool, and let the settings store hand what changed to its writer (at most
-// once a second; the frame does not wait for the disk).
-class Director {
+// A frame: the frame's start (onFrameStart: the engine steps the music's duck there), then
+// deliver queued input, then work posted by other threads (network results, workers'
+// answers), step every running node's actions, advance a transition, draw, drain the
+// release pool, and the frame's end (onFrameEnd: the engine lets the settings store hand
+// what changed to its writer there). The Director owns the event dispatcher and the input
+// router that feeds it.
+class Director final : private ListenerNodes {
 public:
-    static Director* getInstance();
+    // Steps the context's action manager, drains its main queue and release pool, reports
+    // scenes to its trace.
+    explicit Director(Context& ctx);
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
 
     // --- scenes ---
     // The first scene: entered at once, its enter transition finished at once.
@@ -48,9 +59,10 @@ public:
     double getAnimationInterval() const { return interval_; }
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
-    // Background: the frame loop stops, and with it every clock of the game. Settings
-    // written since the last save go to the writer now, not a second later: no frame end
-    // may come for a long time, and an app in the background may be killed without notice.
+    // Background: the frame loop stops, and with it every clock of the game; onStop runs
+    // (the engine hands the settings written since the last save to their writer there, not
+    // a second later: no frame end may come for a long time, and an app in the background
+    // may be killed without notice).
     void stopAnimation();
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
@@ -64,6 +76,14 @@ public:
     uint64_t getTotalFrames() const { return frame_; }
     double getGameTime() const { return gameTime_; }
     EventDispatcher* getEventDispatcher() { return &dispatcher_; }
+    // Platform input (a window's, a script's) on its way to the dispatcher.
+    InputRouter& getInputRouter() { return input_; }
+    // What the engine does with every frame beside the scene graph (set by the Engine that
+    // makes the Director): at its start, with the frame's dt; at its end; and when the frame
+    // loop stops.
+    std::function<void(float dt)> onFrameStart;
+    std::function<void()> onFrameEnd;
+    std::function<void()> onStop;
     // What frames are drawn with. Null puts back the Director's own NullRenderer, which
     // counts frames and has no pixels (a session without drawing); never null itself.
     void setRenderer(Renderer* r) { renderer_ = r ? r : &nullRenderer_; }
@@ -76,12 +96,6 @@ public:
     bool drawsEveryFrame() const { return drawEveryFrame_; }
     // Draws the screen as the last frame left it (a script's screenshot between frames).
     void drawCurrentFrame();
-    // Input from the platform, delivered at the start of the next frame; `hold` is kept
-    // alive until then (the touch it moves), so `deliver` can capture a plain pointer and
-    // stay small enough for std::function to keep without a heap allocation.
-    void queueInput(std::function<void()> deliver, RefPtr<Ref> hold = {}) {
-        input_.push_back(QueuedInput{std::move(deliver), std::move(hold)});
-    }
     // Runs `fn` once, right after the next frame has been drawn (screen capture).
     void runAfterNextDraw(std::function<void()> fn) { afterDraw_.push_back(std::move(fn)); }
     // Builds the draw list of the current screen (used by the frame and by tests).
@@ -90,16 +104,29 @@ public:
     // Exit the running scene, clear everything (tests, and the end of the game).
     void reset();
 
+    // Nodes kept for as long as the Director lives, outside any scene: the scene reader's
+    // stand-ins for lookups that had no parent to hang them on (engine/timeline/SceneReader.h).
+    std::vector<RefPtr<Node>>& getKeptNodes() { return kept_; }
+
 private:
-    Director();
     void finishTransition();
     void sceneShown(Scene* s);
 
+    // What the dispatcher asks of the scene graph.
+    uint64_t graphVersion() const override;
+    const Node* runningScene() const override;
+    void collectInDrawOrder(std::vector<Node*>& nodes, std::vector<float>& globalZ) override;
+    bool isRunning(const Node* node) const override;
+    Ref* asRef(Node* node) const override;
+    std::string describe(const Node* node) const override;
+
+    Context& ctx_;
     Scene* running_ = nullptr;
     Scene* next_ = nullptr;
     double transitionElapsed_ = 0, transitionDuration_ = 0;
     uint64_t transitionFrame_ = 0;
-    EventDispatcher dispatcher_;
+    EventDispatcher dispatcher_{*this};
+    InputRouter input_{dispatcher_};
     Size visibleSize_{960, 640};
     GLView* view_ = nullptr;
     double interval_ = 1.0 / 60;
@@ -112,14 +139,8 @@ private:
     Renderer* renderer_ = &nullRenderer_;
     bool drawEveryFrame_ = true;
     DrawList drawList_;
-    struct QueuedInput {
-        std::function<void()> deliver;
-        RefPtr<Ref> hold;
-    };
-    // Two queues, swapped each frame: input queued while a frame delivers waits for the next,
-    // and both keep their storage.
-    std::vector<QueuedInput> input_, delivering_;
     std::vector<std::function<void()>> afterDraw_;
+    std::vector<RefPtr<Node>> kept_;
 };
 
 // Name of the class of a scene's main layer (its first child), as the trace reports it.

@@ -1,5 +1,6 @@
 #include "engine/scene/Layer.h"
 
+#include "engine/base/Context.h"
 #include "engine/input/Device.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
@@ -9,7 +10,7 @@ namespace tw {
 Layer* Layer::create() { return createAndInit<Layer>(); }
 
 bool Layer::init() {
-    setContentSize(Director::getInstance()->getVisibleSize());
+    setContentSize(Context::getCurrent().getDirector().getVisibleSize());
     return true;
 }
 
@@ -20,14 +21,14 @@ EventListenerTouchOneByOne* Layer::addTouchListener(bool swallow) {
     l->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     l->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     l->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, this);
+    Context::getCurrent().getDirector().getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, this);
     return l;
 }
 
 void Layer::addAccelerometerListener() {
     Device::setAccelerometerEnabled(true);
     auto* l = EventListenerAcceleration::create([this](Acceleration* a, Event* e) { onAcceleration(a, e); });
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, this);
+    Context::getCurrent().getDirector().getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, this);
 }
 
 } // namespace tw

@@ -4,12 +4,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/actions/ActionManager.h"
+#include "engine/base/Context.h"
 #include "engine/base/Misuse.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/NodeActions.h"
 #include "engine/scene/Scene.h"
 
 namespace tw {
@@ -38,8 +39,8 @@ Node::~Node() {
     if (physicsBody_) physicsBody_->release();
     // A node dying with actions or listeners still attached (never entered, or freed
     // without cleanup) must not leave dangling entries behind.
-    ActionManager::instance().removeAllActionsFromTarget(this);
-    Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this, false);
+    Context::getCurrent().getNodeActions().removeAllActionsFromTarget(this);
+    Context::getCurrent().getDirector().getEventDispatcher()->removeEventListenersForTarget(this);
 }
 
 void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
@@ -230,7 +231,7 @@ void Node::onExit() {
 
 void Node::cleanup() {
     stopAllActions();
-    Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this, false);
+    Context::getCurrent().getDirector().getEventDispatcher()->removeEventListenersForTarget(this);
     std::vector<RefPtr<Node>> kids(children_.begin(), children_.end());
     for (auto& c : kids) c->cleanup();
 }
@@ -241,16 +242,16 @@ Action* Node::runAction(Action* action) {
         misuse("Node::runAction", "a null action run on %s", describe(this).c_str());
         return nullptr;
     }
-    ActionManager::instance().addAction(action, this);
+    Context::getCurrent().getNodeActions().addAction(action, this);
     return action;
 }
 
-void Node::stopAllActions() { ActionManager::instance().removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { ActionManager::instance().removeAction(action); }
-void Node::stopActionByTag(int tag) { ActionManager::instance().removeActionByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return ActionManager::instance().getActionByTag(tag, this); }
+void Node::stopAllActions() { Context::getCurrent().getNodeActions().removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { Context::getCurrent().getNodeActions().removeAction(action); }
+void Node::stopActionByTag(int tag) { Context::getCurrent().getNodeActions().removeActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return Context::getCurrent().getNodeActions().getActionByTag(tag, this); }
 size_t Node::getNumberOfRunningActions() const {
-    return ActionManager::instance().getNumberOfRunningActionsInTarget(this);
+    return Context::getCurrent().getNodeActions().getNumberOfRunningActionsInTarget(this);
 }
 
 void Node::setPhysicsBody(PhysicsBody* body) {

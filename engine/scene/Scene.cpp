@@ -1,5 +1,6 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/base/Context.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Director.h"
 
@@ -14,7 +15,7 @@ Scene* Scene::createWithPhysics() {
 }
 
 bool Scene::init() {
-    setContentSize(Director::getInstance()->getVisibleSize());
+    setContentSize(Context::getCurrent().getDirector().getVisibleSize());
     setAnchorPoint({0.5f, 0.5f});
     setPosition(getContentSize().width / 2, getContentSize().height / 2);
     return true;

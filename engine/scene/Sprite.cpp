@@ -1,5 +1,6 @@
 #include "engine/scene/Sprite.h"
 
+#include "engine/base/Context.h"
 #include "engine/render/DrawList.h"
 #include "engine/storage/TextureCache.h"
 
@@ -7,14 +8,11 @@ namespace tw {
 
 Sprite* Sprite::create() { return createAndInit<Sprite>(); }
 
+// In the pool before its picture is asked for: a missing one (strict mode) leaves it there.
 Sprite* Sprite::create(const std::string& file) {
-    auto* s = new (std::nothrow) Sprite();
-    if (s && s->initWithFile(file)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    Sprite* s = create();
+    if (s) s->setTexture(file);
+    return s;
 }
 
 bool Sprite::init() {
@@ -32,7 +30,7 @@ Sprite::~Sprite() {
     if (texture_) texture_->release();
 }
 
-void Sprite::setTexture(const std::string& file) { setTexture(TextureCache::getInstance()->addImage(file)); }
+void Sprite::setTexture(const std::string& file) { setTexture(Context::getCurrent().getTextureCache().addImage(file)); }
 
 void Sprite::setTexture(Texture* tex) {
     if (tex) tex->retain();

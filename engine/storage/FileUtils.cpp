@@ -15,11 +15,6 @@ std::string withSlash(std::string s) {
 }
 } // namespace
 
-FileUtils* FileUtils::getInstance() {
-    static FileUtils f;
-    return &f;
-}
-
 void FileUtils::setDefaultResourceRootPath(const std::string& root) {
     // Made absolute once, here: every path handed out is then absolute, and a path already
     // resolved is never looked up below the root a second time.

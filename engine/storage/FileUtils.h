@@ -11,7 +11,9 @@ namespace tw {
 // the root, in the order appended). Absolute paths are taken as they are.
 class FileUtils {
 public:
-    static FileUtils* getInstance();
+    FileUtils() = default;
+    FileUtils(const FileUtils&) = delete;
+    FileUtils& operator=(const FileUtils&) = delete;
 
     void setDefaultResourceRootPath(const std::string& root);
     const std::string& getDefaultResourceRootPath() const { return root_; }

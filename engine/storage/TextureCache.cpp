@@ -14,11 +14,6 @@
 
 namespace tw {
 
-TextureCache* TextureCache::getInstance() {
-    static TextureCache c;
-    return &c;
-}
-
 namespace {
 
 uint32_t bigEndian(const unsigned char* b, int n) {
@@ -99,7 +94,7 @@ TextureCache::Loader TextureCache::headerSizeLoader() {
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& name) const {
-    std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    std::string path = files_.fullPathForFilename(name);
     auto it = textures_.find(path.empty() ? name : path);
     return it == textures_.end() ? nullptr : it->second;
 }
@@ -107,9 +102,9 @@ Texture* TextureCache::getTextureForKey(const std::string& name) const {
 Texture* TextureCache::addImage(const std::string& name) {
     // A timeline switching a sprite's image asks for the same few names every few
     // frames: answer those without building a path string.
-    if (const std::string* known = FileUtils::getInstance()->resolvedPath(name))
+    if (const std::string* known = files_.resolvedPath(name))
         if (auto it = textures_.find(*known); it != textures_.end()) return it->second;
-    std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    std::string path = files_.fullPathForFilename(name);
     std::string key = path.empty() ? "missing:" + name : path;
     if (auto it = textures_.find(key); it != textures_.end()) return it->second;
     int w = 0, h = 0;

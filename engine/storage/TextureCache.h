@@ -10,9 +10,15 @@ namespace tw {
 
 // Resolved path -> texture. The cache holds one reference per texture; sprites hold
 // their own, so removeAllTextures() frees only what nobody shows.
+class FileUtils;
+
 class TextureCache {
 public:
-    static TextureCache* getInstance();
+    // Names are resolved through `files`, which must outlive the cache.
+    explicit TextureCache(FileUtils& files) : files_(files) {}
+    ~TextureCache() { removeAllTextures(); }
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
 
     // Decodes an image file into `tex` (size, and pixels for a renderer). A drawing
     // backend installs one that keeps the pixels; headerSizeLoader() reads only the
@@ -45,6 +51,7 @@ private:
         long long modified = 0;  // the file's modification time (ns) and size when read
         unsigned long long bytes = 0;
     };
+    FileUtils& files_;
     Loader loader_ = headerSizeLoader();
     std::unordered_map<std::string, Texture*> textures_;
     std::unordered_map<std::string, Outside> outside_;

@@ -14,6 +14,7 @@
 
 #include <utf8.h>
 
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/storage/BoundedRead.h"
 #include "engine/storage/DurableWrite.h"
@@ -105,10 +106,7 @@ std::string settingsText(const std::map<std::string, std::variant<bool, int, std
 
 } // namespace
 
-UserDefault* UserDefault::getInstance() {
-    static UserDefault u;
-    return &u;
-}
+UserDefault::UserDefault(Context& ctx) : ctx_(ctx), writer_(ctx.getMainQueue()) {}
 
 void UserDefault::open(const std::string& path) {
     // What was handed over for the file before is written (and its outcome taken) before
@@ -221,19 +219,19 @@ bool UserDefault::set(const std::string& key, const T& v) {
 
 bool UserDefault::setBoolForKey(const std::string& key, bool v) {
     if (!set(key, v)) return false;
-    Trace::instance().emit("setting", {{"key", key}, {"type", "bool"}, {"value", v}});
+    ctx_.getTrace().emit("setting", {{"key", key}, {"type", "bool"}, {"value", v}});
     return true;
 }
 
 bool UserDefault::setIntegerForKey(const std::string& key, int v) {
     if (!set(key, v)) return false;
-    Trace::instance().emit("setting", {{"key", key}, {"type", "int"}, {"value", v}});
+    ctx_.getTrace().emit("setting", {{"key", key}, {"type", "int"}, {"value", v}});
     return true;
 }
 
 bool UserDefault::setStringForKey(const std::string& key, const std::string& v) {
     if (!set<std::string>(key, v)) return false;
-    Trace::instance().emit("setting", {{"key", key}, {"type", "string"}, {"value", v}});
+    ctx_.getTrace().emit("setting", {{"key", key}, {"type", "string"}, {"value", v}});
     return true;
 }
 

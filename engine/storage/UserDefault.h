@@ -10,6 +10,8 @@
 
 namespace tw {
 
+class Context;
+
 // The persistent settings store: bools, integers and strings by key.
 //
 // Writes stay in memory and are saved at most once a second (kFramesBetweenSaves frames of
@@ -31,7 +33,11 @@ namespace tw {
 // and the key keeps its value; every other key goes on being saved.
 class UserDefault {
 public:
-    static UserDefault* getInstance();
+    // Reports its writes to the context's trace; its writer answers through the context's
+    // main queue. Ends once the writer has written what it was handed.
+    explicit UserDefault(Context& ctx);
+    UserDefault(const UserDefault&) = delete;
+    UserDefault& operator=(const UserDefault&) = delete;
 
     // Points the store at a file and loads it (the driver does this at start-up), after
     // the writes handed over for the file before it are done.
@@ -50,7 +56,7 @@ public:
 
     // Something written is not known to be on disk yet.
     bool isDirty() const { return dirty_ || !writes_.empty(); }
-    // Once a frame, at its end (the Director calls it): hands what changed to the writer
+    // Once a frame, at its end (the engine has the Director call it): hands what changed to the writer
     // when a second has passed since the last save began and the writer has answered for
     // it; after a failed save, when its back-off has passed too.
     void saveIfDue();
@@ -92,6 +98,7 @@ private:
         std::string error;
     };
 
+    Context& ctx_;
     std::string path_;
     Values values_;
     size_t bytes_ = kEmptyFileBytes;  // the file's size as the values stand, at most

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "engine/base/AssetCheck.h"
+#include "engine/base/Context.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/ColorRect.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/BoundedRead.h"
 #include "engine/storage/FileUtils.h"
@@ -70,7 +72,7 @@ bool isWhole(const json& v, double lo, double hi) {
 // Loads and parses `file`; null (after reporting) when it is missing or broken.
 // `context` says who asked, for nested files.
 std::shared_ptr<ParsedFile> load(const std::string& file, const std::string& context, std::string* resolved) {
-    std::string path = FileUtils::getInstance()->fullPathForFilename(file);
+    std::string path = Context::getCurrent().getFileUtils().fullPathForFilename(file);
     if (path.empty()) {
         assets::problem(context + "missing scene file " + q(file));
         return nullptr;
@@ -580,8 +582,9 @@ Node* adoptStandIn(Node* parent, const std::string& name, Node* standIn) {
     if (parent) {
         parent->addChild(standIn);
     } else {
-        // One per name and type, so that a lookup made every frame does not pile them up.
-        static std::vector<RefPtr<Node>> orphans;
+        // One per name and type, so that a lookup made every frame does not pile them up;
+        // kept with the context's Director, and ended with it.
+        std::vector<RefPtr<Node>>& orphans = Context::getCurrent().getDirector().getKeptNodes();
         for (auto& o : orphans) {
             const Node& held = *o.get();
             if (held.getName() == name && typeid(held) == typeid(*standIn)) return o.get();

@@ -39,7 +39,8 @@ void reportWrongChildType(Node* parent, const std::string& name);
 // Makes `standIn` stand for the child `name` that `parent` lacks: named like it, hidden,
 // without size and far off the canvas, so that neither a touch nor the game's own hit
 // tests ever find it, yet actions, timelines and lookups on it behave. It becomes a child
-// of `parent` (or, without a parent, lives as long as the program).
+// of `parent` (or, without a parent, is kept as long as the context's Director, one per
+// name and type).
 Node* adoptStandIn(Node* parent, const std::string& name, Node* standIn);
 
 // The same, of a given type; a child of another type is an asset problem too, and gets a

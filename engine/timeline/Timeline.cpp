@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/AssetCheck.h"
+#include "engine/base/Context.h"
 #include "engine/base/Trace.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -72,7 +73,7 @@ void Timeline::play(const std::string& name, bool loop) {
         if (!standIn_) assets::problem("timeline \"" + file_ + "\": no animation \"" + name + "\"");
         return;
     }
-    Trace::instance().emit("timeline", {{"file", file_}, {"anim", name}, {"loop", loop}});
+    Context::getCurrent().getTrace().emit("timeline", {{"file", file_}, {"anim", name}, {"loop", loop}});
     start_ = it->second.first;
     end_ = it->second.second;
     pos_ = start_;
@@ -84,7 +85,7 @@ void Timeline::play(const std::string& name, bool loop) {
 
 void Timeline::gotoFrameAndPause(int frame) {
     if (!checkFrame(frame, "pause at")) return;
-    Trace::instance().emit("timeline", {{"file", file_}, {"frame", frame}});
+    Context::getCurrent().getTrace().emit("timeline", {{"file", file_}, {"frame", frame}});
     start_ = frame;
     end_ = data_->duration;
     pos_ = frame;

@@ -1,5 +1,6 @@
 #include "engine/ui/Label.h"
 
+#include "engine/base/Context.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/TextRasteriser.h"
 #include "engine/storage/Texture.h"
@@ -29,13 +30,13 @@ void Label::setTextColor(Color4B color) {
 }
 
 void Label::measure() {
-    setContentSize(Size(TextRasteriser::measureText(text_, fontSize_), TextRasteriser::textLineHeight(fontSize_)));
+    setContentSize(Size(Context::getCurrent().getTextRasteriser().measure(text_, fontSize_), Context::getCurrent().getTextRasteriser().lineHeight(fontSize_)));
 }
 
 void Label::draw(DrawList& list, const Affine& world, uint8_t opacity, float globalZ) {
     if (opacity == 0 || text_.empty()) return;
     if (!texture_) {
-        texture_ = TextRasteriser::installed().rasterise(text_, fontSize_, color_, "label:" + text_);
+        texture_ = Context::getCurrent().getTextRasteriser().rasterise(text_, fontSize_, color_, "label:" + text_);
         if (!texture_) return;
         // The rasteriser's own size wins over the estimate made before it was installed.
         setContentSize(Size(float(texture_->getPixelsWide()), float(texture_->getPixelsHigh())));

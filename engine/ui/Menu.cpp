@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Context.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
@@ -87,7 +88,7 @@ void MenuItemImage::showImages() {
 // --- Menu ---
 
 Menu::Menu() {
-    setContentSize(Director::getInstance()->getVisibleSize());
+    setContentSize(Context::getCurrent().getDirector().getVisibleSize());
     listener_ = EventListenerTouchOneByOne::create();
     listener_->retain();
     listener_->setSwallowTouches(true);
@@ -98,7 +99,7 @@ Menu::Menu() {
 }
 
 Menu::~Menu() {
-    Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
+    Context::getCurrent().getDirector().getEventDispatcher()->removeEventListener(listener_);
     listener_->release();
 }
 
@@ -119,7 +120,7 @@ void Menu::onEnter() {
     // Cleanup (removal, or the game clearing every listener) unregisters it; entering again
     // brings it back.
     if (!listener_->registered)
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+        Context::getCurrent().getDirector().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
 }
 
 void Menu::onExit() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/input/EventDispatcher.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr Color4B kTextColor{60, 60, 60, 255};
 
-float measure(const std::string& s) { return TextRasteriser::measureText(s, WebView::kFontSize); }
+float measure(const std::string& s) { return Context::getCurrent().getTextRasteriser().measure(s, WebView::kFontSize); }
 
 } // namespace
 
@@ -44,7 +45,7 @@ bool WebView::init() {
         float dy = convertToNodeSpace(t->getLocation()).y - convertToNodeSpace(t->getPreviousLocation()).y;
         setScrollOffset(scroll_ + dy);
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    Context::getCurrent().getDirector().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     // The wheel over the box scrolls a few lines a step, towards the top for a step away.
     auto* wheel = EventListenerMouseWheel::create();
     wheel->onScroll = [this](Vec2 at, float dy, Event* e) {
@@ -55,13 +56,13 @@ bool WebView::init() {
         setScrollOffset(scroll_ - dy * kWheelLines * getLineHeight());
         e->stopPropagation();
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(wheel, this);
+    Context::getCurrent().getDirector().getEventDispatcher()->addEventListenerWithSceneGraphPriority(wheel, this);
     return true;
 }
 
 void WebView::loadURL(const std::string& url) {
     url_ = url;
-    Trace::instance().emit("webview", {{"url", url}});
+    Context::getCurrent().getTrace().emit("webview", {{"url", url}});
     show(State::Loading, offline_.empty() ? kLoadingText : offline_);
 
     const unsigned generation = ++loadGeneration_;
@@ -84,7 +85,7 @@ void WebView::loadURL(const std::string& url) {
         const std::vector<char>& body = *r->getResponseData();
         view->showPage(std::string(body.begin(), body.end()));
     });
-    network::HttpClient::getInstance()->send(request);
+    Context::getCurrent().getHttpClient().send(request);
 }
 
 void WebView::setOfflineCopy(const std::string& text) {
@@ -125,7 +126,7 @@ const std::vector<std::string>& WebView::getLines() {
 }
 
 float WebView::getLineHeight() const {
-    return TextRasteriser::textLineHeight(kFontSize);
+    return Context::getCurrent().getTextRasteriser().lineHeight(kFontSize);
 }
 
 float WebView::getMaxScrollOffset() {
@@ -142,7 +143,7 @@ void WebView::setScrollOffset(float offset) {
 Texture* WebView::lineTexture(size_t index) {
     if (lineTextures_[index]) return lineTextures_[index].get();
     if (lines_[index].empty()) return nullptr;
-    Texture* tex = TextRasteriser::installed().rasterise(lines_[index], kFontSize, kTextColor, "webview-line:" + std::to_string(index));
+    Texture* tex = Context::getCurrent().getTextRasteriser().rasterise(lines_[index], kFontSize, kTextColor, "webview-line:" + std::to_string(index));
     if (!tex) return nullptr;
     lineTextures_[index] = tex;
     return tex;

@@ -1,6 +1,7 @@
 #include "game/activities/ActivityScene.h"
 
 #include "engine/actions/Action.h"
+#include "engine/base/Context.h"
 #include "engine/input/Device.h"
 #include "engine/input/EventListener.h"
 #include "engine/particles/ParticleSystem.h"
@@ -55,9 +56,14 @@ Scene* ActivityScene::adopt(ActivityScene* layer) {
     if (!layer) return nullptr;
     const bool physics = layer->cfg.physics;
     Scene* scene = physics ? Scene::createWithPhysics() : Scene::create();
-    if (!layer->initRoom(physics ? scene->getPhysicsWorld() : nullptr)) {
-        delete layer;
-        return nullptr;
+    try {
+        if (!layer->initRoom(physics ? scene->getPhysicsWorld() : nullptr)) {
+            delete layer;
+            return nullptr;
+        }
+    } catch (...) {
+        layer->autorelease();  // a missing asset in strict mode: it goes with the pool
+        throw;
     }
     layer->autorelease();
     scene->addChild(layer);
@@ -71,7 +77,7 @@ bool ActivityScene::initRoom(PhysicsWorld* world) { return cfg.physics ? initWit
 bool ActivityScene::initWithWorld(PhysicsWorld* world) {
     if (!Layer::init()) return false;
     // The previous screen's images go before this one loads its own.
-    TextureCache::getInstance()->removeAllTextures();
+    Context::getCurrent().getTextureCache().removeAllTextures();
     promoOpen = false;
     setPhyWorld(world);
 
@@ -80,7 +86,7 @@ bool ActivityScene::initWithWorld(PhysicsWorld* world) {
     contact->onContactBegin = [](PhysicsContact&) { return false; };
     contact->onContactPreSolve = [](PhysicsContact&, PhysicsContactPreSolve&) { return false; };
     contact->onContactPostSolve = [](PhysicsContact&, const PhysicsContactPostSolve&) {};
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(contact, this);
+    Context::getCurrent().getDirector().getEventDispatcher()->addEventListenerWithSceneGraphPriority(contact, this);
 
     listenToAccelerometer();
     listenForTouches();
@@ -95,7 +101,7 @@ bool ActivityScene::initWithWorld(PhysicsWorld* world) {
 
 bool ActivityScene::initPlain() {
     if (!Layer::init()) return false;
-    TextureCache::getInstance()->removeAllTextures();
+    Context::getCurrent().getTextureCache().removeAllTextures();
     listenToAccelerometer();
     listenForTouches();
     promoOpen = false;
@@ -150,7 +156,7 @@ void ActivityScene::bindTable() {
 
 void ActivityScene::setPhyWorld(PhysicsWorld* world) {
     physicsWorld = world;
-    Size visible = Director::getInstance()->getVisibleSize();
+    Size visible = Context::getCurrent().getDirector().getVisibleSize();
     auto* edgeNode = Node::create();
     edgeNode->setName("edgeNode");
     edgeNode->setPosition(visible.width / 2, visible.height / 2);
@@ -324,7 +330,7 @@ void ActivityScene::leave(const ActivityExit& exit) {
     if (exit.stopsActions) stopAllActions();
     stopAllEffect();
     playEffect(MusicKeys::kSelectionSound, false);
-    if (exit.handPointer >= 0) UserDefault::getInstance()->setIntegerForKey(keys::kHandPointerPosition, exit.handPointer);
+    if (exit.handPointer >= 0) Context::getCurrent().getUserDefault().setIntegerForKey(keys::kHandPointerPosition, exit.handPointer);
     // Before the next scene is made: its own listeners must survive.
     removeAllListeners();
     Scene* target = exit.target ? exit.target() : rooms::scene(row.next);
@@ -388,7 +394,7 @@ bool ActivityScene::coachMayShow() {
     // The exit dialog is asked about itself: a drag it ended lets the touch gate open again
     // when the thing has slid home, with the dialog still up.
     return !promoOpen && !levelUp && isSceneTouchEnable() &&
-           !UserDefault::getInstance()->getBoolForKey(keys::kExitVisible, false) && machine.gripFree() && isRunning();
+           !Context::getCurrent().getUserDefault().getBoolForKey(keys::kExitVisible, false) && machine.gripFree() && isRunning();
 }
 
 void ActivityScene::sayPrompt(const char* clip) { playEffect(clip, false); }

@@ -4,6 +4,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/Easing.h"
+#include "engine/base/Context.h"
 #include "engine/base/Trace.h"
 #include "engine/scene/Sprite.h"
 #include "game/services/NodeOps.h"
@@ -85,7 +86,7 @@ void Coach::check() {
 
 void Coach::show(const CoachWay& way) {
     endGesture();
-    Trace::instance().emit("coach",
+    Context::getCurrent().getTrace().emit("coach",
                            {{"room", room_.coachName()}, {"step", way.step}, {"target", way.to ? way.target : way.step}});
     if (way.prompt) room_.sayPrompt(way.prompt);
     if (Node* hint = room_.roomHint(); hint && hint->isVisible()) {

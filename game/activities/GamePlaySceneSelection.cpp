@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Context.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -35,7 +36,7 @@ GamePlaySceneSelection::~GamePlaySceneSelection() = default;
 
 bool GamePlaySceneSelection::init() {
     if (!Layer::init()) return false;
-    TextureCache::getInstance()->removeAllTextures();
+    Context::getCurrent().getTextureCache().removeAllTextures();
     listenToAccelerometer();
     listenForTouches();
     addBlackFrame();

@@ -1,6 +1,7 @@
 #include "game/activities/PromoLayer.h"
 
 #include "engine/actions/Action.h"
+#include "engine/base/Context.h"
 #include "engine/input/Device.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
@@ -11,6 +12,7 @@
 #include "game/promotion/BigBannerPromotion.h"
 #include "game/promotion/GamePlay.h"
 #include "game/promotion/exitMenu.h"
+#include "game/services/GameServices.h"
 #include "game/services/NodeOps.h"
 #include "game/services/SettingsKeys.h"
 
@@ -34,7 +36,7 @@ void PromoLayer::addBlackFrame() {
 
 void PromoLayer::loadBigBanner() {
     promoOpen = true;
-    if (UserDefault::getInstance()->getBoolForKey(keys::kBigBannerCross, false)) {
+    if (Context::getCurrent().getUserDefault().getBoolForKey(keys::kBigBannerCross, false)) {
         promoOpen = false;
         onBannerClosed();
         return;
@@ -43,7 +45,7 @@ void PromoLayer::loadBigBanner() {
 }
 
 void PromoLayer::moreappCheck() {
-    if (UserDefault::getInstance()->getBoolForKey(keys::kMoreAppClick, false)) {
+    if (Context::getCurrent().getUserDefault().getBoolForKey(keys::kMoreAppClick, false)) {
         promoOpen = false;
         return;
     }
@@ -52,7 +54,7 @@ void PromoLayer::moreappCheck() {
 
 void PromoLayer::showEntryPromotions() {
     // Straight into the room: no loading screen, no banner, nothing to wait for.
-    if (!ParentSettings::instance().promotionShown()) return;
+    if (!GameServices::getCurrent().getParentSettings().promotionShown()) return;
     loadInterAd(this, nullptr);
     auto* banner = BigBannerPromotion::scene(1, 2);
     banner->setName("bigBanner");
@@ -61,7 +63,7 @@ void PromoLayer::showEntryPromotions() {
 }
 
 void PromoLayer::hidePromotionButton() {
-    if (ParentSettings::instance().promotionShown() || !moreAppBtn) return;
+    if (GameServices::getCurrent().getParentSettings().promotionShown() || !moreAppBtn) return;
     moreAppBtn->setVisible(false);
     moreAppBtn = nullptr;
 }
@@ -77,7 +79,7 @@ void PromoLayer::openMoreApps() {
     promoOpen = true;
     stopAllEffect();
     playEffect(kSelectionSound, false);
-    UserDefault::getInstance()->setBoolForKey(keys::kMoreAppClick, false);
+    Context::getCurrent().getUserDefault().setBoolForKey(keys::kMoreAppClick, false);
     moreappCheck();
     auto* moreApps = GamePlay::scene(1, 2);
     moreApps->setName("moreAppsLayer");
@@ -88,4 +90,4 @@ Vec2 PromoLayer::touchPoint(Touch* touch) const { return convertToNodeSpace(touc
 
 bool PromoLayer::takesTouch(const Node* node, Vec2 p) { return nodeops::takesTouch(node, p); }
 
-void PromoLayer::removeAllListeners() { Director::getInstance()->getEventDispatcher()->removeAllEventListeners(); }
+void PromoLayer::removeAllListeners() { Context::getCurrent().getDirector().getEventDispatcher()->removeAllEventListeners(); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/AssetCheck.h"
+#include "engine/base/Context.h"
 #include "engine/base/Trace.h"
 #include "engine/scene/Node.h"
 #include "engine/timeline/SceneReader.h"
@@ -38,7 +39,7 @@ bool Reactions::touched(Vec2 world, Music& sound) {
         if (!parent || !nodeops::takesTouch(c.node, parent->convertToNodeSpace(world))) continue;
         if (c.busy) return true;  // still answering the last touch: this one adds nothing
         c.busy = true;
-        Trace::instance().emit("reaction", {{"node", c.row->node}});
+        Context::getCurrent().getTrace().emit("reaction", {{"node", c.row->node}});
         c.timeline->setLastFrameCallFunc([&c] { c.busy = false; });
         c.timeline->play(c.row->anim, false);
         sound.playEffect(c.row->sound, false);

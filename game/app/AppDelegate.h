@@ -14,6 +14,7 @@ public:
 };
 
 // The native initialisation entry point: the host calls it once the library is loaded.
-// It replaces any application object made by an earlier call.
+// It makes the current context's application object (GameServices::getApp), replacing
+// any made by an earlier call.
 void nativeInit();
 AppDelegate* currentApp();

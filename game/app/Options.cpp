@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/base/Context.h"
 #include "engine/storage/FileUtils.h"
 #include "game/services/DeploymentSettings.h"
 #include "game/parents/ParentSettings.h"
+#include "game/services/GameServices.h"
 
 namespace fs = std::filesystem;
 
@@ -168,11 +170,11 @@ std::string sessionShapingOptions(const Options& opt) {
 }
 
 bool applySettings(const Options& opt, std::string& error) {
-    auto& d = tw::DeploymentSettings::instance();
-    d.load(tw::FileUtils::getInstance()->fullPathForFilename("deploy.json"));
+    auto& d = GameServices::getCurrent().getDeploymentSettings();
+    d.load(tw::Context::getCurrent().getFileUtils().fullPathForFilename("deploy.json"));
     if (!opt.promoBase.empty()) d.setPromoBase(opt.promoBase);
     if (!opt.privacyHost.empty()) d.setPrivacyHost(opt.privacyHost);
-    auto& parents = tw::ParentSettings::instance();
+    auto& parents = GameServices::getCurrent().getParentSettings();
     parents.loadFile(tw::ParentSettings::Layer::System,
                      opt.systemParentsFile.empty() ? kSystemParentsFile : opt.systemParentsFile);
     const std::string user = opt.parentsFile.empty() ? defaultUserParentsFile() : opt.parentsFile;

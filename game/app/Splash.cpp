@@ -1,6 +1,7 @@
 #include "game/app/Splash.h"
 
 #include "engine/actions/Action.h"
+#include "engine/base/Context.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/TextureCache.h"
@@ -25,8 +26,8 @@ Splash::~Splash() = default;
 
 bool Splash::init() {
     if (!Layer::init()) return false;
-    TextureCache::getInstance()->removeAllTextures();
-    auto* store = UserDefault::getInstance();
+    Context::getCurrent().getTextureCache().removeAllTextures();
+    auto* store = &Context::getCurrent().getUserDefault();
     // Promotion state must not survive from the previous run.
     for (const char* key : keys::kStartTexts) store->setStringForKey(key, "NULL");
     store->setBoolForKey(keys::kLoadingImages, true);
@@ -58,7 +59,7 @@ void Splash::makeLoad() {
         DelayTime::create(0.5f),
         CallFunc::create([this] {
             enableSceneTouch();
-            Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+            Context::getCurrent().getDirector().getEventDispatcher()->removeAllEventListeners();
             runScene(scenes::mainMenu());
         }),
     }));

@@ -1,44 +1,35 @@
 // The desktop entry: plays the host's part (loads the "native library", creates the
 // application through the entry point, calls its callbacks), then either opens a
-// window or plays a script headless.
-#include <unistd.h>
-
+// window or plays a script headless. What it shares with the browser page's entry is in
+// Launch.h.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/AssetCheck.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
 #include "engine/platform/Backend.h"
-#include "engine/platform/GLView.h"
-#include "engine/platform/HostBridge.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/platform/headless/HeadlessBackend.h"
-#include "engine/platform/SessionRecorder.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
+#include "engine/session/ScriptSession.h"
+#include "engine/session/SessionRecorder.h"
 #include "engine/storage/FileUtils.h"
-#include "engine/storage/TextureCache.h"
-#include "engine/storage/UserDefault.h"
-#include "game/parents/ParentsApply.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/Launch.h"
 #include "game/app/Options.h"
+#include "game/parents/ParentsApply.h"
 #include "game/promotion/exitMenu.h"
-#include "game/services/ParentalGate.h"
 #include "game/services/Platform.h"
 
 #if __has_include("engine/platform/sdl/SdlBackend.h")
 #include "engine/platform/sdl/SdlBackend.h"
-#include "engine/platform/sdl/SdlText.h"
 #define TW_HAVE_SDL 1
 #endif
 
@@ -51,20 +42,6 @@ namespace {
 volatile std::sig_atomic_t g_stopRequested = 0;
 void requestStop(int) { g_stopRequested = 1; }
 
-// Going to the background: the game stops its frame loop; the platform itself silences
-// the app, as a phone does for an app that is no longer in front.
-void enterBackground() {
-    SessionRecorder::instance().background();
-    currentApp()->applicationDidEnterBackground();
-    AudioEngine::getInstance()->pauseAll();
-}
-
-void enterForeground() {
-    SessionRecorder::instance().foreground();
-    AudioEngine::getInstance()->resumeAll();
-    currentApp()->applicationWillEnterForeground();
-}
-
 // Exit status when a window was asked for and none could be opened (scripts/run then plays
 // the headless demo).
 constexpr int kNoWindow = 4;
@@ -76,51 +53,65 @@ int usage(const char* msg) {
 
 constexpr const char* kWindowIcon = "icons/hicolor/64x64/apps/org.tailwaggers.TailWaggers.png";
 
-std::unique_ptr<Backend> makeBackend(bool window) {
+std::unique_ptr<Backend> makeBackend(Context& ctx, bool window) {
 #ifdef TW_HAVE_SDL
     auto b = std::make_unique<SdlBackend>();
     Backend::Config cfg;
     cfg.window = window;
-    cfg.iconPath = FileUtils::getInstance()->fullPathForFilename(kWindowIcon);
-    if (b->init(cfg)) return b;
+    cfg.iconPath = ctx.getFileUtils().fullPathForFilename(kWindowIcon);
+    if (b->init(ctx, cfg)) return b;
 #endif
+    (void)ctx;
     (void)window;
     return nullptr;
+}
+
+// The desktop's background also goes into a recording of the session.
+void enterBackground(Launch& launch) {
+    launch.getEngine().getSessionRecorder().background();
+    launch.enterBackground();
+}
+
+void enterForeground(Launch& launch) {
+    launch.getEngine().getSessionRecorder().foreground();
+    launch.enterForeground();
 }
 
 // Real time: frames of 1/30 s paced by the wall clock, until the window closes. The game
 // steps one fixed frame per loop and the session clock counts those frames, as a scripted
 // run does, so a recording of this session replays headless at the same times.
-void runWindow(Backend& backend) {
+void runWindow(Launch& launch, Backend& backend) {
     using clock = std::chrono::steady_clock;
-    auto* director = Director::getInstance();
-    const auto frame = std::chrono::duration<double>(director->getAnimationInterval());
+    Engine& engine = launch.getEngine();
+    Director& director = engine.getDirector();
+    SessionRecorder& recorder = engine.getSessionRecorder();
+    const auto frame = std::chrono::duration<double>(director.getAnimationInterval());
     auto next = clock::now();
     long frames = 0;
     bool background = false;
-    while (!director->isEndRequested() && !g_stopRequested) {
+    while (!director.isEndRequested() && !g_stopRequested) {
         auto ev = backend.pumpEvents();
         // The close button asks, through the exit dialog; SIGTERM and Ctrl-C end it.
         if (ev.quit) exitMenu::askToQuit();
         if (ev.focusLost && !background) {
             background = true;
-            enterBackground();
+            enterBackground(launch);
         }
         if (ev.focusGained && background) {
             background = false;
-            enterForeground();
+            enterForeground(launch);
         }
         ++frames;
-        Trace::instance().setTime(double(frames) * ScriptSession::kFrame);
-        director->mainLoop(static_cast<float>(director->getAnimationInterval()));
-        SessionRecorder::instance().flush();
+        engine.getTrace().setTime(double(frames) * ScriptSession::kFrame);
+        director.mainLoop(static_cast<float>(director.getAnimationInterval()));
+        recorder.flush();
         next += std::chrono::duration_cast<clock::duration>(frame);
         auto now = clock::now();
         if (next > now) {
             std::this_thread::sleep_for(next - now);
         } else {
             // Fell behind (a slow machine): do not try to catch up in a burst.
-            SessionRecorder::instance().fellBehind(long((now - next) / frame));
+            recorder.fellBehind(long((now - next) / frame));
             next = now;
         }
     }
@@ -146,75 +137,38 @@ int main(int argc, char** argv) {
     // does not fit is a failed photo, the settings keep their last whole file.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    // The game's diagnostic lines ("is touch :: 1" and the like) are for the trace; the
-    // terminal shows them only when asked.
-    setLogToStderr(opt.verbose);
-    setLogSink([](const std::string& line) { Trace::instance().emit("log", {{"text", line}}); });
-    if (!opt.tracePath.empty() && !Trace::instance().open(opt.tracePath))
-        return usage(("cannot write trace " + opt.tracePath).c_str());
-    Trace::instance().setKeepInMemory(false);
-    assets::setStrict(opt.strictAssets);
+    Launch launch;
+    Engine& engine = launch.getEngine();
+    if (!launch.openTrace(opt)) return usage(("cannot write trace " + opt.tracePath).c_str());
 
     std::vector<ScriptCommand> script;
-    if (!opt.scriptPath.empty()) {
-        std::ifstream in(opt.scriptPath, std::ios::binary);
-        if (!in) return usage(("cannot read script " + opt.scriptPath).c_str());
-        // Read no more than a script may hold (a pipe works too): one byte past the cap
-        // says it is too long.
-        std::string text;
-        char chunk[64 * 1024];
-        while (text.size() <= kMaxScriptBytes && in.read(chunk, sizeof chunk).gcount() > 0)
-            text.append(chunk, static_cast<size_t>(in.gcount()));
-        if (text.size() > kMaxScriptBytes) {
-            std::fprintf(stderr, "tailwaggers: script %s is longer than %zu MiB\n", opt.scriptPath.c_str(),
-                         kMaxScriptBytes >> 20);
-            return 2;
-        }
-        try {
-            script = parseScript(text, opt.maxSeconds);
-        } catch (const ScriptError& e) {
-            std::fprintf(stderr, "tailwaggers: %s\n", e.what());
-            return 2;
-        }
+    switch (launch.readScript(opt, script, err)) {
+    case Launch::ScriptRead::Ok: break;
+    case Launch::ScriptRead::Unreadable: return usage(err.c_str());
+    case Launch::ScriptRead::Refused: std::fprintf(stderr, "tailwaggers: %s\n", err.c_str()); return 2;
     }
 
     if (opt.asPage) platform::set(platform::Kind::Page);
-    auto* files = FileUtils::getInstance();
-    files->setDefaultResourceRootPath(opt.assetsDir);
-    files->setWritablePath(opt.dataDir);
-    UserDefault::getInstance()->open(files->getWritablePath() + "settings.json");
-    if (!applySettings(opt, err)) return usage(err.c_str());
-    HostBridge::instance().setHost(std::make_shared<DesktopHost>());
-
-    // The application asks for its surface attributes before any window exists.
-    nativeInit();
-    currentApp()->initGLContextAttrs();
+    if (!launch.openData(opt, err)) return usage(err.c_str());
+    launch.makeApp();
 
     bool window = !opt.headless && std::getenv("DISPLAY") != nullptr;
     std::unique_ptr<Backend> backend;
-    if (window || opt.render) backend = makeBackend(window);
+    if (window || opt.render) backend = makeBackend(engine, window);
     if (window && !backend) {
         std::fprintf(stderr, "tailwaggers: no window could be opened on DISPLAY=%s\n", std::getenv("DISPLAY"));
         return kNoWindow;
     }
     if (!backend) {
         backend = std::make_unique<HeadlessBackend>();
-        backend->init({});
-#ifdef TW_HAVE_SDL
-        // Without pixels, pages are still measured with the window's font, so a headless
-        // session wraps and scrolls them as a window does.
-        TextRasteriser::install(std::make_unique<SdlTextRasteriser>());
-#endif
+        backend->init(engine, {});
     }
-    Director::getInstance()->setRenderer(backend->renderer());
-    // Headless, only the frames something captures need pixels; the rest would cost the
-    // rasteriser nearly all of a session's time.
-    Director::getInstance()->setDrawEveryFrame(window || opt.renderEveryFrame);
+    launch.drawWith(*backend, window || opt.renderEveryFrame);
     // A child at the window hears the praise in a new order each launch and cannot learn
     // where the gate's right answer sits; a scripted session keeps the fixed start so that
     // it replays the same.
-    if (window && opt.scriptPath.empty()) Random::instance().seedFromSystem();
-    if (window) Director::getInstance()->setOpenGLView(GLView::create("Tail Waggers"));
+    if (window && opt.scriptPath.empty()) engine.getRandom().seedFromSystem();
+    if (window) engine.getDirector().setOpenGLView(GLView::create("Tail Waggers"));
     // Every parents' setting applies now and again whenever the corner changes it. Photo
     // copies go to the user's pictures only from a real window; a headless session keeps
     // none unless it names a folder.
@@ -233,7 +187,7 @@ int main(int argc, char** argv) {
             "options: " + sessionShapingOptions(opt),
             "replay: tailwaggers --headless --script THIS-FILE --data-dir (a copy of the data folder as it was at the start)",
         };
-        if (!SessionRecorder::instance().start(opt.recordPath, header))
+        if (!engine.getSessionRecorder().start(opt.recordPath, header))
             return usage(("cannot write recording " + opt.recordPath).c_str());
     }
 
@@ -244,29 +198,21 @@ int main(int argc, char** argv) {
         currentApp()->applicationDidFinishLaunching();
         if (!opt.scriptPath.empty()) {
             ScriptSession::Hooks hooks;
-            hooks.enterBackground = enterBackground;
-            hooks.enterForeground = enterForeground;
+            hooks.enterBackground = [&launch] { enterBackground(launch); };
+            hooks.enterForeground = [&launch] { enterForeground(launch); };
             if (window)
                 hooks.pump = [&backend] {
                     if (backend->pumpEvents().quit) exitMenu::askToQuit();
                     return false;
                 };
             hooks.closeWindow = [] { exitMenu::askToQuit(); };
-            hooks.screenshot = [](const std::string& path) {
-                auto* d = Director::getInstance();
-                Renderer* r = d->getRenderer();
-                if (!d->drawsEveryFrame()) {
-                    r->keepNextFrame();  // read back as it is drawn: no second drawing to save it
-                    d->drawCurrentFrame();
-                }
-                return r->saveScreenshot(path);
-            };
-            ScriptSession session(std::move(script), hooks, opt.maxSeconds);
+            hooks.screenshot = [&launch](const std::string& path) { return launch.screenshot(path); };
+            ScriptSession session(engine, std::move(script), hooks, opt.maxSeconds);
             session.run();
         } else if (window) {
             std::signal(SIGTERM, requestStop);
             std::signal(SIGINT, requestStop);
-            runWindow(*backend);
+            runWindow(launch, *backend);
         } else {
             std::fprintf(stderr, "tailwaggers: no display; give --script FILE to play headless (see README)\n");
             status = 2;
@@ -281,10 +227,6 @@ int main(int argc, char** argv) {
         status = 3;
     }
 
-    Director::getInstance()->reset();
-    TextureCache::getInstance()->removeAllTextures();
-    ReleasePool::current().drain();
-    backend->shutdown();
-    Application::terminateProcess(status);
+    launch.end(backend.get(), status);
     return status;
 }

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/OpenUrl.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -24,6 +25,7 @@
 #include "game/promotion/exitMenu.h"
 #include "game/parents/ParentSettings.h"
 #include "game/services/DeploymentSettings.h"
+#include "game/services/GameServices.h"
 #include "game/services/NodeOps.h"
 #include "game/services/ParentalGate.h"
 #include "game/services/SettingsKeys.h"
@@ -36,7 +38,7 @@ using nodeops::every;
 namespace {
 constexpr float kPollInterval = 2.0f;
 
-UserDefault* store() { return UserDefault::getInstance(); }
+UserDefault* store() { return &Context::getCurrent().getUserDefault(); }
 
 // A button answers only where the child can see it: it and every node above it are shown.
 bool hit(const Node* node, Vec2 p) { return nodeops::takesTouch(node, p); }
@@ -59,15 +61,15 @@ MainMenu::~MainMenu() {
 
 bool MainMenu::init() {
     if (!Layer::init()) return false;
-    TextureCache::getInstance()->removeAllTextures();
+    Context::getCurrent().getTextureCache().removeAllTextures();
 
     // The launch clears "dDone", so the first menu of a run asks for the more-apps feed once.
     if (!store()->getBoolForKey(keys::kDDone, false)) {
         store()->setBoolForKey(keys::kDDone, true);
-        Promotion::instance()->callforMoreApps();
+        GameServices::getCurrent().getPromotion().callforMoreApps();
     }
     // The banner ad is promotion too.
-    if (ParentSettings::instance().promotionShown()) Root::getInstance()->showAds(1);
+    if (GameServices::getCurrent().getParentSettings().promotionShown()) GameServices::getCurrent().getRoot().showAds(1);
 
     addAccelerometerListener();
     touchListener = addTouchListener(true);
@@ -121,7 +123,7 @@ bool MainMenu::init() {
     moreFunButton = findChild(mainNode, "moreFun");
     moreFunTimeline = SceneReader::runTimelinePaused(moreFunButton, "MainmoreFun.csb");
     // Hidden, a button answers nothing (the hit test wants it on screen).
-    if (!ParentSettings::instance().promotionShown()) moreFunButton->setVisible(false);
+    if (!GameServices::getCurrent().getParentSettings().promotionShown()) moreFunButton->setVisible(false);
 
     for (int n = 1; n <= 4; ++n) {
         dogNodes[n - 1] = findChild(mainNode, "dog" + std::to_string(n));
@@ -138,7 +140,7 @@ bool MainMenu::init() {
 
     rateUsButton = findChild(mainNode, "rateusbtn");
     // Rating the game is a trip to the web: not with the network off.
-    if (!ParentSettings::instance().network()) rateUsButton->setVisible(false);
+    if (!GameServices::getCurrent().getParentSettings().network()) rateUsButton->setVisible(false);
 
     parentsButton = Sprite::create("misc/mainMenu/parents.png");
     parentsButton->setName("parentsButton");
@@ -235,7 +237,7 @@ bool MainMenu::onTouchBegan(Touch* touch, Event*) {
     // While the rate-us card is up it takes every touch and only its answers act.
     if (rateUsShown) {
         if (rateYesEnabled && hit(rateYesButton, p)) {
-            Application::getInstance()->openURL(DeploymentSettings::instance().gamePage());
+            Context::getCurrent().getUrlOpener().open(GameServices::getCurrent().getDeploymentSettings().gamePage());
             closeRateUs();
             rateYesEnabled = false;
         } else if (rateNoEnabled && hit(rateNoButton, p)) {
@@ -312,7 +314,7 @@ bool MainMenu::onTouchBegan(Touch* touch, Event*) {
         playTimeline->play("outGoing", false);
         store()->setBoolForKey(keys::kFirstLoad, false);
         // From here on the menu takes no input: it is on its way out.
-        Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+        Context::getCurrent().getDirector().getEventDispatcher()->removeAllEventListeners();
         stopAllActions();
         stopAllEffect();
         runAction(Sequence::create({
@@ -350,7 +352,7 @@ bool MainMenu::onTouchBegan(Touch* touch, Event*) {
 void MainMenu::openParentsCorner() {
     // As play does: the menu takes nothing more and leaves through the scene runner.
     isBusy = true;
-    Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+    Context::getCurrent().getDirector().getEventDispatcher()->removeAllEventListeners();
     stopAllActions();
     stopAllEffect();
     runScene(scenes::parentsCorner());

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Context.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/WebView.h"
 #include "game/parents/ParentSettings.h"
 #include "game/services/DeploymentSettings.h"
+#include "game/services/GameServices.h"
 #include "game/services/NodeOps.h"
 #include "game/services/Platform.h"
 #include "game/services/SettingsKeys.h"
@@ -49,16 +51,16 @@ void pvAppsPolicy::showpolicyBg() {
     addChild(whiteBg, 0);
 
     // Once the notice was closed in this menu it comes back without the page.
-    if (!UserDefault::getInstance()->getBoolForKey(keys::kPrivacyLoad, false)) {
+    if (!Context::getCurrent().getUserDefault().getBoolForKey(keys::kPrivacyLoad, false)) {
         webView = WebView::create();
         webView->setName("webView");
         // Until the latest notice arrives (and when it cannot be fetched) parents read the
         // copy that came with the game.
         std::string copy =
-            FileUtils::getInstance()->getStringFromFile(platform::inPage() ? kOfflineCopyInPage : kOfflineCopy);
+            Context::getCurrent().getFileUtils().getStringFromFile(platform::inPage() ? kOfflineCopyInPage : kOfflineCopy);
         if (!copy.empty()) webView->setOfflineCopy(std::string(kOfflineNote) + "\n\n" + htmlToText(copy));
         // With the network off nothing is fetched: the copy that came with the game it is.
-        if (ParentSettings::instance().network()) webView->loadURL(DeploymentSettings::instance().privacyPageUrl());
+        if (GameServices::getCurrent().getParentSettings().network()) webView->loadURL(GameServices::getCurrent().getDeploymentSettings().privacyPageUrl());
         webView->setPosition(475.26f, 304.47f);
         webView->setContentSize(Size(800, 400));
         webView->setScalesPageToFit(true);
@@ -84,7 +86,7 @@ void pvAppsPolicy::showpolicyBg() {
 bool pvAppsPolicy::onTouchBegan(Touch* touch, Event*) {
     const Vec2 p = convertToNodeSpace(touch->getLocation());
     if (!nodeops::takesTouch(crossButton, p)) return false;
-    UserDefault::getInstance()->setBoolForKey(keys::kPrivacyLoad, true);
+    Context::getCurrent().getUserDefault().setBoolForKey(keys::kPrivacyLoad, true);
     backPanel->setVisible(false);
     if (webView) {
         webView->removeFromParentAndCleanup(true);

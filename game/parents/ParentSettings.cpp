@@ -77,11 +77,6 @@ std::string safeSummary() {
 
 } // namespace
 
-ParentSettings& ParentSettings::instance() {
-    static ParentSettings s;
-    return s;
-}
-
 void ParentSettings::reset() {
     layers_.clear();
     locked_.assign(size_t(ParentKey::Count), false);

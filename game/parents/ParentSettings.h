@@ -41,7 +41,7 @@ public:
     enum class Layer { Deploy, System, User, CommandLine };
     using Value = std::variant<bool, int, std::string>;
 
-    static ParentSettings& instance();
+    ParentSettings() { reset(); }
 
     // Built-in values only, no layer read, no file to write, no observers (start-up, tests).
     void reset();
@@ -100,7 +100,6 @@ public:
     static constexpr int kTimeLimits[] = {0, 10, 20, 30};
 
 private:
-    ParentSettings() { reset(); }
     struct LayerValues {
         std::map<ParentKey, Value> values;
     };

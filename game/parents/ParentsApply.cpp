@@ -1,9 +1,11 @@
 #include "game/parents/ParentsApply.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Context.h"
 #include "engine/net/NetworkSwitch.h"
 #include "game/activities/dressup/PhotoAlbum.h"
 #include "game/parents/ParentSettings.h"
+#include "game/services/GameServices.h"
 #include "game/services/ParentalGate.h"
 #include "game/parents/PlayClock.h"
 
@@ -15,14 +17,14 @@ namespace parents {
 namespace {
 
 void apply(ParentKey key, const Platform& platform) {
-    auto& s = ParentSettings::instance();
+    auto& s = GameServices::getCurrent().getParentSettings();
     switch (key) {
     case ParentKey::Music:
     case ParentKey::Effects:
     case ParentKey::Volume:
-        tw::AudioEngine::getInstance()->setMix(float(s.volume()) / 100.0f, s.music(), s.effects());
+        tw::Context::getCurrent().getAudioEngine().setMix(float(s.volume()) / 100.0f, s.music(), s.effects());
         break;
-    case ParentKey::Network: tw::network::setAllowed(s.network()); break;
+    case ParentKey::Network: tw::Context::getCurrent().getNetworkSwitch().setAllowed(s.network()); break;
     case ParentKey::ParentalGate: ParentalGate::install(s.parentalGate()); break;
     case ParentKey::PhotoCopies:
     case ParentKey::PhotoFolder:
@@ -35,7 +37,7 @@ void apply(ParentKey key, const Platform& platform) {
     case ParentKey::FullScreen:
         if (platform.setFullScreen) platform.setFullScreen(s.fullScreen());
         break;
-    case ParentKey::PlayTimeLimit: PlayClock::instance().restart(); break;
+    case ParentKey::PlayTimeLimit: GameServices::getCurrent().getPlayClock().restart(); break;
     case ParentKey::Promotion:
     case ParentKey::KeepChildIn:
     case ParentKey::Count:
@@ -47,7 +49,7 @@ void apply(ParentKey key, const Platform& platform) {
 
 void applyAll(const Platform& platform) {
     for (int k = 0; k < int(ParentKey::Count); ++k) apply(ParentKey(k), platform);
-    ParentSettings::instance().observe([platform](ParentKey key) { apply(key, platform); });
+    GameServices::getCurrent().getParentSettings().observe([platform](ParentKey key) { apply(key, platform); });
 }
 
 } // namespace parents

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -14,6 +15,7 @@
 #include "game/activities/dressup/PhotoAlbum.h"
 #include "game/app/SceneFactory.h"
 #include "game/menus/pvAppsPolicy.h"
+#include "game/services/GameServices.h"
 #include "game/services/NodeOps.h"
 #include "game/services/SettingsKeys.h"
 
@@ -49,7 +51,7 @@ Label* addLabel(Node* parent, const std::string& text, float size, Vec2 at, Colo
 }
 
 std::string folderShown() {
-    if (!ParentSettings::instance().photoCopies()) return "No copies are kept";
+    if (!GameServices::getCurrent().getParentSettings().photoCopies()) return "No copies are kept";
     std::string folder = photos::albumFolder();
     if (folder.empty()) return "No photo folder on this computer";
     // The end of a long path is what tells folders apart.
@@ -87,11 +89,11 @@ ParentsCorner* ParentsCorner::create() { return createAndInit<ParentsCorner>(); 
 
 bool ParentsCorner::init() {
     if (!Layer::init()) return false;
-    TextureCache::getInstance()->removeAllTextures();
+    Context::getCurrent().getTextureCache().removeAllTextures();
     addTouchListener(true);
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](KeyCode code, Event* e) { onKeyReleased(code, e); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    Context::getCurrent().getDirector().getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
     addSprite(this, image("bg"), "cornerBg", Vec2(480, 320), 0);
     addLabel(this, "For parents", 34, Vec2(480, 594), Color4B{255, 255, 255, 255}, 0.5f);
@@ -148,7 +150,7 @@ void ParentsCorner::buildRow(const Row& row) {
 }
 
 void ParentsCorner::refresh() {
-    auto& s = ParentSettings::instance();
+    auto& s = GameServices::getCurrent().getParentSettings();
     for (RowNodes& r : rows_) {
         const Row& row = *r.row;
         if (row.key == ParentKey::Count) continue;
@@ -166,7 +168,7 @@ void ParentsCorner::refresh() {
 }
 
 void ParentsCorner::change(ParentKey key, const ParentSettings::Value& v) {
-    if (!ParentSettings::instance().change(key, v))
+    if (!GameServices::getCurrent().getParentSettings().change(key, v))
         tw::log("parents' corner: \"%s\" is set for this machine and stays as it is", ParentSettings::name(key));
     refresh();
 }
@@ -175,7 +177,7 @@ bool ParentsCorner::onTouchBegan(Touch* touch, Event*) {
     if (leaving_) return true;
     // The notice lies over the rows until its cross closes it (that touch is the cross's).
     if (notice_) {
-        if (UserDefault::getInstance()->getBoolForKey(keys::kPrivacyLoad, false)) notice_ = nullptr;
+        if (Context::getCurrent().getUserDefault().getBoolForKey(keys::kPrivacyLoad, false)) notice_ = nullptr;
         return true;
     }
     const Vec2 p = convertToNodeSpace(touch->getLocation());
@@ -193,7 +195,7 @@ bool ParentsCorner::onTouchBegan(Touch* touch, Event*) {
 }
 
 void ParentsCorner::pressRow(RowNodes& r, Vec2 p) {
-    auto& s = ParentSettings::instance();
+    auto& s = GameServices::getCurrent().getParentSettings();
     const Row& row = *r.row;
     switch (row.kind) {
     case Kind::Switch:
@@ -216,7 +218,7 @@ void ParentsCorner::pressRow(RowNodes& r, Vec2 p) {
 }
 
 void ParentsCorner::openPrivacy() {
-    UserDefault::getInstance()->setBoolForKey(keys::kPrivacyLoad, false);
+    Context::getCurrent().getUserDefault().setBoolForKey(keys::kPrivacyLoad, false);
     notice_ = pvAppsPolicy::createpvAppsPolicy(nullptr, this);
     notice_->setName("privacyNotice");
     addChild(notice_, 10);
@@ -231,6 +233,6 @@ void ParentsCorner::back() {
     if (leaving_) return;
     leaving_ = true;
     playEffect(MusicKeys::kSelectionSound, false);
-    Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+    Context::getCurrent().getDirector().getEventDispatcher()->removeAllEventListeners();
     runScene(scenes::mainMenu());
 }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "game/app/SceneFactory.h"
 #include "game/parents/ParentSettings.h"
+#include "game/services/GameServices.h"
 #include "game/services/Music.h"
 #include "game/services/NodeOps.h"
 
@@ -16,7 +18,7 @@ using namespace tw;
 namespace {
 constexpr int kDeadlineTag = 0x5eed;
 
-double now() { return Director::getInstance()->getGameTime(); }
+double now() { return Context::getCurrent().getDirector().getGameTime(); }
 
 // The splash, the screens of grown-ups and of sleep are no play.
 bool isPlay(Scene* scene) {
@@ -25,35 +27,30 @@ bool isPlay(Scene* scene) {
 }
 } // namespace
 
-PlayClock& PlayClock::instance() {
-    static PlayClock c;
-    return c;
-}
-
 PlayClock::PlayClock() {
-    onTimeUp = [] { Director::getInstance()->replaceScene(scenes::sleep(), MusicKeys::kSceneFade); };
+    onTimeUp = [] { Context::getCurrent().getDirector().replaceScene(scenes::sleep(), MusicKeys::kSceneFade); };
 }
 
 void PlayClock::attach() {
     used_ = 0;
     since_ = now();
     counting_ = false;
-    Director::getInstance()->onSceneShown = [this](Scene* s) { sceneShown(s); };
+    Context::getCurrent().getDirector().onSceneShown = [this](Scene* s) { sceneShown(s); };
 }
 
 double PlayClock::used() const { return used_ + (counting_ ? now() - since_ : 0); }
 
-bool PlayClock::asleep() const { return UserDefault::getInstance()->getBoolForKey(kAsleepKey, false); }
+bool PlayClock::asleep() const { return Context::getCurrent().getUserDefault().getBoolForKey(kAsleepKey, false); }
 
 void PlayClock::restart() {
     used_ = 0;
     since_ = now();
-    if (Scene* s = Director::getInstance()->getRunningScene(); s && !Director::getInstance()->isInTransition())
+    if (Scene* s = Context::getCurrent().getDirector().getRunningScene(); s && !Context::getCurrent().getDirector().isInTransition())
         schedule(s);
 }
 
 void PlayClock::wake() {
-    UserDefault::getInstance()->setBoolForKey(kAsleepKey, false);
+    Context::getCurrent().getUserDefault().setBoolForKey(kAsleepKey, false);
     restart();
 }
 
@@ -72,16 +69,16 @@ void PlayClock::schedule(Scene* scene) {
         nodeops::after(scene, 0, [this] { timeUp(); }, kDeadlineTag);
         return;
     }
-    const int limit = ParentSettings::instance().playTimeLimit();
+    const int limit = GameServices::getCurrent().getParentSettings().playTimeLimit();
     if (limit <= 0) return;
     const double left = std::max(0.0, limit * 60.0 - used());
     nodeops::after(scene, float(left), [this] { timeUp(); }, kDeadlineTag);
 }
 
 void PlayClock::timeUp() {
-    tw::log("play time: %d minutes used up; the puppies go to sleep", ParentSettings::instance().playTimeLimit());
-    UserDefault::getInstance()->setBoolForKey(kAsleepKey, true);
+    tw::log("play time: %d minutes used up; the puppies go to sleep", GameServices::getCurrent().getParentSettings().playTimeLimit());
+    Context::getCurrent().getUserDefault().setBoolForKey(kAsleepKey, true);
     // Every scene change starts without the old scene's listeners.
-    Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+    Context::getCurrent().getDirector().getEventDispatcher()->removeAllEventListeners();
     if (onTimeUp) onTimeUp();
 }

@@ -12,7 +12,7 @@ class Scene;
 // the game ("parentsAsleep" in the settings store) until then.
 class PlayClock {
 public:
-    static PlayClock& instance();
+    PlayClock();
 
     // Hooks the clock to the director: every scene shown gets the deadline of the play
     // left (the director's onSceneShown).
@@ -31,7 +31,6 @@ public:
     std::function<void()> onTimeUp;
 
 private:
-    PlayClock();
     void schedule(tw::Scene* scene);
     void timeUp();
 

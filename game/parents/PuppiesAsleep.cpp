@@ -1,6 +1,7 @@
 #include "game/parents/PuppiesAsleep.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Context.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
@@ -11,6 +12,7 @@
 #include "engine/timeline/Timeline.h"
 #include "game/app/SceneFactory.h"
 #include "game/parents/PlayClock.h"
+#include "game/services/GameServices.h"
 #include "game/services/NodeOps.h"
 #include "game/services/ParentalGate.h"
 
@@ -28,12 +30,12 @@ PuppiesAsleep* PuppiesAsleep::create() { return createAndInit<PuppiesAsleep>(); 
 
 bool PuppiesAsleep::init() {
     if (!Layer::init()) return false;
-    TextureCache::getInstance()->removeAllTextures();
+    Context::getCurrent().getTextureCache().removeAllTextures();
     addTouchListener(true);
     // The back key and the rest belong to no one here: the exit dialog is not offered.
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [](KeyCode, Event* e) { e->stopPropagation(); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    Context::getCurrent().getDirector().getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
     sceneNode = SceneReader::createNode(kSceneFile);
     sceneNode->setName("sceneNode");
@@ -70,8 +72,8 @@ bool PuppiesAsleep::onTouchBegan(Touch* touch, Event*) {
 }
 
 void PuppiesAsleep::wake() {
-    PlayClock::instance().wake();
-    Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+    GameServices::getCurrent().getPlayClock().wake();
+    Context::getCurrent().getDirector().getEventDispatcher()->removeAllEventListeners();
     stopAllEffect();
     runScene(scenes::mainMenu());  // which starts the day's music again
 }

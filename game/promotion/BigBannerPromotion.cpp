@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Context.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Director.h"
@@ -13,13 +14,14 @@
 #include "game/promotion/PromotedApp.h"
 #include "game/promotion/Promotion.h"
 #include "game/promotion/Root.h"
+#include "game/services/GameServices.h"
 #include "game/services/NodeOps.h"
 #include "game/services/SettingsKeys.h"
 
 using namespace tw;
 
 namespace {
-UserDefault* store() { return UserDefault::getInstance(); }
+UserDefault* store() { return &Context::getCurrent().getUserDefault(); }
 } // namespace
 
 BigBannerPromotion* BigBannerPromotion::scene(int a, int b) {
@@ -52,12 +54,12 @@ void BigBannerPromotion::createAllListener() {
         onTouchesBegan({t});
         return true;
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(cover, this);
+    Context::getCurrent().getDirector().getEventDispatcher()->addEventListenerWithSceneGraphPriority(cover, this);
 }
 
 void BigBannerPromotion::initGame() {
-    Root::getInstance()->hideAds(1);
-    Promotion::instance()->callForLinks();
+    GameServices::getCurrent().getRoot().hideAds(1);
+    GameServices::getCurrent().getPromotion().callForLinks();
     store()->setBoolForKey(keys::kBigBannerCross, false);
 
     rootNode = nodeops::centred(SceneReader::createNode("promotion/BigBannerland.csb"), "rootNode");
@@ -89,8 +91,8 @@ void BigBannerPromotion::onTouchesBegan(const std::vector<Touch*>& touches) {
             if (!store()->getBoolForKey(keys::kExitVisible, false)) store()->setBoolForKey(keys::kTouchState, true);
         });
         timeline->play("Empty", false);
-        Root::getInstance()->loadAds(1);
-        Root::getInstance()->showAds(1);
+        GameServices::getCurrent().getRoot().loadAds(1);
+        GameServices::getCurrent().getRoot().showAds(1);
     }
 
     // The picture links to the promoted app, but not under the exit dialog and not before

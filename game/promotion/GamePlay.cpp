@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Context.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
@@ -14,13 +15,14 @@
 #include "game/promotion/PromotedApp.h"
 #include "game/promotion/Promotion.h"
 #include "game/promotion/Root.h"
+#include "game/services/GameServices.h"
 #include "game/services/NodeOps.h"
 #include "game/services/SettingsKeys.h"
 
 using namespace tw;
 
 namespace {
-UserDefault* store() { return UserDefault::getInstance(); }
+UserDefault* store() { return &Context::getCurrent().getUserDefault(); }
 constexpr const char* kSceneFile = "promotion/moreappPromotionland.csb";
 } // namespace
 
@@ -47,9 +49,9 @@ void GamePlay::createAllListener() {
 }
 
 void GamePlay::initGame() {
-    Promotion::instance()->callforMoreApps();
+    GameServices::getCurrent().getPromotion().callforMoreApps();
     store()->setBoolForKey(keys::kHideTestBanner, true);
-    Root::getInstance()->hideAds(1);
+    GameServices::getCurrent().getRoot().hideAds(1);
 
     rootNode = nodeops::centred(SceneReader::createNode(kSceneFile), "rootNode");
     rootNode->setGlobalZOrder(3);
@@ -88,8 +90,8 @@ void GamePlay::onTouchesBegan(const std::vector<Touch*>& touches) {
 
 void GamePlay::close() {
     store()->setBoolForKey(keys::kMoreAppClick, true);
-    Root::getInstance()->loadAds(1);
-    Root::getInstance()->showAds(1);
+    GameServices::getCurrent().getRoot().loadAds(1);
+    GameServices::getCurrent().getRoot().showAds(1);
     store()->setBoolForKey(keys::kHideTestBanner, false);
     nodeops::after(this, 0.5f, [] { store()->setBoolForKey(keys::kTouchState, true); });
     timeline->play("Empty", false);

@@ -2,11 +2,12 @@
 
 #include <utility>
 
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/OpenUrl.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/TextureCache.h"
@@ -15,7 +16,7 @@ using namespace tw;
 
 bool showDownloadedPicture(Sprite* sprite, const std::string& path) {
     if (!sprite || path.empty()) return false;
-    Texture* tex = TextureCache::getInstance()->loadOutsideImage(path, kMaxPromotedPictureSide);
+    Texture* tex = Context::getCurrent().getTextureCache().loadOutsideImage(path, kMaxPromotedPictureSide);
     if (!tex) {
         log("promotion: %s is not a picture we can show", path.c_str());
         return false;
@@ -37,7 +38,7 @@ void listenForPromotionTouches(Node* owner, Vec2& lastTouch,
     };
     listener->onTouchesMoved = remember;
     listener->onTouchesEnded = remember;
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, owner);
+    Context::getCurrent().getDirector().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, owner);
 }
 
-void openPromotedLink(const std::string& url) { Application::getInstance()->openURL(url); }
+void openPromotedLink(const std::string& url) { Context::getCurrent().getUrlOpener().open(url); }

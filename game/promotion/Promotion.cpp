@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string_view>
 
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/net/FileDownloader.h"
 #include "engine/net/HttpClient.h"
@@ -16,6 +17,7 @@
 #include "game/parents/ParentSettings.h"
 #include "game/promotion/PromotedApp.h"
 #include "game/services/DeploymentSettings.h"
+#include "game/services/GameServices.h"
 #include "game/services/SettingsKeys.h"
 
 using namespace tw;
@@ -26,7 +28,7 @@ using tw::network::HttpResponse;
 
 namespace {
 
-UserDefault* store() { return UserDefault::getInstance(); }
+UserDefault* store() { return &Context::getCurrent().getUserDefault(); }
 
 // Images come from the web and nowhere else; a feed naming file:// or anything other
 // than http(s) is not followed (the downloader would refuse it too, but later and as an
@@ -78,14 +80,7 @@ void removeFile(const std::string& path) {
 
 } // namespace
 
-Promotion* Promotion::s_instance = nullptr;
-
-Promotion* Promotion::instance() {
-    if (!s_instance) s_instance = new Promotion();
-    return s_instance;
-}
-
-Promotion::Promotion() : downloader(std::make_shared<network::FileDownloader>()), completedDownloads(0) {
+Promotion::Promotion(Context& ctx) : downloader(std::make_shared<network::FileDownloader>(ctx)), completedDownloads(0) {
     // A picture that does not decode (cut off, damaged) does not replace the one there, and
     // counts as a failed download.
     downloader->setFileCheck([](const std::string& path, std::string& why) {
@@ -102,14 +97,14 @@ void Promotion::request(const char* doneFlag, const char* path,
     if (store()->getBoolForKey(doneFlag, false)) return;
     // A build or a family may switch the promotion (or the network) off: then nothing is
     // asked for at all.
-    if (!ParentSettings::instance().promotionShown()) return;
+    if (!GameServices::getCurrent().getParentSettings().promotionShown()) return;
     auto req = HttpRequest::create();
     req->setRequestType(HttpRequest::Type::GET);
-    req->setUrl(DeploymentSettings::instance().promoBase() + path);
+    req->setUrl(GameServices::getCurrent().getDeploymentSettings().promoBase() + path);
     req->setResponseCallback([this, handler](HttpClient* c, HttpResponse* r) { (this->*handler)(c, r); });
     req->setTag("Get Response");
-    HttpClient::getInstance()->send(req);
-    HttpClient::getInstance()->setTimeoutForConnect(kConnectTimeoutSeconds);
+    Context::getCurrent().getHttpClient().send(req);
+    Context::getCurrent().getHttpClient().setTimeoutForConnect(kConnectTimeoutSeconds);
 }
 
 void Promotion::callForLinks() {
@@ -177,7 +172,7 @@ void Promotion::onHttpRequestCompletedMoreApps(HttpClient*, HttpResponse* respon
     // left beyond this one's apps goes, so that no tile opens an app this feed does not
     // name or shows a picture of one.
     const int apps = static_cast<int>(std::min<size_t>(kMoreAppTiles, moreAppNames.size()));
-    const std::string dir = FileUtils::getInstance()->getWritablePath();
+    const std::string dir = Context::getCurrent().getFileUtils().getWritablePath();
     for (int i = 0; i < apps; ++i) {
         const auto at = static_cast<size_t>(i);
         store()->setStringForKey(keys::moreAppName(i), cleaned(moreAppNames[at], kMaxNameBytes));
@@ -234,7 +229,7 @@ bool Promotion::startBatch(const std::vector<std::string>& urls, const std::vect
                            std::string (*doneKey)(int), std::string (*pathKey)(int)) {
     if (!downloader) return false;
     store()->setBoolForKey(keys::kLoadingImages, true);
-    const std::string dir = FileUtils::getInstance()->getWritablePath();
+    const std::string dir = Context::getCurrent().getFileUtils().getWritablePath();
     const size_t n = std::min(urls.size(), fileNames.size());
     for (size_t i = 0; i < n; ++i) {
         const int index = static_cast<int>(i);

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+namespace tw {
+class Context;
+}
 namespace tw::network {
 class FileDownloader;
 class HttpClient;
@@ -19,11 +22,12 @@ class HttpResponse;
 // only when it decodes whole.
 //
 // All of it runs on the main thread: the HTTP client and the downloader deliver there.
-// The one instance lives as long as the process; requests in flight hold on to it.
+// The one instance (GameServices::getPromotion) lives as long as the context; answers
+// still on their way when it ends are dropped with the context's main queue.
 class Promotion {
 public:
-    static Promotion* instance();
-    Promotion();
+    // Downloads with a downloader of the context's.
+    explicit Promotion(tw::Context& ctx);
     ~Promotion();
 
     // Ask for a feed unless its images are already arriving ("downloadBigBanner",
@@ -52,8 +56,6 @@ public:
     int completedDownloads;  // every download callback of either batch, never reset
     std::vector<std::string> bannerNames, bannerPortraits, bannerLandscapes, bannerLinks, bannerShowAds;
     std::vector<std::string> moreAppNames, moreAppImages, moreAppLinks, moreAppShowAds;
-
-    static Promotion* s_instance;
 
     static constexpr int kMoreAppTiles = 11;
     static constexpr int kConnectTimeoutSeconds = 4;

@@ -1,12 +1,17 @@
 #pragma once
 #include <string>
 
+namespace tw {
+class Context;
+}
+
 // The one way into the host activity: a device identifier once, and ad requests by
-// kind (1 banner, 2 interstitial), passed through unchanged.
+// kind (1 banner, 2 interstitial), passed through unchanged. One per context
+// (GameServices::getRoot), made at its first use, which asks the host for the identifier.
 class Root {
 public:
-    static Root* getInstance();
-    Root();
+    // Calls the host through the context's host bridge.
+    explicit Root(tw::Context& ctx);
     ~Root();
 
     void loadAds(int kind);
@@ -14,13 +19,10 @@ public:
     void hideAds(int kind);
 
     std::string uniqueId;
-    static Root* RootObject;
-
-    // Forget the instance (tests start each case with a fresh host).
-    static void resetForTests();
 
 private:
     void callHost(const char* method, int kind);
+    tw::Context& ctx_;
 };
 
 // The host activity class the bridge calls into.

@@ -1,6 +1,7 @@
 #include "game/promotion/exitMenu.h"
 
 #include "engine/actions/Action.h"
+#include "engine/base/Context.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/platform/Application.h"
@@ -12,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/parents/ParentSettings.h"
+#include "game/services/GameServices.h"
 #include "game/services/NodeOps.h"
 #include "game/services/ParentalGate.h"
 #include "game/services/Platform.h"
@@ -21,7 +23,7 @@
 using namespace tw;
 
 namespace {
-UserDefault* store() { return UserDefault::getInstance(); }
+UserDefault* store() { return &Context::getCurrent().getUserDefault(); }
 
 // The delayed steps of a close, which opening the dialog again cancels.
 constexpr int kCloseStepTag = 0x6578;
@@ -31,19 +33,19 @@ void after(Node* node, float delay, std::function<void()> fn) { nodeops::after(n
 
 void exitMenu::endNow() {
     store()->setBoolForKey(keys::kExitVisible, false);
-    Director::getInstance()->end();
+    Context::getCurrent().getDirector().end();
     Application::terminateProcess(0);
 }
 
 void exitMenu::quit() {
-    if (!tw::ParentSettings::instance().keepChildIn()) return endNow();
+    if (!GameServices::getCurrent().getParentSettings().keepChildIn()) return endNow();
     if (!ParentalGate::show("quit", "", [] { endNow(); })) tw::log("exit: kept in; quitting needs the gate");
 }
 
 void exitMenu::askToQuit() {
-    Scene* scene = Director::getInstance()->getRunningScene();
+    Scene* scene = Context::getCurrent().getDirector().getRunningScene();
     exitMenu* dialog = nullptr;
-    if (scene && !Director::getInstance()->isInTransition())
+    if (scene && !Context::getCurrent().getDirector().isInTransition())
         for (Node* layer : scene->getChildren())
             if (auto* d = dynamic_cast<exitMenu*>(layer->getChildByName("exitLayer"))) dialog = d;
     if (!dialog) return quit();
@@ -59,7 +61,7 @@ exitMenu::~exitMenu() {
     // whose scene is gone must stop answering the back key. We hold a reference of our own,
     // so the pointer is good even if the dispatcher already dropped it at a scene change.
     if (keyListener) {
-        Director::getInstance()->getEventDispatcher()->removeEventListener(keyListener);
+        Context::getCurrent().getDirector().getEventDispatcher()->removeEventListener(keyListener);
         keyListener->release();
     }
 }
@@ -80,7 +82,7 @@ void exitMenu::loadDefault() {
     keyListener = EventListenerKeyboard::create();
     keyListener->retain();
     keyListener->onKeyReleased = [this](KeyCode code, Event* e) { onKeyReleased(code, e); };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keyListener, 3);
+    Context::getCurrent().getDirector().getEventDispatcher()->addEventListenerWithFixedPriority(keyListener, 3);
 
     shadeNode = nodeops::centred(SceneReader::createNode("Armatures/black.csb"), "shadeNode");
     // Shade and dialog take the global z-order the scene gives this layer (above the big
@@ -106,7 +108,7 @@ void exitMenu::openDialog() {
     while (getActionByTag(kCloseStepTag)) stopActionByTag(kCloseStepTag);
     dialogShown = true;
     // A drag under way ends here, as if let go: nothing is finished under "Exit?".
-    Director::getInstance()->getEventDispatcher()->cancelClaimedTouches();
+    Context::getCurrent().getDirector().getEventDispatcher()->cancelClaimedTouches();
     store()->setBoolForKey(keys::kTouchState, false);
     timeline->play("exitIn", false);
     shadeNode->setVisible(true);
@@ -142,7 +144,7 @@ bool exitMenu::onTouchBegan(Touch* touch, Event*) {
     if (nodeops::takesTouch(noButton, p)) {
         closeDialog(false);
     } else if (nodeops::takesTouch(yesButton, p)) {
-        if (tw::ParentSettings::instance().keepChildIn()) closeDialog(false);
+        if (GameServices::getCurrent().getParentSettings().keepChildIn()) closeDialog(false);
         quit();
     } else {
         sparkle->at(convertToNodeSpace(touch->getLocation()));

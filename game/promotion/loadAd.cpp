@@ -1,6 +1,7 @@
 #include "game/promotion/loadAd.h"
 
 #include "engine/actions/Action.h"
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/ProgressTimer.h"
 #include "game/promotion/BigBannerPromotion.h"
 #include "game/promotion/Root.h"
+#include "game/services/GameServices.h"
 #include "game/services/SettingsKeys.h"
 #include "game/services/TapSparkle.h"
 
@@ -36,8 +38,8 @@ void loadAd::loadInterAd(Layer* l, Menu* m) {
 }
 
 void loadAd::showImage() {
-    auto* store = UserDefault::getInstance();
-    Size visible = Director::getInstance()->getVisibleSize();
+    auto* store = &Context::getCurrent().getUserDefault();
+    Size visible = Context::getCurrent().getDirector().getVisibleSize();
 
     background = Sprite::create("promotion/Adloading/bg.png");
     background->setName("background");
@@ -57,11 +59,11 @@ void loadAd::showImage() {
         sparkle->at(covering->convertToNodeSpace(touch->getLocation()));
         return true;
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(cover, background);
+    Context::getCurrent().getDirector().getEventDispatcher()->addEventListenerWithSceneGraphPriority(cover, background);
 
     store->setBoolForKey(keys::kBigBannerLoad, false);
     if (menu) menu->setEnabled(false);
-    Root::getInstance()->loadAds(2);
+    GameServices::getCurrent().getRoot().loadAds(2);
     barPosition = Vec2(visible.width * 0.5f, visible.height * 0.5f - visible.height * 34 / 100);
     store->setBoolForKey(keys::kIsOnLoading, true);
 
@@ -79,7 +81,7 @@ void loadAd::showImage() {
     progressBar->setPercentage(0);
     background->addChild(progressBar, 5);
 
-    auto showInterstitial = CallFunc::create([] { Root::getInstance()->showAds(2); });
+    auto showInterstitial = CallFunc::create([] { GameServices::getCurrent().getRoot().showAds(2); });
 
     int useCase = store->getIntegerForKey(keys::kUseCase, kDefaultUseCase);
     store->setIntegerForKey(keys::kLoad, 1);
@@ -95,14 +97,14 @@ void loadAd::showImage() {
         DelayTime::create(1.0f),
         ProgressFromTo::create(static_cast<float>(fill), progressBar->getPercentage(), 100),
         CallFunc::create([] {
-            UserDefault::getInstance()->setBoolForKey(keys::kIsOnLoading, false);
+            Context::getCurrent().getUserDefault().setBoolForKey(keys::kIsOnLoading, false);
             tw::log("i am back form hell");
         }),
         DelayTime::create(0.2f),
         CallFunc::create([overlay, guarded] {
             overlay->removeFromParentAndCleanup(true);
             if (guarded) guarded->setEnabled(true);
-            UserDefault::getInstance()->setBoolForKey(keys::kBigBannerLoad, true);
+            Context::getCurrent().getUserDefault().setBoolForKey(keys::kBigBannerLoad, true);
         }),
     }));
     layer->runAction(Sequence::create({DelayTime::create(static_cast<float>(show + 1)), showInterstitial}));

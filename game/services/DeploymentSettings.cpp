@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/storage/BoundedRead.h"
 #include "game/parents/ParentSettings.h"
+#include "game/services/GameServices.h"
 
 namespace tw {
 
@@ -19,11 +20,6 @@ bool hasScheme(const std::string& s) { return s.find("://") != std::string::npos
 
 } // namespace
 
-DeploymentSettings& DeploymentSettings::instance() {
-    static DeploymentSettings d;
-    return d;
-}
-
 void DeploymentSettings::reset() {
     filePromoBase_ = kDefaultPromoBase;
     filePrivacyHost_ = kDefaultPrivacyHost;
@@ -36,7 +32,7 @@ bool DeploymentSettings::load(const std::string& path) {
     if (path.empty()) return false;
     // A few lines in practice; anything past this is not our deployment file.
     BoundedRead file = readBoundedFile(path, 64 * 1024);
-    auto& parents = ParentSettings::instance();
+    auto& parents = GameServices::getCurrent().getParentSettings();
     if (!file.ok()) {
         if (file.status == BoundedRead::Status::Missing) return false;
         log("deploy: %s cannot be read (%s); using built-in addresses, promotion and network off", path.c_str(),

@@ -11,7 +11,7 @@ namespace tw {
 // "promotion", "parentalGate" and the others are read there.
 class DeploymentSettings {
 public:
-    static DeploymentSettings& instance();
+    DeploymentSettings() { reset(); }
 
     // Reads {"promoBase": ..., "privacyHost": ..., "gamePage": ..., and the parents' keys}.
     // A missing or unreadable file, or a missing key, keeps the built-in addresses (and an
@@ -38,8 +38,6 @@ public:
     static constexpr const char* kDefaultGamePage = "https://www.tailwaggers.org";
 
 private:
-    DeploymentSettings() { reset(); }
-
     std::string filePromoBase_, filePrivacyHost_, fileGamePage_;
     std::optional<std::string> promoOverride_, privacyOverride_;
 };

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Context.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/particles/ParticleSystem.h"
@@ -27,7 +28,7 @@ ParticleSystemQuad* emitter(Node* parent, const char* name) {
     return findChild<ParticleSystemQuad>(parent, name);
 }
 
-void removeAllListeners() { Director::getInstance()->getEventDispatcher()->removeAllEventListeners(); }
+void removeAllListeners() { Context::getCurrent().getDirector().getEventDispatcher()->removeAllEventListeners(); }
 
 bool pressed(const Node* button, Vec2 p) { return nodeops::takesTouch(button, p); }
 } // namespace
@@ -47,7 +48,7 @@ bool LevelUp::init(Menu* menu, Layer* layer, int number) {
 
     popupListener = addTouchListener(true);
     // On screen the popup takes every touch; a drag under way ends as if let go.
-    Director::getInstance()->getEventDispatcher()->cancelClaimedTouches();
+    Context::getCurrent().getDirector().getEventDispatcher()->cancelClaimedTouches();
 
     touchActive = false;
     popupNode = SceneReader::createNode(kPopupFile);
@@ -104,7 +105,7 @@ bool LevelUp::onTouchBegan(Touch* touch, Event*) {
     Vec2 p = convertToNodeSpace(touch->getLocation());
     playEffect(MusicKeys::kSelectionSound, false);
     if (pressed(homeButton, p)) {
-        UserDefault::getInstance()->setIntegerForKey(keys::kHandPointerPosition, sceneNumber);
+        Context::getCurrent().getUserDefault().setIntegerForKey(keys::kHandPointerPosition, sceneNumber);
         removeAllListeners();
         runScene(scenes::selection());
         return true;

@@ -2,6 +2,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -14,22 +15,22 @@
 using namespace tw;
 using namespace MusicKeys;
 
-Music::Music() : soundOn(UserDefault::getInstance()->getBoolForKey(keys::kSoundState, true)), soundItem(nullptr), soundMenu(nullptr) {
+Music::Music() : soundOn(Context::getCurrent().getUserDefault().getBoolForKey(keys::kSoundState, true)), soundItem(nullptr), soundMenu(nullptr) {
     setbackGroundMusicVolume(soundOn ? 1.0f : 0.0f);
 }
 
 Music::~Music() = default;
 
-void Music::setbackGroundMusicVolume(float volume) { AudioEngine::getInstance()->setBackgroundMusicVolume(volume); }
+void Music::setbackGroundMusicVolume(float volume) { Context::getCurrent().getAudioEngine().setBackgroundMusicVolume(volume); }
 
 void Music::playbackGroundMusic(const char* file) {
     tw::log("sound is on?? %d", soundOn ? 1 : 0);
-    if (soundOn) AudioEngine::getInstance()->playBackgroundMusic(file, true);
+    if (soundOn) Context::getCurrent().getAudioEngine().playBackgroundMusic(file, true);
 }
 
-void Music::playEffect(const char* file, bool loop) { AudioEngine::getInstance()->playEffect(file, loop, 1.0f, 0.0f, 1.0f); }
+void Music::playEffect(const char* file, bool loop) { Context::getCurrent().getAudioEngine().playEffect(file, loop, 1.0f, 0.0f, 1.0f); }
 
-void Music::stopAllEffect() { AudioEngine::getInstance()->stopAllEffects(); }
+void Music::stopAllEffect() { Context::getCurrent().getAudioEngine().stopAllEffects(); }
 
 void Music::addSoundButton(Vec2 position, Layer* layer) {
     const char* image = soundOn ? kSoundOnImage : kSoundOffImage;
@@ -56,7 +57,7 @@ void Music::toggleSound() {
     tw::log("is touch :: %d", gate ? 1 : 0);
     if (!gate) return;
     const char* image;
-    auto* store = UserDefault::getInstance();
+    auto* store = &Context::getCurrent().getUserDefault();
     if (soundOn) {
         store->setBoolForKey(keys::kSoundState, false);
         soundOn = false;
@@ -86,11 +87,11 @@ void Music::hideSoundBtn() {
     soundMenu->setEnabled(false);
 }
 
-void Music::enableSceneTouch() { UserDefault::getInstance()->setBoolForKey(keys::kTouchState, true); }
-void Music::disableSceneTouch() { UserDefault::getInstance()->setBoolForKey(keys::kTouchState, false); }
-bool Music::isSceneTouchEnable() { return UserDefault::getInstance()->getBoolForKey(keys::kTouchState, true); }
+void Music::enableSceneTouch() { Context::getCurrent().getUserDefault().setBoolForKey(keys::kTouchState, true); }
+void Music::disableSceneTouch() { Context::getCurrent().getUserDefault().setBoolForKey(keys::kTouchState, false); }
+bool Music::isSceneTouchEnable() { return Context::getCurrent().getUserDefault().getBoolForKey(keys::kTouchState, true); }
 
-void Music::runScene(Scene* scene) { Director::getInstance()->replaceScene(scene, kSceneFade); }
+void Music::runScene(Scene* scene) { Context::getCurrent().getDirector().replaceScene(scene, kSceneFade); }
 void Music::runWithInterScene(Scene* scene) { runScene(scene); }
 
 void Music::shakeNode(Node* node, float dx, float dy, float duration) {

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Trace.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Label.h"
+#include "game/services/GameServices.h"
 #include "game/services/NodeOps.h"
 #include "game/services/TapSparkle.h"
 
@@ -35,21 +37,19 @@ constexpr float kKeyRowY[2] = {240, 140};
 constexpr Color4B kWordsColour{74, 47, 39, 255};
 
 // The game's one source of chance, seeded once per launch in a window.
-Random& rng() { return Random::instance(); }
+Random& rng() { return Context::getCurrent().getRandom(); }
 
 // Every random draw of the gate: the number it asks.
 int drawNumber() { return 100 + rng().below(900); }
 
-ParentalGate* g_current = nullptr;
-int g_misses = 0;
-double g_restUntil = -1;
+ParentalGate::Memory& memory() { return GameServices::getCurrent().getGateMemory(); }
 
-double now() { return Director::getInstance()->getGameTime(); }
+double now() { return Context::getCurrent().getDirector().getGameTime(); }
 
 void trace(const char* state, const std::string& purpose, const std::string& url) {
     nlohmann::json fields = {{"state", state}, {"for", purpose}};
     if (!url.empty()) fields["url"] = url;
-    Trace::instance().emit("gate", fields);
+    Context::getCurrent().getTrace().emit("gate", fields);
 }
 
 Vec2 keyPosition(int digit) {
@@ -77,25 +77,25 @@ std::string ParentalGate::inWords(int n) {
 
 void ParentalGate::install(bool on) {
     if (on)
-        UrlOpener::instance().setGate([](const std::string& url, std::function<void()> openIt) {
+        Context::getCurrent().getUrlOpener().setGate([](const std::string& url, std::function<void()> openIt) {
             if (!show("link", url, std::move(openIt))) tw::log("parental gate: link dropped");
         });
     else
-        UrlOpener::instance().setGate(nullptr);
+        Context::getCurrent().getUrlOpener().setGate(nullptr);
 }
 
-ParentalGate* ParentalGate::current() { return g_current; }
+ParentalGate* ParentalGate::current() { return memory().current; }
 
 void ParentalGate::forgetMisses() {
-    g_misses = 0;
-    g_restUntil = -1;
+    memory().misses = 0;
+    memory().restUntil = -1;
 }
 
-bool ParentalGate::resting() { return g_restUntil >= 0 && now() < g_restUntil; }
+bool ParentalGate::resting() { return memory().restUntil >= 0 && now() < memory().restUntil; }
 
 bool ParentalGate::show(const std::string& purpose, const std::string& url, std::function<void()> onPass) {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene || g_current) return false;
+    Scene* scene = Context::getCurrent().getDirector().getRunningScene();
+    if (!scene || memory().current) return false;
     if (resting()) {
         tw::log("parental gate: resting after %d wrong answers", kMissesBeforeRest);
         trace("resting", purpose, url);
@@ -105,7 +105,7 @@ bool ParentalGate::show(const std::string& purpose, const std::string& url, std:
     gate->autorelease();
     if (!gate->build(purpose, url, std::move(onPass))) return false;
     scene->addChild(gate);
-    g_current = gate;
+    memory().current = gate;
     trace("shown", purpose, url);
     return true;
 }
@@ -169,7 +169,7 @@ bool ParentalGate::build(const std::string& purpose, const std::string& url, std
     sparkle_ = TapSparkle::create("gate", purpose == "wake" ? TapSparkle::Sound::quiet : TapSparkle::Sound::twinkle);
     addChild(sparkle_);
 
-    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    auto* dispatcher = Context::getCurrent().getDirector().getEventDispatcher();
     touches_ = EventListenerTouchOneByOne::create();
     touches_->setSwallowTouches(true);
     touches_->onTouchBegan = [this](Touch* t, Event*) {
@@ -196,7 +196,7 @@ bool ParentalGate::build(const std::string& purpose, const std::string& url, std
 }
 
 ParentalGate::~ParentalGate() {
-    if (g_current == this) g_current = nullptr;
+    if (memory().current == this) memory().current = nullptr;
 }
 
 bool ParentalGate::deaf() const { return now() < shownAt_ + kDeafTime - 1e-6; }
@@ -240,19 +240,19 @@ void ParentalGate::close(const char* state) {
     done_ = true;
     const bool passed = std::string(state) == "passed";
     if (passed) {
-        g_misses = 0;
-    } else if (++g_misses >= kMissesBeforeRest) {
-        g_misses = 0;
-        g_restUntil = now() + kRestTime;
+        memory().misses = 0;
+    } else if (++memory().misses >= kMissesBeforeRest) {
+        memory().misses = 0;
+        memory().restUntil = now() + kRestTime;
     }
     trace(state, purpose_, url_);
     detachListeners();
-    if (g_current == this) g_current = nullptr;
+    if (memory().current == this) memory().current = nullptr;
     removeFromParent();
 }
 
 void ParentalGate::detachListeners() {
-    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    auto* dispatcher = Context::getCurrent().getDirector().getEventDispatcher();
     if (touches_) dispatcher->removeEventListener(touches_);
     if (keyboard_) dispatcher->removeEventListener(keyboard_);
     touches_ = nullptr;
@@ -265,7 +265,7 @@ void ParentalGate::onExit() {
         done_ = true;
         trace("closed", purpose_, url_);
         detachListeners();
-        if (g_current == this) g_current = nullptr;
+        if (memory().current == this) memory().current = nullptr;
     }
     Node::onExit();
 }

@@ -46,6 +46,13 @@ public:
     static bool show(const std::string& purpose, const std::string& url, std::function<void()> onPass);
     // The gate on screen, or nullptr.
     static ParentalGate* current();
+    // What the gates of one context remember (GameServices::getGateMemory): the one on
+    // screen, the wrong answers in a row and the end of the rest.
+    struct Memory {
+        ParentalGate* current = nullptr;
+        int misses = 0;
+        double restUntil = -1;
+    };
     // Forgets the wrong answers and the rest (tests, and a new session).
     static void forgetMisses();
     static bool resting();

@@ -1,18 +1,19 @@
 #include "game/services/Platform.h"
 
+#include "game/services/GameServices.h"
+
 namespace platform {
 
 namespace {
-Kind g_kind = Kind::Desktop;
-PhotoOffer g_offer;
+Place& place() { return GameServices::getCurrent().getPlatform(); }
 } // namespace
 
-Kind current() { return g_kind; }
+Kind current() { return place().kind; }
 
-void set(Kind kind) { g_kind = kind; }
+void set(Kind kind) { place().kind = kind; }
 
-void setPhotoOffer(PhotoOffer offer) { g_offer = std::move(offer); }
+void setPhotoOffer(PhotoOffer offer) { place().offer = std::move(offer); }
 
-const PhotoOffer& photoOffer() { return g_offer; }
+const PhotoOffer& photoOffer() { return place().offer; }
 
 } // namespace platform

@@ -26,4 +26,11 @@ using PhotoOffer = std::function<void(const std::string& photoPath)>;
 void setPhotoOffer(PhotoOffer offer);
 const PhotoOffer& photoOffer();
 
+// Where one context's game runs (GameServices::getPlatform); the functions above work on
+// the current context's.
+struct Place {
+    Kind kind = Kind::Desktop;
+    PhotoOffer offer;
+};
+
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "game/services/TapSparkle.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Context.h"
 #include "engine/base/Trace.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
@@ -27,12 +28,12 @@ bool TapSparkle::init(const char* screen, Sound sound) {
 void TapSparkle::at(Vec2 p) {
     burst_->setPosition(p);
     burst_->resetSystem();
-    Trace::instance().emit("sparkle", {{"on", screen_}, {"x", p.x}, {"y", p.y}});
+    Context::getCurrent().getTrace().emit("sparkle", {{"on", screen_}, {"x", p.x}, {"y", p.y}});
     if (sound_ == Sound::quiet) return;
-    const double now = Director::getInstance()->getGameTime();
+    const double now = Context::getCurrent().getDirector().getGameTime();
     if (now < lastTwinkle_ + kSoundGap - 1e-6) return;
     lastTwinkle_ = now;
-    AudioEngine::getInstance()->playEffect(kTwinkle);
+    Context::getCurrent().getAudioEngine().playEffect(kTwinkle);
 }
 
 void TapSparkle::answerTouches(std::function<bool(Vec2)> answers) {
@@ -42,5 +43,5 @@ void TapSparkle::answerTouches(std::function<bool(Vec2)> answers) {
         if (answers(p)) at(p);
         return false;
     };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    Context::getCurrent().getDirector().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/base/AssetCheck.h"
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Trace.h"
@@ -27,8 +28,8 @@ void setUp() {
     tw::setLogSink([](const std::string&) {});
     tw::assets::setStrict(false);
     // Millions of inputs: no trace kept in memory.
-    tw::Trace::instance().setKeepInMemory(false);
-    auto* files = tw::FileUtils::getInstance();
+    tw::Context::getCurrent().getTrace().setKeepInMemory(false);
+    auto* files = &tw::Context::getCurrent().getFileUtils();
     files->setDefaultResourceRootPath(g_dir);
     files->setSearchPaths({});
     files->setWritablePath(g_dir);
@@ -50,7 +51,7 @@ std::string writeInput(const std::string& name, const uint8_t* data, size_t size
 
 void tidy() {
     tw::assets::resetReported();
-    tw::ReleasePool::current().drain();
+    tw::Context::getCurrent().getReleasePool().drain();
 }
 
 } // namespace twfuzz

@@ -1,5 +1,6 @@
 // The deployment file: any content keeps the addresses well-formed strings.
 #include "game/services/DeploymentSettings.h"
+#include "game/services/GameServices.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace tw;
@@ -7,7 +8,7 @@ using namespace tw;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     twfuzz::setUp();
     const std::string path = twfuzz::writeInput("deploy.json", data, size);
-    auto& d = DeploymentSettings::instance();
+    auto& d = GameServices::getCurrent().getDeploymentSettings();
     d.reset();
     d.load(path);
     if (d.privacyPageUrl().find("/privacy-mobile.html") == std::string::npos) __builtin_trap();

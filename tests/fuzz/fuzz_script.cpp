@@ -1,7 +1,7 @@
 // The session script language: any text parses or throws a ScriptError naming a line.
 #include <string>
 
-#include "engine/platform/Script.h"
+#include "engine/session/Script.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/base/Context.h"
 #include "engine/storage/UserDefault.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namespace fs = std::filesystem;
     for (const auto& e : fs::directory_iterator(twfuzz::dir())) fs::remove_all(e.path());
     const std::string path = twfuzz::writeInput("settings.json", data, size);
-    auto* s = UserDefault::getInstance();
+    auto* s = &Context::getCurrent().getUserDefault();
     s->open(path);
     if (!s->flush()) __builtin_trap();
     const std::string first = slurp(path);

@@ -1,24 +1,30 @@
-// Set-up that every test of the suites linking the game shares.
-#include "engine/net/NetworkSwitch.h"
-#include "game/parents/ParentSettings.h"
+// Set-up that every test of the suites linking the game shares: each fresh context gets
+// the game's services.
+#include "tests/support-game/GameSetUp.h"
+
+#include <memory>
+
+#include "engine/app/Engine.h"
 #include "game/services/DeploymentSettings.h"
-#include "game/services/ParentalGate.h"
+#include "game/services/GameServices.h"
+#include "tests/support/FreshContext.h"
 #include "tests/support/GameTest.h"
 
-namespace {
+namespace twtest {
 
-// Nothing a test does reaches the real promotion server or privacy host.
+void freshGameServices(tw::Context& ctx) {
+    ctx.setAppServices(std::make_unique<GameServices>(ctx));
+    // Nothing a test does reaches the real promotion server or privacy host.
+    tw::DeploymentSettings& deployment = GameServices::getCurrent().getDeploymentSettings();
+    deployment.setPromoBase(kNoPromoServer);
+    deployment.setPrivacyHost(kNoPrivacyHost);
+}
+
+namespace {
 const bool registered = [] {
-    twtest::GameTest::addSetUpStep([] {
-        tw::DeploymentSettings::instance().reset();
-        tw::DeploymentSettings::instance().setPromoBase(twtest::kNoPromoServer);
-        tw::DeploymentSettings::instance().setPrivacyHost(twtest::kNoPrivacyHost);
-        // The parents' settings of the machine running the tests play no part.
-        tw::ParentSettings::instance().reset();
-        tw::network::setAllowed(true);
-        ParentalGate::forgetMisses();
-    });
+    addContextStep([](tw::Engine& engine) { freshGameServices(engine); });
     return true;
 }();
-
 } // namespace
+
+} // namespace twtest

@@ -1,89 +1,46 @@
 #include "tests/support/GameTest.h"
 
-#include "engine/actions/ActionManager.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/AssetCheck.h"
-#include "engine/base/Log.h"
-#include "engine/base/MainQueue.h"
-#include "engine/base/Random.h"
+#include "engine/base/Context.h"
 #include "engine/base/Trace.h"
 #include "engine/base/Worker.h"
 #include "engine/input/InputRouter.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/HostBridge.h"
-#include "engine/platform/OpenUrl.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/session/ScriptSession.h"
 #include "engine/storage/FileUtils.h"
-#include "engine/storage/TextureCache.h"
 #include "engine/storage/UserDefault.h"
 
 using namespace tw;
 
 namespace twtest {
 
-namespace {
-// Game code opens links through the application object; tests that build screens
-// directly have none unless they launch the game.
-class StandInApp : public Application {
-public:
-    bool applicationDidFinishLaunching() override { return true; }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
-std::vector<std::function<void()>>& setUpSteps() {
-    static std::vector<std::function<void()>> steps;
-    return steps;
-}
-
-} // namespace
-
 std::string GameTest::repoAssets() { return TW_SOURCE_ASSETS; }
 
-void GameTest::addSetUpStep(std::function<void()> step) { setUpSteps().push_back(std::move(step)); }
-
+// The context is the test's own (tests/support/FreshContext.h): only what a game's launch
+// would set up is set here.
 void GameTest::SetUp() {
-    setLogToStderr(false);
-    setLogSink([](const std::string& line) { Trace::instance().emit("log", {{"text", line}}); });
-    Trace::instance().setKeepInMemory(true);
-    Trace::instance().clear();
-    Trace::instance().setTime(0);
+    Context& ctx = Context::getCurrent();
     assets::setStrict(true);
-    assets::resetReported();
-    auto* files = FileUtils::getInstance();
-    files->setDefaultResourceRootPath(repoAssets());
-    files->setSearchPaths({"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"});
+    FileUtils& files = ctx.getFileUtils();
+    files.setDefaultResourceRootPath(repoAssets());
+    files.setSearchPaths({"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"});
     dir_ = std::make_unique<TempDir>("tw-test-");
     dataDir_ = dir_->path();
-    files->setWritablePath(dataDir_);
-    UserDefault::getInstance()->open(dataDir_ + "settings.json");
-    HostBridge::instance().setHost(std::make_shared<DesktopHost>());
-    Application::setTerminator([](int) {});
-    static StandInApp* standIn = nullptr;
-    if (!Application::getInstance()) {
-        delete standIn;
-        standIn = new StandInApp();
-    }
-    UrlOpener::instance().setLauncher(nullptr);
-    AudioEngine::getInstance()->reset();
-    Director::getInstance()->setRenderer(nullptr);
-    // Every test draws the same chances, whichever ran before it.
-    Random::instance().reset();
-    for (auto& step : setUpSteps()) step();
+    files.setWritablePath(dataDir_);
+    ctx.getUserDefault().open(dataDir_ + "settings.json");
+    ctx.getHostBridge().setHost(std::make_shared<DesktopHost>());
+    ctx.setTerminator([](int) {});
     time_ = 0;
 }
 
+// The scenes go, and the settings writer is done with the data folder before it goes.
 void GameTest::TearDown() {
-    Director::getInstance()->reset();
-    InputRouter::instance().reset();
-    MainQueue::instance().clear();
-    TextureCache::getInstance()->removeAllTextures();
-    UserDefault::getInstance()->clearInMemory();
-    UserDefault::getInstance()->open("");
-    Application::setTerminator(nullptr);
-    assets::setStrict(false);
+    Context& ctx = Context::getCurrent();
+    ctx.getDirector().reset();
+    ctx.getUserDefault().clearInMemory();
+    ctx.getUserDefault().open("");
     dir_.reset();
 }
 
@@ -92,8 +49,8 @@ void GameTest::step() {
     // queued, and the frame takes them. The deadline only keeps a broken test from hanging.
     if (!waitForWorkAnswers(60)) ADD_FAILURE() << "a worker's job did not finish within a minute";
     time_ += kFrame;
-    Trace::instance().setTime(time_);
-    Director::getInstance()->mainLoop(kFrame);
+    Context::getCurrent().getTrace().setTime(time_);
+    Context::getCurrent().getDirector().mainLoop(kFrame);
 }
 
 void GameTest::advance(double seconds) {
@@ -106,8 +63,8 @@ void GameTest::frames(int n) {
 }
 
 void GameTest::tap(Vec2 p) {
-    InputRouter::instance().touchDown(901, p);
-    InputRouter::instance().touchUp(901, p);
+    Context::getCurrent().getInputRouter().touchDown(901, p);
+    Context::getCurrent().getInputRouter().touchUp(901, p);
     step();
 }
 
@@ -118,15 +75,15 @@ void GameTest::tapNode(const std::string& path) {
 }
 
 void GameTest::down(Vec2 p) {
-    InputRouter::instance().touchDown(901, p);
+    Context::getCurrent().getInputRouter().touchDown(901, p);
     step();
 }
 void GameTest::move(Vec2 p) {
-    InputRouter::instance().touchMove(901, p);
+    Context::getCurrent().getInputRouter().touchMove(901, p);
     step();
 }
 void GameTest::up(Vec2 p) {
-    InputRouter::instance().touchUp(901, p);
+    Context::getCurrent().getInputRouter().touchUp(901, p);
     step();
 }
 void GameTest::closeBanner(double entered) {
@@ -135,18 +92,20 @@ void GameTest::closeBanner(double entered) {
 }
 
 void GameTest::key(int code) {
-    InputRouter::instance().keyDown(static_cast<KeyCode>(code));
-    InputRouter::instance().keyUp(static_cast<KeyCode>(code));
+    Context::getCurrent().getInputRouter().keyDown(static_cast<KeyCode>(code));
+    Context::getCurrent().getInputRouter().keyUp(static_cast<KeyCode>(code));
     step();
 }
 
-void GameTest::run(Scene* scene) { Director::getInstance()->runWithScene(scene); }
+void GameTest::run(Scene* scene) { Context::getCurrent().getDirector().runWithScene(scene); }
 
-Node* GameTest::node(const std::string& path) const { return ScriptSession::findNode(path); }
+Node* GameTest::node(const std::string& path) const {
+    return ScriptSession::findNode(Context::getCurrent().getDirector().getRunningScene(), path);
+}
 
 std::vector<nlohmann::json> GameTest::events(const std::string& ev) const {
     std::vector<nlohmann::json> out;
-    for (auto& e : Trace::instance().events())
+    for (auto& e : Context::getCurrent().getTrace().events())
         if (e["ev"] == ev) out.push_back(e);
     return out;
 }
@@ -170,12 +129,12 @@ int GameTest::count(const std::string& ev, const std::string& field, const std::
     return n;
 }
 
-void GameTest::clearTrace() { Trace::instance().clear(); }
+void GameTest::clearTrace() { Context::getCurrent().getTrace().clear(); }
 
 void GameTest::restartStore() {
-    Director::getInstance()->reset();
-    UserDefault::getInstance()->flush();
-    UserDefault::getInstance()->open(dataDir_ + "settings.json");
+    Context::getCurrent().getDirector().reset();
+    Context::getCurrent().getUserDefault().flush();
+    Context::getCurrent().getUserDefault().open(dataDir_ + "settings.json");
 }
 
 } // namespace twtest

@@ -1,6 +1,7 @@
 #pragma once
-// Shared fixture for game and engine tests: a headless engine on the fixed-step clock,
-// the real assets, a fresh data directory, strict asset checks and an in-memory trace.
+// Shared fixture for game and engine tests: the test's own headless engine on the
+// fixed-step clock (tests/support/FreshContext.h), the real assets, a fresh data
+// directory, strict asset checks and an in-memory trace.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -31,11 +32,6 @@ constexpr const char* kNoPromoServer = "http://127.0.0.1:1";
 constexpr const char* kNoPrivacyHost = "127.0.0.1:1";
 
 class GameTest : public ::testing::Test {
-public:
-    // A set-up step every test of a suite runs after the engine's, for the layers above
-    // it (the game suites reset their deployment settings so); registered at start-up.
-    static void addSetUpStep(std::function<void()> step);
-
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -68,7 +64,7 @@ protected:
     int count(const std::string& ev, const std::string& field, const std::string& value) const;
     void clearTrace();
 
-    // Restart: flush settings, tear the engine down and read the same data dir again.
+    // Restart: flush settings, end the scenes and read the same data dir again.
     void restartStore();
     std::string dataDir() const { return dataDir_; }
 

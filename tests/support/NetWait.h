@@ -2,6 +2,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/base/Context.h"
 #include "engine/base/MainQueue.h"
 
 namespace twtest {
@@ -16,7 +17,7 @@ template <class Done>
 bool drainUntil(Done done, std::chrono::milliseconds deadline = kNetDeadline) {
     const auto end = std::chrono::steady_clock::now() + deadline;
     for (;;) {
-        tw::MainQueue::instance().drain();
+        tw::Context::getCurrent().getMainQueue().drain();
         if (done()) return true;
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/net/NetworkSwitch.h"
 #include "engine/net/Transfer.h"
 
 namespace tw::network::detail {
@@ -50,7 +49,11 @@ void abortWith(FetchJob* job, int code, const std::string& why) {
     if (job->finished || job->abortCode) return;
     job->abortCode = code;
     emscripten_fetch_t* f = job->fetch;
+    // EM_ASM names its arguments $0, $1...: JavaScript's, not an identifier of ours.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
     EM_ASM({ var xhr = Fetch.xhrs[$0 - 1]; if (xhr) xhr.abort(); }, f->id);
+#pragma clang diagnostic pop
     TransferResult r;
     r.curlCode = code;
     finish(job, r, why);
@@ -131,7 +134,7 @@ void prepareTransfers() {}
 void transfer(const std::string& url, const TransferLimits& limits, const std::atomic<bool>&, BodySink sink,
               TransferDone done) {
     auto* job = new FetchJob{limits, std::move(sink), std::move(done)};
-    if (!allowed()) {
+    if (!limits.networkAllowed()) {
         TransferResult r;
         r.curlCode = kCouldNotConnect;
         finish(job, r, "the network is switched off");

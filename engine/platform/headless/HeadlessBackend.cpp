@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/base/Context.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/render/TextRasteriser.h"
 #include "engine/scene/Director.h"
@@ -9,22 +10,24 @@
 
 namespace tw {
 
-bool HeadlessBackend::init(const Config&) {
+bool HeadlessBackend::init(Context& ctx, const Config&) {
     shutdown();
-    TextureCache::getInstance()->setLoader(TextureCache::headerSizeLoader());
-    TextRasteriser::install(nullptr);
-    UrlOpener::instance().setLauncher(nullptr);
+    ctx_ = &ctx;
+    ctx.getTextureCache().setLoader(TextureCache::headerSizeLoader());
+    ctx.setTextRasteriser(nullptr);
+    ctx.getUrlOpener().setLauncher(nullptr);
     auto audio = std::make_unique<NullAudio>();
     audio_ = audio.get();
-    AudioEngine::getInstance()->setBackend(std::move(audio));
+    ctx.getAudioEngine().setBackend(std::move(audio));
     return true;
 }
 
 void HeadlessBackend::shutdown() {
-    if (!audio_) return;
-    if (&AudioEngine::getInstance()->backend() == audio_) AudioEngine::getInstance()->setBackend(nullptr);
+    if (!ctx_) return;
+    if (&ctx_->getAudioEngine().backend() == audio_) ctx_->getAudioEngine().setBackend(nullptr);
     audio_ = nullptr;
-    if (Director::getInstance()->getRenderer() == &renderer_) Director::getInstance()->setRenderer(nullptr);
+    if (ctx_->getDirector().getRenderer() == &renderer_) ctx_->getDirector().setRenderer(nullptr);
+    ctx_ = nullptr;
 }
 
 } // namespace tw

@@ -16,7 +16,7 @@ namespace tw {
 class HeadlessBackend : public Backend {
 public:
     ~HeadlessBackend() override { shutdown(); }
-    bool init(const Config& cfg) override;
+    bool init(Context& ctx, const Config& cfg) override;
     Renderer* renderer() override { return &renderer_; }
     Events pumpEvents() override { return {}; }
     void shutdown() override;
@@ -26,6 +26,7 @@ public:
     const NullAudio* audio() const { return audio_; }
 
 private:
+    Context* ctx_ = nullptr;  // from init() to shutdown()
     NullRenderer renderer_;
     NullAudio* audio_ = nullptr;  // owned by the AudioEngine while installed
 };

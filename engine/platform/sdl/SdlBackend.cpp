@@ -7,13 +7,14 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/SdlAudio.h"
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/input/InputRouter.h"
-#include "engine/platform/GLView.h"
 #include "engine/platform/OpenUrl.h"
 #include "engine/platform/sdl/SdlImage.h"
 #include "engine/platform/sdl/SdlText.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
 #include "engine/storage/TextureCache.h"
 
 namespace tw {
@@ -21,6 +22,7 @@ namespace tw {
 namespace {
 
 constexpr int kMouseTouch = 0;
+
 
 void requestSurfaceAttributes() {
     const GLContextAttrs& a = GLView::getGLContextAttrs();
@@ -49,8 +51,9 @@ int gameKeyCode(const SDL_Keysym& k) {
 
 SdlBackend::~SdlBackend() { shutdown(); }
 
-bool SdlBackend::init(const Config& cfg) {
+bool SdlBackend::init(Context& ctx, const Config& cfg) {
     shutdown();
+    ctx_ = &ctx;
     cfg_ = cfg;
     if (!cfg.window) {
         // Without a display, unless the caller forced a driver of its own.
@@ -127,17 +130,17 @@ bool SdlBackend::init(const Config& cfg) {
     // A window draws nearly every picture it loads, at once. Offscreen only captured
     // frames are drawn: sizes come from the file headers, as headless, and a picture is
     // decoded when a frame first shows it.
-    TextureCache::getInstance()->setLoader(cfg.window ? sdlImageLoader() : TextureCache::headerSizeLoader());
-    TextRasteriser::install(std::make_unique<SdlTextRasteriser>());
+    ctx.getTextureCache().setLoader(cfg.window ? sdlImageLoader() : TextureCache::headerSizeLoader());
+    ctx.setTextRasteriser(std::make_unique<SdlTextRasteriser>(ctx.getFileUtils()));
 
     auto audio = std::make_unique<SdlAudio>();
     if (audio->open()) {
-        AudioEngine::getInstance()->setBackend(std::move(audio));
+        ctx.getAudioEngine().setBackend(std::move(audio));
         audio_ = true;
     }
 
     if (cfg.window) {
-        UrlOpener::instance().setLauncher(
+        ctx.getUrlOpener().setLauncher(
             [](const std::string& url) { return UrlOpener::execLauncher("xdg-open", url); });
         launcher_ = true;
     }
@@ -149,16 +152,15 @@ bool SdlBackend::init(const Config& cfg) {
 }
 
 void SdlBackend::shutdown() {
-    if (launcher_) UrlOpener::instance().setLauncher(nullptr);
+    if (launcher_) ctx_->getUrlOpener().setLauncher(nullptr);
     launcher_ = false;
-    if (audio_) AudioEngine::getInstance()->setBackend(nullptr);
+    if (audio_) ctx_->getAudioEngine().setBackend(nullptr);
     audio_ = false;
-    if (renderer_ && Director::getInstance()->getRenderer() == renderer_.get())
-        Director::getInstance()->setRenderer(nullptr);
+    if (renderer_ && ctx_->getDirector().getRenderer() == renderer_.get()) ctx_->getDirector().setRenderer(nullptr);
     renderer_.reset();
     if (imageUp_) {
-        TextureCache::getInstance()->setLoader(nullptr);
-        TextRasteriser::install(nullptr);
+        ctx_->getTextureCache().setLoader(nullptr);
+        ctx_->setTextRasteriser(nullptr);
         IMG_Quit();
     }
     imageUp_ = false;
@@ -166,6 +168,7 @@ void SdlBackend::shutdown() {
     window_ = nullptr;
     if (sdlUp_) SDL_Quit();
     sdlUp_ = false;
+    ctx_ = nullptr;
 }
 
 Size SdlBackend::windowSize() const {
@@ -177,7 +180,7 @@ Size SdlBackend::windowSize() const {
 // The view keeps the frame size its own conversions use in step with the window.
 // Its frame is the window's area that shows the canvas (see canvasArea).
 void SdlBackend::syncView() const {
-    if (GLView* view = Director::getInstance()->getOpenGLView()) {
+    if (GLView* view = ctx_->getDirector().getOpenGLView()) {
         Size s = canvasArea(windowSize(), view->getDesignResolutionSize()).size;
         if (view->getFrameSize() != s) view->setFrameSize(s.width, s.height);
     }
@@ -185,11 +188,11 @@ void SdlBackend::syncView() const {
 
 Vec2 SdlBackend::windowToDesign(Vec2 px) const {
     syncView();
-    Size d = Director::getInstance()->getVisibleSize();
-    if (GLView* view = Director::getInstance()->getOpenGLView()) d = view->getDesignResolutionSize();
+    Size d = ctx_->getDirector().getVisibleSize();
+    if (GLView* view = ctx_->getDirector().getOpenGLView()) d = view->getDesignResolutionSize();
     Rect a = canvasArea(windowSize(), d);
     px = px - a.origin;
-    if (GLView* view = Director::getInstance()->getOpenGLView()) return view->viewToDesign(px);
+    if (GLView* view = ctx_->getDirector().getOpenGLView()) return view->viewToDesign(px);
     if (a.size.width <= 0 || a.size.height <= 0) return px;
     return {px.x * d.width / a.size.width, d.height - px.y * d.height / a.size.height};
 }
@@ -231,13 +234,13 @@ void SdlBackend::queueMove(int id, Vec2 p) {
 }
 
 void SdlBackend::flushMoves() {
-    auto& input = InputRouter::instance();
+    auto& input = ctx_->getInputRouter();
     for (auto& [id, p] : pendingMoves_) input.touchMove(id, p);
     pendingMoves_.clear();
 }
 
 void SdlBackend::handleEvent(const SDL_Event& e, Events& out) {
-    auto& input = InputRouter::instance();
+    auto& input = ctx_->getInputRouter();
     // Every other input keeps its place after the moves that came before it.
     if (e.type != SDL_MOUSEMOTION && e.type != SDL_FINGERMOTION) flushMoves();
     switch (e.type) {
@@ -331,3 +334,12 @@ Backend::Events SdlBackend::pumpEvents() {
 }
 
 } // namespace tw
+
+#ifdef TW_LEAK_CHECKED
+// Under the leak checker nothing loaded is unloaded again: this dlclose, which the dynamic
+// linker finds before the C library's, keeps every library. The GL driver SDL loads with a
+// window (Mesa's EGL and rasteriser, and the drivers it tries on the way) holds memory, and
+// thread-local slots, until its unload, which the checker would then report from a module
+// with no name left, or stumble over.
+extern "C" int dlclose(void*) { return 0; }
+#endif

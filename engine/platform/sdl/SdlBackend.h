@@ -31,12 +31,12 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    bool init(const Config& cfg) override;
+    bool init(Context& ctx, const Config& cfg) override;
     Renderer* renderer() override { return renderer_.get(); }
     Events pumpEvents() override;
     void shutdown() override;
 
-    // One platform event: input goes to the InputRouter, the rest into `out`. Moves wait
+    // One platform event: input goes to the context's InputRouter, the rest into `out`. Moves wait
     // for the end of the pump (or the next other input) so that they can be merged.
     void handleEvent(const SDL_Event& e, Events& out);
     void flushMoves();
@@ -57,6 +57,7 @@ private:
     void queueMove(int id, Vec2 p);
     void syncView() const;
 
+    Context* ctx_ = nullptr;  // from init() to shutdown()
     Config cfg_;
     bool sdlUp_ = false;
     bool imageUp_ = false;

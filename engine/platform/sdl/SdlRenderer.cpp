@@ -8,10 +8,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
-#include "engine/platform/GLView.h"
 #include "engine/platform/sdl/SdlImage.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/GLView.h"
 
 namespace tw {
 
@@ -25,9 +26,9 @@ Rect unite(const Rect& a, const Rect& b) {
 
 // A texture's renderer-side copy, tied to the renderer that made it.
 struct SdlGpuTexture : Texture::BackendData {
-    SdlGpuTexture(SDL_Texture* t, bool o, TexelBounds c, int w, int h, const SdlRenderer* r,
+    SdlGpuTexture(SDL_Texture* t, bool o, TexelBounds c, int width, int height, const SdlRenderer* r,
                   std::weak_ptr<SdlRenderer*> l)
-        : texture(t), opaque(o), content(c), w(w), h(h), renderer(r), life(std::move(l)) {}
+        : texture(t), opaque(o), content(c), w(width), h(height), renderer(r), life(std::move(l)) {}
     ~SdlGpuTexture() override {
         if (texture && !life.expired()) SDL_DestroyTexture(texture);
     }
@@ -66,7 +67,7 @@ SdlRenderer::~SdlRenderer() {
 
 Size SdlRenderer::designSize() const {
     if (design_) return *design_;
-    return Director::getInstance()->getVisibleSize();
+    return Context::getCurrent().getDirector().getVisibleSize();
 }
 
 Size SdlRenderer::outputSize() const {

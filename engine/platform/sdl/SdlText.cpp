@@ -22,7 +22,7 @@ TTF_Font* SdlTextRasteriser::font(float fontSize) {
     TTF_Font* opened = nullptr;
     if (!ttfUp_ && TTF_Init() == 0) ttfUp_ = true;
     if (ttfUp_) {
-        for (std::string path : {FileUtils::getInstance()->fullPathForFilename("fonts/DejaVuSans.ttf"),
+        for (std::string path : {files_.fullPathForFilename("fonts/DejaVuSans.ttf"),
                                  std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")}) {
             if (path.empty()) continue;
             if ((opened = TTF_OpenFont(path.c_str(), size))) break;

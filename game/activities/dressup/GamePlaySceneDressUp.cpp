@@ -4,6 +4,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/Easing.h"
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/input/Touch.h"
@@ -54,13 +55,13 @@ bool hitsIn(const Node* panel, const Node* node, Vec2 g) {
 
 Scene* GamePlaySceneDressUp::createScene(const rooms::Room& row) { return makeScene<GamePlaySceneDressUp>(row); }
 
-GamePlaySceneDressUp::GamePlaySceneDressUp(const rooms::Room& row) : ActivityScene(row) {}
+GamePlaySceneDressUp::GamePlaySceneDressUp(const rooms::Room& entry) : ActivityScene(entry) {}
 
 GamePlaySceneDressUp::~GamePlaySceneDressUp() = default;
 
 bool GamePlaySceneDressUp::initRoom(PhysicsWorld*) {
     if (!initPlain()) return false;
-    UserDefault::getInstance()->setIntegerForKey(keys::kHandOnScene, 2);
+    Context::getCurrent().getUserDefault().setIntegerForKey(keys::kHandOnScene, 2);
     return true;
 }
 
@@ -284,19 +285,18 @@ void GamePlaySceneDressUp::takePhoto() {
     itemGrid->setVisible(false);
     // The sparkle of the camera touch is not part of the picture.
     tinySpark->stopSystem();
-    TextureCache::getInstance()->removeAllTextures();
-    retain();  // the layer outlives the capture even if the engine lets go of it meanwhile
+    Context::getCurrent().getTextureCache().removeAllTextures();
+    // The capture holds the layer, which outlives it even if the engine lets go of it
+    // meanwhile; a capture dropped unanswered (the engine ending first) lets go of it too.
     utils::captureScreen(
-        [this](bool succeeded, const std::string& path) {
-            onScreenShot(succeeded, path);
-            release();
+        [self = tw::RefPtr<GamePlaySceneDressUp>(this)](bool succeeded, const std::string& path) {
+            self->onScreenShot(succeeded, path);
         },
         kPhotoFile);
-    // Asked after the capture, so it runs once the photo has been read from the frame.
-    retain();
-    Director::getInstance()->runAfterNextDraw([this] {
-        if (isRunning()) flash();
-        release();
+    // Asked after the capture, so it runs once the photo has been read from the frame; it
+    // holds the layer as the capture does.
+    Context::getCurrent().getDirector().runAfterNextDraw([self = tw::RefPtr<GamePlaySceneDressUp>(this)] {
+        if (self->isRunning()) self->flash();
     });
 }
 
@@ -307,7 +307,7 @@ void GamePlaySceneDressUp::flash() {
     white->setOpacity(kFlashOpacity);
     addChild(white, kFlashZ);
     photoFlash = white;
-    Trace::instance().emit("photo", {{"show", "flash"}});
+    Context::getCurrent().getTrace().emit("photo", {{"show", "flash"}});
     white->runAction(Sequence::create({EaseAction::create(FadeTo::create(kFlashTime, 0), easing::quadOut),
                                        CallFunc::create([this, white] {
                                            if (photoFlash == white) photoFlash = nullptr;
@@ -333,7 +333,7 @@ void GamePlaySceneDressUp::preview(const std::string* photo) {
     card->setScale(0.6f);
     addChild(card, kPreviewZ);
     photoPreview = card;
-    Trace::instance().emit("photo", {{"show", "preview"}});
+    Context::getCurrent().getTrace().emit("photo", {{"show", "preview"}});
     const float hold = kPreviewTime - kPreviewPop - kPreviewAway;
     card->runAction(Sequence::create({
         EaseAction::create(ScaleTo::create(kPreviewPop, 1), easing::backOut),
@@ -342,7 +342,7 @@ void GamePlaySceneDressUp::preview(const std::string* photo) {
                        EaseAction::create(ScaleTo::create(kPreviewAway, 0.06f), easing::quadIn)}),
         CallFunc::create([this, card] {
             if (photoPreview == card) photoPreview = nullptr;
-            Trace::instance().emit("photo", {{"show", "gone"}});
+            Context::getCurrent().getTrace().emit("photo", {{"show", "gone"}});
             card->removeFromParent();
         }),
     }));
@@ -363,10 +363,8 @@ void GamePlaySceneDressUp::onScreenShot(bool succeeded, const std::string& path)
     if (!succeeded) return;
     // The album copy is a courtesy, written off the frame: a failure there is logged
     // inside and changes nothing here.
-    retain();
-    photos::keepCopyInBackground(path, [this, path](const std::string& copy) {
-        photoKept(path, copy);
-        release();
+    photos::keepCopyInBackground(path, [self = tw::RefPtr<GamePlaySceneDressUp>(this), path](const std::string& copy) {
+        self->photoKept(path, copy);
     });
 }
 
@@ -391,7 +389,7 @@ void GamePlaySceneDressUp::offerPhoto() {
     auto handOut = [offer, photo = lastPhoto] {
         if (offer) offer(photo);
     };
-    if (!UrlOpener::instance().hasGate()) {
+    if (!Context::getCurrent().getUrlOpener().hasGate()) {
         handOut();
         return;
     }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/base/Log.h"
+#include "game/services/GameServices.h"
 #include "engine/base/Worker.h"
 #include "engine/platform/UserDirs.h"
 #include "engine/storage/BoundedRead.h"
@@ -16,11 +17,7 @@ namespace fs = std::filesystem;
 namespace photos {
 
 namespace {
-// Unset: look the desktop's folder up when it is first needed.
-std::optional<std::string> gPictures = std::string();
-
-// Copies kept by this run of the game; older sessions' copies are the parents' business.
-int gKeptThisSession = 0;
+Album& album() { return GameServices::getCurrent().getAlbum(); }
 
 // The number of a copy's file name, or 0 for any other file.
 long long copyNumber(const fs::path& file) {
@@ -35,14 +32,15 @@ long long copyNumber(const fs::path& file) {
 }
 } // namespace
 
-void setPicturesFolder(const std::string& picturesFolder) { gPictures = picturesFolder; }
+void setPicturesFolder(const std::string& picturesFolder) { album().pictures = picturesFolder; }
 
-void usePlatformPicturesFolder() { gPictures.reset(); }
+void usePlatformPicturesFolder() { album().pictures.reset(); }
 
 std::string albumFolder() {
-    if (!gPictures) gPictures = tw::userPicturesFolder();
-    if (gPictures->empty()) return {};
-    return (fs::path(*gPictures) / kAlbumName).string();
+    std::optional<std::string>& pictures = album().pictures;
+    if (!pictures) pictures = tw::userPicturesFolder();
+    if (pictures->empty()) return {};
+    return (fs::path(*pictures) / kAlbumName).string();
 }
 
 namespace {
@@ -78,51 +76,44 @@ Copied writeCopy(const std::string& album, const std::string& photo) {
 
 // A place in this session's count, taken before the copy is written (main thread).
 bool takePlace() {
-    if (gKeptThisSession >= kMaxCopiesPerSession) {
-        if (gKeptThisSession++ == kMaxCopiesPerSession)
+    int& kept = album().keptThisSession;
+    if (kept >= kMaxCopiesPerSession) {
+        if (kept++ == kMaxCopiesPerSession)
             tw::log("photo: %d copies kept this session; no more until the next", kMaxCopiesPerSession);
         return false;
     }
-    ++gKeptThisSession;
+    ++kept;
     return true;
 }
 
 // Says what came of a copy, and gives its place back when none was kept (main thread).
 void settle(const Copied& c) {
     tw::log("%s", c.line.c_str());
-    if (c.path.empty()) --gKeptThisSession;
-}
-
-// Copies are written here, one after another, off the frame.
-tw::Worker& albumWorker() {
-    static tw::Worker w;
-    return w;
+    if (c.path.empty()) --album().keptThisSession;
 }
 } // namespace
 
 std::string keepCopy(const std::string& photo) {
-    const std::string album = albumFolder();
-    if (album.empty() || !takePlace()) return {};
-    const Copied c = writeCopy(album, photo);
+    const std::string folder = albumFolder();
+    if (folder.empty() || !takePlace()) return {};
+    const Copied c = writeCopy(folder, photo);
     settle(c);
     return c.path;
 }
 
 void keepCopyInBackground(const std::string& photo, std::function<void(const std::string& copy)> done) {
-    const std::string album = albumFolder();
-    if (album.empty() || !takePlace()) {
+    const std::string folder = albumFolder();
+    if (folder.empty() || !takePlace()) {
         if (done) done({});
         return;
     }
-    albumWorker().post([album, photo, done = std::move(done)]() mutable -> tw::Worker::Answer {
-        Copied c = writeCopy(album, photo);
+    album().worker.post([folder, photo, done = std::move(done)]() mutable -> tw::Worker::Answer {
+        Copied c = writeCopy(folder, photo);
         return [c = std::move(c), done = std::move(done)] {
             settle(c);
             if (done) done(c.path);
         };
     });
 }
-
-void resetSessionCount() { gKeptThisSession = 0; }
 
 } // namespace photos

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "engine/base/Worker.h"
 
 // Where the dress-up photos are kept for the parents: besides the photo in the writable
 // directory (replaced by each new one), every photo is copied under its own number into
@@ -17,6 +20,18 @@ inline constexpr int kMaxCopiesPerSession = 100;
 inline constexpr long long kMaxCopyNumber = 999999999999999999LL;
 // A photo is a few hundred kilobytes.
 inline constexpr size_t kMaxPhotoBytes = 64 * 1024 * 1024;
+
+// What the album of one context keeps (GameServices::getAlbum); the functions below work
+// on the current context's.
+struct Album {
+    explicit Album(tw::MainQueue& answers) : worker(answers) {}
+    // Unset: look the desktop's folder up when it is first needed.
+    std::optional<std::string> pictures = std::string();
+    // Copies kept by this run of the game; older sessions' copies are the parents' business.
+    int keptThisSession = 0;
+    // Copies are written here, one after another, off the frame.
+    tw::Worker worker;
+};
 
 // Copies go to <picturesFolder>/Tail Waggers/. An empty folder keeps no copies.
 void setPicturesFolder(const std::string& picturesFolder);
@@ -35,7 +50,5 @@ std::string keepCopy(const std::string& photo);
 // would have returned, in a later frame (the next, in a scripted session); at once, with
 // nothing, when no copies are kept.
 void keepCopyInBackground(const std::string& photo, std::function<void(const std::string& copy)> done);
-// Starts the count of this session's copies again (tests).
-void resetSessionCount();
 
 } // namespace photos

@@ -6,7 +6,7 @@ using namespace tw;
 
 Scene* GamePlaySceneSpa::createScene(const rooms::Room& row) { return makeScene<GamePlaySceneSpa>(row); }
 
-GamePlaySceneSpa::GamePlaySceneSpa(const rooms::Room& row) : ActivityScene(row) {}
+GamePlaySceneSpa::GamePlaySceneSpa(const rooms::Room& entry) : ActivityScene(entry) {}
 
 GamePlaySceneSpa::~GamePlaySceneSpa() = default;
 

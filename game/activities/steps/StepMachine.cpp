@@ -5,6 +5,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/base/AssetCheck.h"
+#include "engine/base/Context.h"
 #include "engine/base/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
@@ -600,7 +601,7 @@ void StepMachine::celebrateStep() {
 }
 
 void StepMachine::voiceClip() {
-    const int n = Random::instance().below(kVoiceClips);
+    const int n = Context::getCurrent().getRandom().below(kVoiceClips);
     room_.sound((std::string(table_.voiceFolder) + std::to_string(n) + ".mp3").c_str(), false);
 }
 

@@ -6,7 +6,7 @@ using namespace tw;
 
 Scene* GamePlaySceneTreatment::createScene(const rooms::Room& row) { return makeScene<GamePlaySceneTreatment>(row); }
 
-GamePlaySceneTreatment::GamePlaySceneTreatment(const rooms::Room& row) : ActivityScene(row) {}
+GamePlaySceneTreatment::GamePlaySceneTreatment(const rooms::Room& entry) : ActivityScene(entry) {}
 
 GamePlaySceneTreatment::~GamePlaySceneTreatment() = default;
 

@@ -14,10 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/platform/OpenUrl.h"
-#include "tests/engine/platform/SdlTestSupport.h"
+#include "tests/engine/platform/sdl/SdlTestSupport.h"
 
 using namespace tw;
 
@@ -49,8 +50,8 @@ class ExecLauncherTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setLogToStderr(false);
-        Trace::instance().setKeepInMemory(true);
-        Trace::instance().clear();
+        Context::getCurrent().getTrace().setKeepInMemory(true);
+        Context::getCurrent().getTrace().clear();
         // A stand-in for xdg-open that writes how many arguments it got and each one,
         // NUL-separated, then renames the file into place so the test never reads half of it.
         opener = dir / "fake-opener";
@@ -60,7 +61,7 @@ protected:
         chmod(opener.c_str(), 0755);
     }
     void TearDown() override {
-        UrlOpener::instance().setLauncher(nullptr);
+        Context::getCurrent().getUrlOpener().setLauncher(nullptr);
         setLogSink(nullptr);
     }
     // The opener runs detached; wait for what it wrote.
@@ -80,24 +81,24 @@ protected:
 
 TEST_F(ExecLauncherTest, HandsTheLinkOverAsOneArgumentWithNoShell) {
     int launched = 0;
-    UrlOpener::instance().setLauncher([&](const std::string& url) {
+    Context::getCurrent().getUrlOpener().setLauncher([&](const std::string& url) {
         ++launched;
         return UrlOpener::execLauncher(opener, url);
     });
     const std::string nasty = "https://example.org/a b;touch \"" + dir.path() + "pwned\"$(touch " + dir.path() +
                               "pwned2)`touch " + dir.path() + "pwned3`'&x=1|y>z";
 
-    EXPECT_FALSE(UrlOpener::instance().open("file:///etc/passwd"));
+    EXPECT_FALSE(Context::getCurrent().getUrlOpener().open("file:///etc/passwd"));
     EXPECT_EQ(launched, 0) << "a dropped link never reaches the opener";
 
-    EXPECT_TRUE(UrlOpener::instance().open(nasty));
+    EXPECT_TRUE(Context::getCurrent().getUrlOpener().open(nasty));
     EXPECT_EQ(launched, 1);
     EXPECT_EQ(openerArgs(), (std::vector<std::string>{"1", nasty}));
     for (const char* f : {"pwned", "pwned2", "pwned3"}) EXPECT_FALSE(std::filesystem::exists(dir / f)) << f;
 
     // Both requests are in the trace as the game made them.
     std::vector<std::string> urls;
-    for (auto& e : Trace::instance().events())
+    for (auto& e : Context::getCurrent().getTrace().events())
         if (e["ev"] == "url") urls.push_back(e["url"]);
     EXPECT_EQ(urls, (std::vector<std::string>{"file:///etc/passwd", nasty}));
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/base/Context.h"
 #include "engine/base/Trace.h"
 #include "engine/base/Worker.h"
 #include "engine/platform/ScreenCapture.h"
@@ -15,8 +16,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/FileUtils.h"
-#include "tests/engine/platform/OffscreenFixture.h"
-#include "tests/engine/platform/SdlTestSupport.h"
+#include "tests/engine/platform/sdl/OffscreenFixture.h"
+#include "tests/engine/platform/sdl/SdlTestSupport.h"
 
 using namespace tw;
 using twtest::colourNear;
@@ -33,15 +34,15 @@ struct Result {
 // A frame as a scripted session plays it: the worker's answers queued first.
 void step() {
     ASSERT_TRUE(waitForWorkAnswers(60));
-    Director::getInstance()->mainLoop(1.0f / 30);
+    Context::getCurrent().getDirector().mainLoop(1.0f / 30);
 }
 
 TEST(ScreenCaptureHeadless, CallsBackWithFalseAndWritesNothing) {
     twtest::TempDir dir;
-    FileUtils::getInstance()->setWritablePath(dir.path());
-    Director::getInstance()->setRenderer(nullptr);
-    Trace::instance().setKeepInMemory(true);
-    Trace::instance().clear();
+    Context::getCurrent().getFileUtils().setWritablePath(dir.path());
+    Context::getCurrent().getDirector().setRenderer(nullptr);
+    Context::getCurrent().getTrace().setKeepInMemory(true);
+    Context::getCurrent().getTrace().clear();
     std::optional<Result> got;
     utils::captureScreen([&](bool ok, const std::string& f) { got = Result{ok, f}; }, "photo.png");
     EXPECT_FALSE(got) << "not before the next frame";
@@ -52,23 +53,23 @@ TEST(ScreenCaptureHeadless, CallsBackWithFalseAndWritesNothing) {
     EXPECT_FALSE(got->ok);
     EXPECT_EQ(got->file, dir / "photo.png");
     EXPECT_FALSE(std::filesystem::exists(dir / "photo.png"));
-    ASSERT_FALSE(Trace::instance().events().empty());
-    EXPECT_EQ(Trace::instance().events().back()["ev"], "capture");
-    EXPECT_EQ(Trace::instance().events().back()["file"], "photo.png");
-    Director::getInstance()->reset();
+    ASSERT_FALSE(Context::getCurrent().getTrace().events().empty());
+    EXPECT_EQ(Context::getCurrent().getTrace().events().back()["ev"], "capture");
+    EXPECT_EQ(Context::getCurrent().getTrace().events().back()["file"], "photo.png");
+    Context::getCurrent().getDirector().reset();
 }
 
 class ScreenCaptureTest : public twtest::OffscreenTest {
 protected:
     void SetUp() override {
         OffscreenTest::SetUp();
-        FileUtils::getInstance()->setWritablePath(dir.path());
+        Context::getCurrent().getFileUtils().setWritablePath(dir.path());
         twtest::writeTwoTonePng(dir / "mark.png", 60, 40, {250, 120, 20}, {250, 120, 20});
         Scene* scene = Scene::create();
         mark = Sprite::create(dir / "mark.png");
         mark->setPosition({300, 200});
         scene->addChild(mark);
-        Director::getInstance()->runWithScene(scene);
+        Context::getCurrent().getDirector().runWithScene(scene);
         step();
     }
     twtest::TempDir dir;

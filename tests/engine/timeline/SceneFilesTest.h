@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/base/Context.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -17,7 +18,7 @@ class SceneFilesTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        auto* files = tw::FileUtils::getInstance();
+        auto* files = &tw::Context::getCurrent().getFileUtils();
         files->setDefaultResourceRootPath(TW_TEST_FIXTURES "/scenes");
         files->setSearchPaths({});
         tw::SceneReader::purgeCache();

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Context.h"
 #include "engine/base/Ref.h"
 #include "engine/input/EventListener.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/session/ScriptSession.h"
 #include "engine/storage/UserDefault.h"
 #include "game/activities/ActivityScene.h"
 #include "game/app/SceneFactory.h"
@@ -66,7 +67,7 @@ constexpr const char* kSelection = "sounds/selection.mp3";
 constexpr const char* kStartBanner = "sounds/Makeupstart.mp3";
 const Vec2 kEmptySpot(480, 600);
 
-bool setting(const std::string& key) { return UserDefault::getInstance()->getBoolForKey(key.c_str(), false); }
+bool setting(const std::string& key) { return Context::getCurrent().getUserDefault().getBoolForKey(key.c_str(), false); }
 
 class ActivityFrame : public twtest::GameTest, public ::testing::WithParamInterface<Row> {
 protected:
@@ -74,7 +75,7 @@ protected:
 
     ActivityScene* enter() {
         run(GetParam().make());
-        auto* layer = dynamic_cast<ActivityScene*>(Director::getInstance()->getRunningScene()->getChildren().front());
+        auto* layer = dynamic_cast<ActivityScene*>(Context::getCurrent().getDirector().getRunningScene()->getChildren().front());
         EXPECT_NE(layer, nullptr);
         return layer;
     }
@@ -217,7 +218,7 @@ TEST_P(ActivityFrame, MoreAppsKeepsTouchesOutUntilItsScreenHasClosed) {
     GamePlay* screen = moreAppsScreen(layer);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->getLocalZOrder(), 31);
-    EXPECT_FALSE(UserDefault::getInstance()->getBoolForKey(keys::kMoreAppClick, true));
+    EXPECT_FALSE(Context::getCurrent().getUserDefault().getBoolForKey(keys::kMoreAppClick, true));
     EXPECT_TRUE(played(kSelection));
     EXPECT_TRUE(layer->promoOpen);
 
@@ -263,7 +264,7 @@ TEST_P(ActivityFrame, HomeAndNextLeaveAndHearNothingMore) {
         EXPECT_TRUE(played(kSelection));
         EXPECT_EQ(wroteGate(false), way.closesGate);
         if (way.handPointer >= 0) {
-            EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey(keys::kHandPointerPosition, -1), way.handPointer);
+            EXPECT_EQ(Context::getCurrent().getUserDefault().getIntegerForKey(keys::kHandPointerPosition, -1), way.handPointer);
         }
         advance(0.5 + kFrame);
         EXPECT_EQ(lastScene(), way.leadsTo);
@@ -285,6 +286,6 @@ TEST_P(ActivityFrame, OneTouchPressesOneButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Activities, ActivityFrame, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Row>& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/ScriptSession.h"
+#include "engine/base/Context.h"
+#include "engine/session/ScriptSession.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -26,7 +27,7 @@ protected:
     // the room saw the banner go (it looks every 2 s).
     void enter() {
         run(scenes::eating());
-        room = dynamic_cast<GamePlaySceneEating*>(Director::getInstance()->getRunningScene()->getChildren().front());
+        room = dynamic_cast<GamePlaySceneEating*>(Context::getCurrent().getDirector().getRunningScene()->getChildren().front());
         ASSERT_NE(room, nullptr);
         closeBanner();
         for (int i = 0; i < 90 && room->promoOpen; ++i) frames(1);
@@ -155,19 +156,19 @@ TEST_P(CoachSilenceTest, NothingShows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Covered, CoachSilenceTest,
-    ::testing::Values(Silence{"exitDialog", [](CoachTest& t, GamePlaySceneEating&) { t.pressBack(); }},
+    ::testing::Values(Silence{"exitDialog", [](CoachTest& fixture, GamePlaySceneEating&) { fixture.pressBack(); }},
                       Silence{"exitDialogOverADrag",
-                              [](CoachTest& t, GamePlaySceneEating& room) {
+                              [](CoachTest& fixture, GamePlaySceneEating& room) {
                                   const Vec2 milk = ScriptSession::nodeCentre(room.machine.node("milk"));
-                                  t.press(milk);
-                                  t.drag(milk + Vec2(0, -10));
-                                  t.pressBack();  // ends the drag: the milk slides home under the dialog
+                                  fixture.press(milk);
+                                  fixture.drag(milk + Vec2(0, -10));
+                                  fixture.pressBack();  // ends the drag: the milk slides home under the dialog
                               }},
                       Silence{"fingerOnTheMilk",
-                              [](CoachTest& t, GamePlaySceneEating& room) {
-                                  t.press(ScriptSession::nodeCentre(room.machine.node("milk")));
+                              [](CoachTest& fixture, GamePlaySceneEating& room) {
+                                  fixture.press(ScriptSession::nodeCentre(room.machine.node("milk")));
                               }}),
-    [](const ::testing::TestParamInfo<Silence>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<Silence>& test) { return std::string(test.param.what); });
 
 // Selectors and shelf buttons look inactive until their step is offered, and again once
 // it has started: the second puppy's selector next to the first, the shelf before the milk.

@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Context.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/platform/UserDirs.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/session/ScriptSession.h"
 #include "engine/storage/Texture.h"
 #include "engine/ui/Menu.h"
 #include "game/activities/dressup/GamePlaySceneDressUp.h"
@@ -45,7 +46,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         run(scenes::dressUp());
-        layer = dynamic_cast<GamePlaySceneDressUp*>(Director::getInstance()->getRunningScene()->getChildren().front());
+        layer = dynamic_cast<GamePlaySceneDressUp*>(Context::getCurrent().getDirector().getRunningScene()->getChildren().front());
         ASSERT_NE(layer, nullptr);
         closeBanner();
         advance(5.0 - now());
@@ -278,9 +279,9 @@ protected:
     void SetUp() override {
         Backend::Config cfg;
         cfg.window = false;
-        ASSERT_TRUE(backend.init(cfg)) << SDL_GetError();
+        ASSERT_TRUE(backend.init(tw::Context::getCurrent(), cfg)) << SDL_GetError();
         DressUp::SetUp();
-        Director::getInstance()->setRenderer(backend.renderer());
+        Context::getCurrent().getDirector().setRenderer(backend.renderer());
         albumDir = std::make_unique<twtest::TempDir>("tw-album-");
         album = albumDir->path();
         photos::setPicturesFolder(album);
@@ -443,7 +444,6 @@ TEST_F(DressUpPhoto, TheFlashFollowsThePhotosFrameAndTheCardFliesIntoTheCamera) 
 
 // A child taps the camera every other frame: one photo a second, the first at once.
 TEST_F(DressUpPhoto, TheCameraTakesAtMostOnePhotoASecond) {
-    photos::resetSessionCount();
     clearTrace();
     for (int i = 0; i < 45; ++i) {  // three seconds
         tap(centre(layer->cameraBtn));
@@ -461,7 +461,6 @@ TEST_F(DressUpPhoto, AlbumCopiesAreNumberedFromTheHighestAndNeverWrittenOver) {
     const std::string photo = dataDir() + "photo.png";
     std::ofstream(photo) << "a photo";
     std::ofstream(dir / "Dress-up photo 999999999.png") << "old";
-    photos::resetSessionCount();
     EXPECT_EQ(photos::keepCopy(photo), (dir / "Dress-up photo 1000000000.png").string());
     EXPECT_EQ(photos::keepCopy(photo), (dir / "Dress-up photo 1000000001.png").string());
     EXPECT_EQ(twtest::readFile(dir / "Dress-up photo 999999999.png"), "old");
@@ -479,6 +478,5 @@ TEST_F(DressUpPhoto, AlbumCopiesAreNumberedFromTheHighestAndNeverWrittenOver) {
     EXPECT_EQ(photos::keepCopy(photo), "");
     EXPECT_EQ(photos::keepCopy(photo), "");
     EXPECT_EQ(events("log").size(), 1u) << "said once";
-    photos::resetSessionCount();
 }
 } // namespace

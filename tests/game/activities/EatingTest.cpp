@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Context.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/session/ScriptSession.h"
 #include "engine/storage/UserDefault.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/timeline/SceneReader.h"
 #include "engine/ui/Menu.h"
 #include "game/activities/eating/GamePlaySceneEating.h"
@@ -124,7 +125,7 @@ protected:
     // In the kitchen with the banner closed at once and both enablings of step 0 behind us.
     GamePlaySceneEating* enter(double settle = 6.0) {
         run(scenes::eating());
-        kitchen = dynamic_cast<GamePlaySceneEating*>(Director::getInstance()->getRunningScene()->getChildren().front());
+        kitchen = dynamic_cast<GamePlaySceneEating*>(Context::getCurrent().getDirector().getRunningScene()->getChildren().front());
         EXPECT_NE(kitchen, nullptr);
         closeBanner();
         advance(4.0 + settle - now());

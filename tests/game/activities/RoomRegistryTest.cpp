@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/ScriptSession.h"
+#include "engine/base/Context.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/session/ScriptSession.h"
 #include "game/activities/ActivityScene.h"
 #include "game/activities/GamePlaySceneSelection.h"
 #include "game/activities/Rooms.h"
@@ -61,7 +62,7 @@ const rooms::Room kKennel{.name = "kennel",
 
 class RoomRegistry : public twtest::GameTest {
 protected:
-    Node* running() const { return Director::getInstance()->getRunningScene()->getChildren().front(); }
+    Node* running() const { return Context::getCurrent().getDirector().getRunningScene()->getChildren().front(); }
     Vec2 centre(const char* path) const { return ScriptSession::nodeCentre(node(path)); }
     std::string lastScene() const { return events("scene").back()["name"].get<std::string>(); }
 };

@@ -2,13 +2,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Context.h"
 #include "engine/base/Ref.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/InputRouter.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/session/ScriptSession.h"
 #include "engine/storage/UserDefault.h"
 #include "game/activities/GamePlaySceneSelection.h"
 #include "game/app/SceneFactory.h"
@@ -29,9 +30,9 @@ protected:
     GamePlaySceneSelection* enterWithBannerClosed() {
         run(scenes::selection());
         auto* layer =
-            dynamic_cast<GamePlaySceneSelection*>(Director::getInstance()->getRunningScene()->getChildren().front());
+            dynamic_cast<GamePlaySceneSelection*>(Context::getCurrent().getDirector().getRunningScene()->getChildren().front());
         EXPECT_NE(layer, nullptr);
-        UserDefault::getInstance()->setBoolForKey(keys::kBigBannerCross, true);
+        Context::getCurrent().getUserDefault().setBoolForKey(keys::kBigBannerCross, true);
         layer->promoOpen = false;
         // ... and its picture gone, as once its cross was touched.
         auto* banner = dynamic_cast<BigBannerPromotion*>(node("bigBanner"));
@@ -62,7 +63,7 @@ TEST_F(Selection, ChoicesOpenHalfASecondAfterTheTransition) {
     up(centreOf("spa"));
     EXPECT_TRUE(effects().empty());
     EXPECT_EQ(events("stop-effects").size(), 0u);
-    EXPECT_FALSE(Director::getInstance()->isInTransition());
+    EXPECT_FALSE(Context::getCurrent().getDirector().isInTransition());
 
     advance(0.5 - 2 * kFrame - now());
     EXPECT_FALSE(layer->choiceOpen[0]);
@@ -95,10 +96,10 @@ TEST_F(Selection, TwoQuickTouchesStartOnlyTheFirstChoice) {
     advance(0.6);
     clearTrace();
     // Both fingers land in the same frame, before the fade can shut input off.
-    InputRouter::instance().touchDown(1, centreOf("eating"));
-    InputRouter::instance().touchUp(1, centreOf("eating"));
-    InputRouter::instance().touchDown(2, centreOf("spa"));
-    InputRouter::instance().touchUp(2, centreOf("spa"));
+    Context::getCurrent().getInputRouter().touchDown(1, centreOf("eating"));
+    Context::getCurrent().getInputRouter().touchUp(1, centreOf("eating"));
+    Context::getCurrent().getInputRouter().touchDown(2, centreOf("spa"));
+    Context::getCurrent().getInputRouter().touchUp(2, centreOf("spa"));
     frames(1);
     EXPECT_TRUE(layer->promoOpen);
     EXPECT_FALSE(layer->choiceOpen[1]);
@@ -123,19 +124,19 @@ TEST_F(Selection, HomeLeavesTheGateOpen) {
 
 TEST_F(Selection, WaitsForTheBannerBeforeTakingAnyTouch) {
     run(scenes::selection());
-    auto* layer = dynamic_cast<GamePlaySceneSelection*>(Director::getInstance()->getRunningScene()->getChildren().front());
+    auto* layer = dynamic_cast<GamePlaySceneSelection*>(Context::getCurrent().getDirector().getRunningScene()->getChildren().front());
     ASSERT_NE(layer, nullptr);
     advance(1.0);
     ASSERT_TRUE(layer->choiceOpen[0]);
     EXPECT_TRUE(layer->promoOpen);
     tapNode("spa");
-    EXPECT_FALSE(Director::getInstance()->isInTransition()) << "refused while the banner is up";
+    EXPECT_FALSE(Context::getCurrent().getDirector().isInTransition()) << "refused while the banner is up";
 
     closeBanner();                  // once the loading overlay has gone
     advance(4.0 - now() + kFrame);  // the poll at 4 s sees the banner closed, the gate open
     EXPECT_FALSE(layer->promoOpen);
     tapNode("spa");
-    EXPECT_TRUE(Director::getInstance()->isInTransition());
+    EXPECT_TRUE(Context::getCurrent().getDirector().isInTransition());
 }
 
 } // namespace

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Context.h"
 #include "engine/input/InputRouter.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Menu.h"
+#include "engine/session/ScriptSession.h"
 #include "engine/timeline/Timeline.h"
+#include "engine/ui/Menu.h"
 #include "game/activities/spa/GamePlaySceneSpa.h"
 #include "game/app/SceneFactory.h"
 #include "tests/support/GameTest.h"
@@ -33,7 +34,7 @@ protected:
     // would offer it again at 9 s.
     void enter(double until = 9.0 + kFrame) {
         run(scenes::spa());
-        spa = dynamic_cast<GamePlaySceneSpa*>(Director::getInstance()->getRunningScene()->getChildren().front());
+        spa = dynamic_cast<GamePlaySceneSpa*>(Context::getCurrent().getDirector().getRunningScene()->getChildren().front());
         ASSERT_NE(spa, nullptr);
         closeBanner();
         advance(until - now());
@@ -55,7 +56,7 @@ protected:
         for (int i = 0; i < moves; ++i) {
             const int j = (rubbed_ + i + 1) % 20;  // a triangle wave about the centre
             const float x = j <= 10 ? 3.62f * float(j) : 3.62f * float(20 - j);
-            InputRouter::instance().touchMove(901, at + Vec2(x - 18.1f, 0));
+            Context::getCurrent().getInputRouter().touchMove(901, at + Vec2(x - 18.1f, 0));
             if ((i + 1) % perFrame == 0 || i + 1 == moves) frames(1);
         }
         rubbed_ += moves;
@@ -87,7 +88,7 @@ TEST_F(SpaTest, RubbingCompletesOnThe251stStepOverTheTargetAcrossTwoDrags) {
     EXPECT_TRUE(spa->machine.enabled(steps::Set::Tool, 0)) << "250 steps are not yet enough";
     // ...a finger held still over the puppy adds nothing...
     for (int i = 0; i < 30; ++i) {
-        InputRouter::instance().touchMove(901, spa->inHand[0]->getPosition());
+        Context::getCurrent().getInputRouter().touchMove(901, spa->inHand[0]->getPosition());
         frames(1);
     }
     EXPECT_TRUE(spa->machine.enabled(steps::Set::Tool, 0)) << "a still finger gives nothing";

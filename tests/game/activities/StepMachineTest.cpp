@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/AssetCheck.h"
+#include "engine/base/Context.h"
 #include "engine/base/Trace.h"
 #include "engine/input/Touch.h"
 #include "engine/particles/ParticleSystem.h"
@@ -102,7 +103,7 @@ const RoomTable& roomTable() {
 // The fixture's room: its table and a hook that counts.
 class Room : public ActivityScene {
 public:
-    explicit Room(const rooms::Room& row) : ActivityScene(row) {}
+    explicit Room(const rooms::Room& entry) : ActivityScene(entry) {}
     static Scene* createScene(const rooms::Room& row) { return makeScene<Room>(row); }
     int hookRuns = 0;
 
@@ -172,7 +173,7 @@ protected:
         return out;
     }
 
-    bool gate() const { return UserDefault::getInstance()->getBoolForKey(keys::kTouchState, true); }
+    bool gate() const { return Context::getCurrent().getUserDefault().getBoolForKey(keys::kTouchState, true); }
 
     Room* room = nullptr;
 };
@@ -319,7 +320,7 @@ TEST_F(StepMachineTest, SubStepRulesPickFirstFollowAloneAndSlideHomeWithTouchesA
     EXPECT_EQ(room->machine.lastPicked(Set::Sub), 0);
     EXPECT_EQ(events("stop-effects").size(), 0u) << "effects play on";
     std::vector<std::string> order;
-    for (auto& e : Trace::instance().events())
+    for (auto& e : Context::getCurrent().getTrace().events())
         if (e["ev"] == "effect" || e["ev"] == "timeline") order.push_back(e["ev"]);
     EXPECT_EQ(order, (std::vector<std::string>{"effect", "timeline"})) << "the sound, then the pose";
     EXPECT_EQ(room->hookRuns, 0) << "no later row is tested";

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Context.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/platform/ScriptSession.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/session/ScriptSession.h"
 #include "engine/timeline/SceneReader.h"
 #include "game/activities/treatment/GamePlaySceneTreatment.h"
 #include "game/app/SceneFactory.h"
@@ -68,7 +69,7 @@ protected:
     // In the vet room with the banner closed, the selectors in and step 0 offered.
     GamePlaySceneTreatment* enter() {
         run(scenes::treatment());
-        auto* layer = dynamic_cast<GamePlaySceneTreatment*>(Director::getInstance()->getRunningScene()->getChildren().front());
+        auto* layer = dynamic_cast<GamePlaySceneTreatment*>(Context::getCurrent().getDirector().getRunningScene()->getChildren().front());
         EXPECT_NE(layer, nullptr);
         closeBanner();
         advance(10.0 - now());
@@ -400,7 +401,7 @@ TEST_F(Treatment, SyringeHintMovesFromTheShelfToThePuppy) {
 
 TEST_F(Treatment, ABegunCheckUpIsNotOfferedAgainByTheBannerHook) {
     run(scenes::treatment());
-    room = dynamic_cast<GamePlaySceneTreatment*>(Director::getInstance()->getRunningScene()->getChildren().front());
+    room = dynamic_cast<GamePlaySceneTreatment*>(Context::getCurrent().getDirector().getRunningScene()->getChildren().front());
     closeBanner();
     // The poll at 4 s finds the banner closed: the selectors drop in at 7 s, and hook B
     // would offer step 0 again at 9 s. A quick child taps selector 1 in between.

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "engine/base/Context.h"
 #include "engine/input/Touch.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "game/services/DeploymentSettings.h"
+#include "game/services/GameServices.h"
 #include "game/services/SettingsKeys.h"
 #include "tests/game/menus/MenuTestSupport.h"
 
@@ -16,12 +18,12 @@ using twtest::kFrame;
 
 namespace {
 
-UserDefault* store() { return UserDefault::getInstance(); }
+UserDefault* store() { return &Context::getCurrent().getUserDefault(); }
 
 class MainMenuTest : public twtest::GameTest {
 protected:
     void TearDown() override {
-        DeploymentSettings::instance().reset();
+        GameServices::getCurrent().getDeploymentSettings().reset();
         GameTest::TearDown();
     }
 
@@ -106,7 +108,7 @@ TEST_P(MainMenuOkTest, ButtonsWakeOneSecondAfterOkAndTheBannerNeverReturns) {
 
 INSTANTIATE_TEST_SUITE_P(Buttons, MainMenuOkTest,
                          ::testing::Values(OkCase{"privacybtn", "privacyNotice"}, OkCase{"moreFun", "moreAppsLayer"}),
-                         [](const auto& info) { return std::string(info.param.button); });
+                         [](const auto& test) { return std::string(test.param.button); });
 
 // The notice opens from the banner on a first start and from the privacy button later.
 struct NoticeCase {
@@ -117,7 +119,7 @@ struct NoticeCase {
 class MainMenuNoticeTest : public MainMenuTest, public ::testing::WithParamInterface<NoticeCase> {};
 
 TEST_P(MainMenuNoticeTest, NoticeShowsThePageAndClosingHandsTheButtonsBackWithinTwoSeconds) {
-    DeploymentSettings::instance().setPrivacyHost("privacy.example.test");
+    GameServices::getCurrent().getDeploymentSettings().setPrivacyHost("privacy.example.test");
     if (!GetParam().firstStart) store()->setBoolForKey(keys::kPrivacyLoad, true);  // closed in an earlier run
     open(!GetParam().firstStart);
     if (GetParam().firstStart)
@@ -159,7 +161,7 @@ TEST_P(MainMenuNoticeTest, NoticeShowsThePageAndClosingHandsTheButtonsBackWithin
 
 INSTANTIATE_TEST_SUITE_P(Entry, MainMenuNoticeTest,
                          ::testing::Values(NoticeCase{"Banner", true}, NoticeCase{"PrivacyButton", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MainMenuTest, MoreFunOpensTheMoreAppsScreenAndClosingHandsTheButtonsBack) {
     open(true);
@@ -196,9 +198,9 @@ TEST_P(MainMenuPlayTest, PlayTakesNoFurtherTapAndTheSelectionFollowsAfterOneAndA
     EXPECT_EQ(node("moreAppsLayer"), nullptr);
 
     at(t0 + 1.5 - 2 * kFrame);
-    EXPECT_FALSE(Director::getInstance()->isInTransition());
+    EXPECT_FALSE(Context::getCurrent().getDirector().isInTransition());
     at(t0 + 1.5 + kFrame);
-    EXPECT_TRUE(Director::getInstance()->isInTransition());
+    EXPECT_TRUE(Context::getCurrent().getDirector().isInTransition());
     EXPECT_EQ(count("effect", "file", "sounds/selection.mp3"), 2);
 
     // The scene is announced when its 0.5 s fade is over.
@@ -209,7 +211,7 @@ TEST_P(MainMenuPlayTest, PlayTakesNoFurtherTapAndTheSelectionFollowsAfterOneAndA
 }
 
 INSTANTIATE_TEST_SUITE_P(Banner, MainMenuPlayTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "BannerDealtWith" : "BannerUp"; });
+                         [](const auto& test) { return test.param ? "BannerDealtWith" : "BannerUp"; });
 
 TEST_F(MainMenuTest, TitleGreetsOnceForTwoTapsWithinTwoSeconds) {
     open(true);
@@ -268,7 +270,7 @@ TEST_P(MainMenuRateUsTest, AnswerClosesThePopup) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, MainMenuRateUsTest,
                          ::testing::Values(AnswerCase{"yes", true}, AnswerCase{"no", false}),
-                         [](const auto& info) { return std::string(info.param.button); });
+                         [](const auto& test) { return std::string(test.param.button); });
 
 // The card takes every touch while it is up: the heart beside it, the play button and the
 // gift under or beside it, its stars and its blank middle do nothing; only an answer acts.
@@ -323,8 +325,8 @@ TEST_P(MainMenuSoundTest, SoundButtonFollowsTheGateNotTheBusyFlag) {
 INSTANTIATE_TEST_SUITE_P(States, MainMenuSoundTest,
                          ::testing::Values(SoundCase{false, true}, SoundCase{true, true}, SoundCase{false, false},
                                            SoundCase{true, false}),
-                         [](const auto& info) {
-                             return std::string(info.param.busy ? "Busy" : "Idle") + (info.param.gate ? "GateOpen" : "GateShut");
+                         [](const auto& test) {
+                             return std::string(test.param.busy ? "Busy" : "Idle") + (test.param.gate ? "GateOpen" : "GateShut");
                          });
 
 TEST_F(MainMenuTest, EnteringStartsTheMusicAndTheIntro) {
@@ -374,7 +376,7 @@ TEST_F(MainMenuTest, TheParentsButtonIsClearOfEveryChildsControlAndAsksTheGate) 
         frames(1);
         ASSERT_EQ(events("gate").size(), 1u);
         EXPECT_EQ(events("gate")[0]["for"], "parents");
-        Director::getInstance()->reset();
+        Context::getCurrent().getDirector().reset();
     }
 }
 

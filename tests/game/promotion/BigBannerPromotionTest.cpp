@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/base/Context.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/UserDefault.h"
@@ -15,7 +16,7 @@ using twtest::kFrame;
 
 namespace {
 
-UserDefault* store() { return UserDefault::getInstance(); }
+UserDefault* store() { return &Context::getCurrent().getUserDefault(); }
 bool stored(const char* key) { return store()->getBoolForKey(key, false); }
 
 class BigBannerTest : public twtest::GameTest {
@@ -117,6 +118,6 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"NotDownloaded", false, "https://play.example.test/app", false, false},
                       LinkCase{"NoLink", true, "", false, false},
                       LinkCase{"UnderTheExitDialog", true, "https://play.example.test/app", true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

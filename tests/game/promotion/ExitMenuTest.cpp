@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Context.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/platform/Application.h"
@@ -17,7 +18,7 @@ using twtest::kFrame;
 
 namespace {
 
-UserDefault* store() { return UserDefault::getInstance(); }
+UserDefault* store() { return &Context::getCurrent().getUserDefault(); }
 bool stored(const char* key) { return store()->getBoolForKey(key, false); }
 
 // Stands in for an activity: it honours the gate and counts what it is given.
@@ -33,7 +34,7 @@ public:
             ++accepted;
             return true;
         };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, this);
+        Context::getCurrent().getDirector().getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, this);
         return true;
     }
     void onEnter() override {
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ExitMenuToggleTest,
                                            ToggleCase{Host::MainMenu, 7, "MainMenuBackspace"},
                                            ToggleCase{Host::Activity, 6, "ActivityBack"},
                                            ToggleCase{Host::Activity, 7, "ActivityBackspace"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ExitMenuTest, OtherKeysLeaveTheDialogAlone) {
     open(Host::Activity);
@@ -181,14 +182,14 @@ TEST_F(ExitMenuTest, AnActivityHearsNoTapWhileTheDialogIsOpen) {
 
 TEST_F(ExitMenuTest, YesEndsTheGameWithStatusZero) {
     int status = -1;
-    Application::setTerminator([&](int code) { status = code; });
+    Context::getCurrent().setTerminator([&](int code) { status = code; });
     open(Host::Activity);
     key(6);
     advance(1.0);
     tapNode("dialogNode/text/yes");
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(stored(keys::kExitVisible));
-    EXPECT_TRUE(Director::getInstance()->isEndRequested());
+    EXPECT_TRUE(Context::getCurrent().getDirector().isEndRequested());
     auto exits = events("exit");
     ASSERT_EQ(exits.size(), 1u);
     EXPECT_EQ(exits[0]["code"], 0);
@@ -197,7 +198,7 @@ TEST_F(ExitMenuTest, YesEndsTheGameWithStatusZero) {
 // The buttons are tested by place alone, so the closed pose must keep them out of reach.
 TEST_F(ExitMenuTest, ClosedDialogLeavesTheButtonsOutOfReach) {
     int status = -1;
-    Application::setTerminator([&](int code) { status = code; });
+    Context::getCurrent().setTerminator([&](int code) { status = code; });
     open(Host::Activity);
     key(6);
     advance(1.0);

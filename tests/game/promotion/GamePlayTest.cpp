@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/base/Context.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/Texture.h"
@@ -16,7 +17,7 @@ using twtest::kFrame;
 
 namespace {
 
-UserDefault* store() { return UserDefault::getInstance(); }
+UserDefault* store() { return &Context::getCurrent().getUserDefault(); }
 bool stored(const char* key) { return store()->getBoolForKey(key, false); }
 const Rect kCanvas(0, 0, 960, 640);
 

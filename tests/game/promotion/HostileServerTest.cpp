@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/base/Context.h"
 #include "engine/base/Trace.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -50,8 +51,8 @@ long residentKiB() {
 // The main layer of the running scene is a T (the trace is off in these tests).
 template <class T>
 bool showing() {
-    Scene* s = Director::getInstance()->getRunningScene();
-    return s && !Director::getInstance()->isInTransition() && !s->getChildren().empty() &&
+    Scene* s = Context::getCurrent().getDirector().getRunningScene();
+    return s && !Context::getCurrent().getDirector().isInTransition() && !s->getChildren().empty() &&
            dynamic_cast<T*>(s->getChildren().front()) != nullptr;
 }
 
@@ -99,7 +100,7 @@ TEST_P(HostileServerTest, TheGamePlaysOnInBoundedMemory) {
     const Case& c = GetParam();
     setUpServer(c.answer);
     // Only what the game keeps counts: the trace would hold every one of thousands of writes.
-    Trace::instance().setKeepInMemory(false);
+    Context::getCurrent().getTrace().setKeepInMemory(false);
     const long before = residentKiB();
 
     nativeInit();
@@ -153,6 +154,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"FiftyMiB", Answer::FiftyMiB}, Case{"OneBytePerSecond", Answer::OneBytePerSecond},
                       Case{"RedirectToFile", Answer::RedirectToFile}, Case{"NotAPicture", Answer::NotAPicture},
                       Case{"ConnectionReset", Answer::ConnectionReset}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace

@@ -7,11 +7,14 @@
 #include <string>
 #include <thread>
 
+#include "engine/base/Context.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/InFlight.h"
 #include "engine/storage/UserDefault.h"
 #include "game/promotion/Promotion.h"
 #include "game/services/DeploymentSettings.h"
+#include "game/services/GameServices.h"
+#include "tests/support-game/GameSetUp.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/NetWait.h"
@@ -24,21 +27,17 @@ inline std::string tilePicture() { return readFile(std::string(TW_SOURCE_ASSETS)
 
 class PromoServerTest : public GameTest {
 protected:
+    // No request of an earlier test answers into this one: each test has a context, a
+    // client and a feed client of its own (tests/support/FreshContext.h).
     void SetUp() override {
         GameTest::SetUp();
-        fresh();
-        tw::DeploymentSettings::instance().setPromoBase(server.url(""));
+        GameServices::getCurrent().getDeploymentSettings().setPromoBase(server.url(""));
     }
-    void TearDown() override {
-        fresh();
-        GameTest::TearDown();
-    }
-    // No request of an earlier test may answer into this one: the client drops what is
-    // still queued, and the feed client starts from nothing, as in a new run.
-    static void fresh() {
-        tw::network::HttpClient::destroyInstance();
-        delete Promotion::s_instance;
-        Promotion::s_instance = nullptr;
+    // The game's next launch on the same data: its services, the feed client among them,
+    // start from nothing. Call it when no request is still on its way.
+    void nextLaunch() {
+        freshGameServices(tw::Context::getCurrent());
+        GameServices::getCurrent().getDeploymentSettings().setPromoBase(server.url(""));
     }
 
     // What the server answers for a path; unknown paths get a 404.
@@ -70,7 +69,7 @@ protected:
         return playUntil([] { return tw::network::transfersInFlight() == 0; });
     }
 
-    static tw::UserDefault* store() { return tw::UserDefault::getInstance(); }
+    static tw::UserDefault* store() { return &tw::Context::getCurrent().getUserDefault(); }
     static bool flag(const std::string& key) { return store()->getBoolForKey(key, false); }
     static std::string text(const std::string& key) { return store()->getStringForKey(key, "<unset>"); }
 

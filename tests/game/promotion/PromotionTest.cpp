@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "game/services/GameServices.h"
 #include "game/services/SettingsKeys.h"
 #include "tests/game/promotion/PromoServerFixture.h"
+#include "engine/base/Context.h"
 
 using namespace tw;
 using twtest::Reply;
@@ -49,13 +51,13 @@ protected:
 TEST_F(PromotionTest, AHappyRunStoresEveryKeyAndEveryPicture) {
     const std::string banner = bannerFeed(), more = moreFeed(11, 11, 11);
     serveFeeds(banner, more);
-    auto* p = Promotion::instance();
+    auto* p = &GameServices::getCurrent().getPromotion();
     // Earlier versions kept each feed's whole text as well: it goes with the next feed.
     store()->setStringForKey(keys::kBannerFeed, banner);
     store()->setStringForKey(keys::kMoreAppsFeed, more);
 
     p->callForLinks();
-    EXPECT_EQ(network::HttpClient::getInstance()->getTimeoutForConnect(), 4);
+    EXPECT_EQ(Context::getCurrent().getHttpClient().getTimeoutForConnect(), 4);
     ASSERT_TRUE(settle());
     EXPECT_FALSE(store()->hasKey("rulesloadBiggerBannerResponce")) << "what the screens need has keys of its own";
     EXPECT_EQ(text("gameName0"), "Bubble Pup Bath");
@@ -101,11 +103,11 @@ TEST_F(PromotionTest, WithThePromotionOrTheNetworkSwitchedOffNothingIsAskedFor) 
     serveFeeds(bannerFeed(), moreFeed(11, 11, 11));
     for (ParentKey key : {ParentKey::Promotion, ParentKey::Network}) {
         SCOPED_TRACE(ParentSettings::name(key));
-        ParentSettings::instance().reset();
+        GameServices::getCurrent().getParentSettings().reset();
         std::string error;
-        ASSERT_TRUE(ParentSettings::instance().setFromCommandLine(key, "off", error));
-        Promotion::instance()->callForLinks();
-        Promotion::instance()->callforMoreApps();
+        ASSERT_TRUE(GameServices::getCurrent().getParentSettings().setFromCommandLine(key, "off", error));
+        GameServices::getCurrent().getPromotion().callForLinks();
+        GameServices::getCurrent().getPromotion().callforMoreApps();
         EXPECT_TRUE(events("http").empty());
         EXPECT_EQ(network::transfersInFlight(), 0);
     }
@@ -119,7 +121,7 @@ TEST_F(PromotionTest, OnlyTheElevenAppsTheScreenShowsAreKept) {
         store()->setStringForKey("moregamelinkget" + std::to_string(i), "https://old.example.test/");
     }
     serveFeeds(bannerFeed(), moreFeed(14, 14, 14));
-    Promotion::instance()->callforMoreApps();
+    GameServices::getCurrent().getPromotion().callforMoreApps();
     ASSERT_TRUE(settle());
     for (int i = 0; i < 11; ++i) {
         EXPECT_EQ(text("moregameName" + std::to_string(i)), "Game " + std::to_string(i));
@@ -138,15 +140,15 @@ TEST_F(PromotionTest, OnlyTheElevenAppsTheScreenShowsAreKept) {
 // come: no tile may show one feed's picture and open another feed's app.
 TEST_F(PromotionTest, WhatAnEarlierFeedLeftBeyondThisOneIsRemoved) {
     serveFeeds(bannerFeed(), moreFeed(11, 11, 11));
-    Promotion::instance()->callforMoreApps();
+    GameServices::getCurrent().getPromotion().callforMoreApps();
     ASSERT_TRUE(settle());
     ASSERT_TRUE(std::filesystem::exists(file("moregameName10.jpg")));
 
     // The next launch: three apps.
-    fresh();
+    nextLaunch();
     store()->setBoolForKey(keys::kMoreAppsDone, false);
     serveFeeds(bannerFeed(), moreFeed(3, 3, 3));
-    Promotion::instance()->callforMoreApps();
+    GameServices::getCurrent().getPromotion().callforMoreApps();
     ASSERT_TRUE(settle());
     for (int i = 3; i < 11; ++i) {
         const std::string n = std::to_string(i);
@@ -160,13 +162,13 @@ TEST_F(PromotionTest, WhatAnEarlierFeedLeftBeyondThisOneIsRemoved) {
 
     // And one whose pictures but the first answer 404: their old files are gone, so the
     // tiles show the screen's own pictures beside the new links.
-    fresh();
+    nextLaunch();
     store()->setBoolForKey(keys::kMoreAppsDone, false);
     serveFeeds(bannerFeed(), moreFeed(11, 11, 11));
     Reply gone;
     gone.status = 404;
     for (int i = 1; i < 11; ++i) serve("/img/tile" + std::to_string(i) + ".png", gone);
-    Promotion::instance()->callforMoreApps();
+    GameServices::getCurrent().getPromotion().callforMoreApps();
     ASSERT_TRUE(settle());
     EXPECT_TRUE(std::filesystem::exists(file("moregameName0.jpg")));
     for (int i = 1; i < 3; ++i) EXPECT_FALSE(std::filesystem::exists(file("moregameName" + std::to_string(i) + ".jpg")));
@@ -182,7 +184,7 @@ TEST_F(PromotionTest, FeedValuesAreKeptWithoutControlCharactersAndBounded) {
                        "</link><image>" + url("/img/tile0.png") + "</image><name>" + std::string(1000, 'N') +
                        "</name><link>https://play.example.test/" + std::string(5000, 'x') + "</link></apps>";
     serveFeeds(bannerFeed(), more);
-    Promotion::instance()->callforMoreApps();
+    GameServices::getCurrent().getPromotion().callforMoreApps();
     ASSERT_TRUE(settle());
     EXPECT_EQ(text("moregameName0"), "Ball Pup\n");
     EXPECT_EQ(text("moregamelinkget0"), "https://play.example.test/ball");
@@ -202,7 +204,7 @@ TEST_F(PromotionTest, FeedValuesAreKeptWithoutControlCharactersAndBounded) {
         SCOPED_TRACE(pictureFirst ? "picture first" : "picture last");
         serveFeeds(bannerFeed(), feed(pictureFirst));
         store()->setBoolForKey(keys::kMoreAppsDone, false);
-        Promotion::instance()->callforMoreApps();
+        GameServices::getCurrent().getPromotion().callforMoreApps();
         ASSERT_TRUE(settle());
         EXPECT_EQ(text("moregameName10"), pictureFirst ? "G10" : "<unset>");
         EXPECT_EQ(text("moregameName0"), pictureFirst ? "G0" : "Ball Pup\n");
@@ -216,9 +218,9 @@ TEST_F(PromotionTest, APictureThatDoesNotDecodeIsAFailedDownload) {
     Reply cut;
     cut.body = twtest::tilePicture().substr(0, twtest::tilePicture().size() / 2);
     serve("/img/tile4.png", cut);
-    Promotion::instance()->callforMoreApps();
+    GameServices::getCurrent().getPromotion().callforMoreApps();
     ASSERT_TRUE(settle());
-    EXPECT_EQ(Promotion::instance()->completedDownloads, 11);
+    EXPECT_EQ(GameServices::getCurrent().getPromotion().completedDownloads, 11);
     EXPECT_EQ(count("log", "text", "Error !!"), 1);
     EXPECT_FALSE(std::filesystem::exists(file("moregameName4.jpg")));
     EXPECT_TRUE(std::filesystem::exists(file("moregameName5.jpg")));
@@ -241,13 +243,13 @@ TEST_F(PromotionTest, AFailedOrEmptyAnswerStoresNothingAndIsAskedForAgain) {
         serve("/mobileGameAd.xml", c.reply);
         store()->clearInMemory();
         clearTrace();
-        Promotion::instance()->callForLinks();
+        GameServices::getCurrent().getPromotion().callForLinks();
         ASSERT_TRUE(settle());
         EXPECT_FALSE(store()->hasKey("rulesloadBiggerBannerResponce"));
         EXPECT_FALSE(store()->hasKey("gameName0"));
         EXPECT_FALSE(store()->hasKey("downloadBigBanner"));
         EXPECT_EQ(downloads(), 0);
-        Promotion::instance()->callForLinks();
+        GameServices::getCurrent().getPromotion().callForLinks();
         EXPECT_EQ(events("http").size(), 2u);
         ASSERT_TRUE(settle());
     }
@@ -260,7 +262,7 @@ TEST_F(PromotionTest, PicturesArrivingAfterTheNextBatchStartedCountForThatBatch)
     held.body = twtest::tilePicture();
     serve("/img/portrait.png", held);
     serve("/img/landscape.png", held);
-    auto* p = Promotion::instance();
+    auto* p = &GameServices::getCurrent().getPromotion();
     p->callForLinks();
     ASSERT_TRUE(playUntil([] { return store()->hasKey("BiggBannerlinkget0"); }));
     EXPECT_FALSE(flag("downloadBigBanner"));
@@ -289,7 +291,7 @@ TEST_F(PromotionTest, OnlyTheFirstTwoCallbacksOfTheRunResetAFeed) {
     serve("/img/landscape.png", missingLater);
     store()->setStringForKey(keys::kMoreAppsFeed, "the last more-apps feed");
     store()->setBoolForKey(keys::kMoreAppsDone, true);
-    auto* p = Promotion::instance();
+    auto* p = &GameServices::getCurrent().getPromotion();
     p->callForLinks();
     ASSERT_TRUE(playUntil([&] { return p->completedDownloads == 1; }));
     // The first callback is an error: the banner feed is forgotten.
@@ -323,7 +325,7 @@ TEST_F(PromotionTest, ShortFeedsStoreWhatIsThereAndNoMore) {
         store()->setStringForKey(keys::moreAppImagePath(i), file("old.jpg"));
     }
     serveFeeds(bannerFeed(1), moreFeed(11, 6, 5));
-    auto* p = Promotion::instance();
+    auto* p = &GameServices::getCurrent().getPromotion();
     p->callForLinks();
     ASSERT_TRUE(settle());
     EXPECT_EQ(text("gameName0"), "Bubble Pup Bath");
@@ -350,7 +352,7 @@ TEST_F(PromotionTest, OnlyWebAddressesAreFetched) {
                                   "javascript:alert(1)", "HTTP" + url("/img/tile4.png").substr(4)};
     for (int i = 0; i < 5; ++i) more += "<name>G</name><link>L</link><image>" + images[i] + "</image>";
     serveFeeds(bannerFeed(), more + "</apps>");
-    Promotion::instance()->callforMoreApps();
+    GameServices::getCurrent().getPromotion().callforMoreApps();
     ASSERT_TRUE(settle());
     auto fetched = events("download");
     ASSERT_EQ(fetched.size(), 2u);
@@ -363,7 +365,7 @@ TEST_F(PromotionTest, OnlyWebAddressesAreFetched) {
 TEST_F(PromotionTest, AFeedLackingAListStoresNothing) {
     serveFeeds("<name>A</name><name>B</name><portrait>p</portrait><link>l</link>", moreFeed(11, 11, 0));
     store()->setStringForKey(keys::kBannerFeed, "NULL");  // a failed picture of the run before
-    auto* p = Promotion::instance();
+    auto* p = &GameServices::getCurrent().getPromotion();
     p->callForLinks();
     p->callforMoreApps();
     ASSERT_TRUE(settle());
