@@ -75,8 +75,11 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
-    writable_ = withSlash(dir);
+    // Absolute, like the root: a path under it (the photo, a downloaded picture) is handed
+    // to loaders that take a relative name for an asset to look up, not a file to open.
     std::error_code ec;
+    fs::path abs = dir.empty() ? fs::path() : fs::absolute(dir, ec).lexically_normal();
+    writable_ = withSlash(ec ? dir : abs.string());
     fs::create_directories(writable_, ec);
 }
 

@@ -29,7 +29,8 @@ public:
     bool isFileExist(const std::string& path) const;
     std::string getStringFromFile(const std::string& name) const;
 
-    // Always ends with a separator.
+    // Absolute (a relative folder is taken from the working directory when set), and always
+    // ends with a separator.
     std::string getWritablePath() const { return writable_; }
     void setWritablePath(const std::string& dir);
 
