@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/app/Engine.h"
 #include "engine/base/AssetCheck.h"
 #include "engine/base/Context.h"
 #include "engine/base/Log.h"
@@ -21,6 +22,9 @@ std::string g_dir;
 
 void setUp() {
     if (!g_dir.empty()) return;
+    // One engine for the whole run, current while the harness lives; it stays to the end
+    // of the process, as the game's does.
+    static tw::Engine engine;
     std::string tmpl = (std::filesystem::temp_directory_path() / "tw-fuzz-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) std::abort();
     g_dir = tmpl + "/";
@@ -50,7 +54,8 @@ std::string writeInput(const std::string& name, const uint8_t* data, size_t size
 }
 
 void tidy() {
-    tw::assets::resetReported();
+    // Each input is a new problem to report, not one logged already.
+    tw::Context::getCurrent().getAssetChecks().reported.clear();
     tw::Context::getCurrent().getReleasePool().drain();
 }
 

@@ -8,7 +8,8 @@
 
 namespace twfuzz {
 
-// Once per process: silences the log, turns strict mode off, makes the folder.
+// Once per process: makes the engine, silences the log, turns strict mode off, makes the
+// folder.
 void setUp();
 // The folder, ending with '/'.
 const std::string& dir();
