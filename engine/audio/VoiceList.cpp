@@ -29,9 +29,10 @@ std::optional<VoiceLengths> parseVoiceList(std::string_view text) {
     VoiceLengths out;
     for (auto& [name, length] : voices->items()) {
         if (!length.is_number() || !usableName(name)) continue;
-        const double s = length.get<double>();
+        // Checked as it is kept: a length too small for a float is no length at all.
+        const float s = static_cast<float>(length.get<double>());
         if (!std::isfinite(s) || s <= 0 || s > kVoiceMaxSeconds) continue;
-        out[name] = static_cast<float>(s);
+        out[name] = s;
     }
     return out;
 }

@@ -139,7 +139,8 @@ TEST(VoiceList, KeepsTheGoodEntriesAndRefusesWhatIsNotAList) {
     auto list = parseVoiceList(R"({"voices": {
         "sounds/a.mp3": 1.5, "b..c.mp3": 0.25,
         "": 1, "/etc/x.mp3": 1, "../x.mp3": 1, "sounds/../../x.mp3": 1,
-        "zero.mp3": 0, "negative.mp3": -1, "long.mp3": 601, "text.mp3": "1", "list.mp3": [1]
+        "zero.mp3": 0, "negative.mp3": -1, "long.mp3": 601, "text.mp3": "1", "list.mp3": [1],
+        "tiny.mp3": 8.1e-126, "huge.mp3": 1e300
     }})");
     ASSERT_TRUE(list.has_value());
     EXPECT_EQ(list->size(), 2u);
