@@ -68,8 +68,11 @@ std::string cleaned(std::string_view s, size_t cap) {
 }
 
 // A link or a picture's address: whole or not at all, since a cut one leads elsewhere.
+// Cleaned uncut, then measured: a cut between characters could end at or under the
+// limit and pass for whole.
 std::string address(const std::string& s) {
-    std::string a = cleaned(s, kMaxAddressBytes + 1);
+    if (s.size() <= kMaxAddressBytes) return cleaned(s, kMaxAddressBytes);
+    std::string a = cleaned(s, s.size());
     return a.size() > kMaxAddressBytes ? "" : a;
 }
 

@@ -182,7 +182,11 @@ TEST_F(PromotionTest, FeedValuesAreKeptWithoutControlCharactersAndBounded) {
     const std::string pad(1000 * 1000, '\x01');
     std::string more = "<apps>" + pad + "<name>Ball\x02 Pup\n</name><link>https://play.example.test/ball\x01\x7f" +
                        "</link><image>" + url("/img/tile0.png") + "</image><name>" + std::string(1000, 'N') +
-                       "</name><link>https://play.example.test/" + std::string(5000, 'x') + "</link></apps>";
+                       "</name><link>https://play.example.test/" + std::string(5000, 'x') + "</link>" +
+                       // 4,100 bytes with a three-byte character over the 4 KiB mark: too long, though
+                       // a cut between characters would leave 4,095.
+                       "<name>Euro</name><link>https://play.example.test/" + std::string(4095 - 26, 'y') +
+                       "\xE2\x82\xAC" + "zz</link></apps>";
     serveFeeds(bannerFeed(), more);
     GameServices::getCurrent().getPromotion().callforMoreApps();
     ASSERT_TRUE(settle());
@@ -190,6 +194,7 @@ TEST_F(PromotionTest, FeedValuesAreKeptWithoutControlCharactersAndBounded) {
     EXPECT_EQ(text("moregamelinkget0"), "https://play.example.test/ball");
     EXPECT_EQ(text("moregameName1"), std::string(256, 'N'));
     EXPECT_EQ(text("moregamelinkget1"), "") << "a link is whole or not at all";
+    EXPECT_EQ(text("moregamelinkget2"), "") << "a link is whole or not at all, whatever its last character";
     EXPECT_EQ(downloads(), 1);
 
     // A feed is read only as far as its first 16 KiB: a picture named past them is not
