@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "bench/GameScreens.h"
+#include "bench/Offscreen.h"
 #include "engine/base/Context.h"
 #include "engine/input/InputRouter.h"
 #include "engine/platform/sdl/SdlBackend.h"
@@ -37,12 +38,7 @@ double processSeconds() {
 void drawnFrames(benchmark::State& state, tw::Scene* (*make)(), bool kept, const std::function<void()>& setUp,
                  const std::function<void()>& perFrame) {
     SdlBackend backend;
-    Backend::Config cfg;
-    cfg.window = false;
-    if (!backend.init(tw::Context::getCurrent(), cfg)) {
-        state.SkipWithError("no offscreen renderer");
-        return;
-    }
+    if (!benchscreens::startOffscreen(state, backend)) return;
     benchscreens::openIdle(make);
     auto* d = &Context::getCurrent().getDirector();
     SdlRenderer& r = *backend.sdlRenderer();
@@ -97,12 +93,7 @@ BENCHMARK(BM_DrawnIdle)->ArgNames({"screen", "kept"})->Apply(idleScreens)->Unit(
 // (opaque, the canvas's size, drawn without blending), every frame.
 void BM_DrawnMenuBackgroundAlone(benchmark::State& state) {
     SdlBackend backend;
-    Backend::Config cfg;
-    cfg.window = false;
-    if (!backend.init(tw::Context::getCurrent(), cfg)) {
-        state.SkipWithError("no offscreen renderer");
-        return;
-    }
+    if (!benchscreens::startOffscreen(state, backend)) return;
     benchscreens::openIdle(scenes::mainMenu);
     auto* d = &Context::getCurrent().getDirector();
     DrawList all, background;

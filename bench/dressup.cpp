@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/GameScreens.h"
+#include "bench/Offscreen.h"
 #include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
@@ -93,12 +94,7 @@ double median(std::vector<double> v) {
 void BM_DressUpPhotoFrame(benchmark::State& state) {
     const std::string dir = tempDir();
     SdlBackend backend;
-    Backend::Config cfg;
-    cfg.window = false;
-    if (!backend.init(tw::Context::getCurrent(), cfg)) {
-        state.SkipWithError("no offscreen renderer");
-        return;
-    }
+    if (!benchscreens::startOffscreen(state, backend)) return;
     Context::getCurrent().getDirector().reset();
     Context::getCurrent().getDirector().setRenderer(backend.renderer());
     enterRoom(dir);
