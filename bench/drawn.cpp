@@ -89,6 +89,39 @@ void idleScreens(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_DrawnIdle)->ArgNames({"screen", "kept"})->Apply(idleScreens)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(150);
 
+// The same screens drawn with the engine's own CPU renderer (what a window draws with where
+// OpenGL has no GPU behind it): only what changed is drawn again, to the pixel.
+void BM_OwnDrawnIdle(benchmark::State& state) {
+    const benchscreens::Screen& screen = benchscreens::kScreens[state.range(0)];
+    state.SetLabel(screen.name);
+    SdlBackend backend;
+    if (!benchscreens::startOffscreen(state, backend, Backend::Config::Drawing::Own)) return;
+    benchscreens::openIdle(screen.make);
+    auto* d = &Context::getCurrent().getDirector();
+    SdlSoftRenderer& r = *backend.softRenderer();
+    d->setRenderer(&r);
+    d->setDrawEveryFrame(true);
+    if (benchscreens::closeBanner())
+        for (int i = 0; i < 90; ++i) d->mainLoop(1.0f / 30);
+    for (int i = 0; i < 30; ++i) d->mainLoop(1.0f / 30);
+    double redrawn = 0;
+    long frames = 0;
+    const double cpuBefore = processSeconds();
+    for (auto _ : state) {
+        d->mainLoop(1.0f / 30);
+        redrawn += double(r.lastRedrawnShare());
+        ++frames;
+    }
+    state.counters["cpu_ms"] = frames ? (processSeconds() - cpuBefore) * 1000 / double(frames) : 0;
+    state.counters["redrawn_share"] = frames ? redrawn / frames : 0;
+    d->setDrawEveryFrame(false);
+    d->reset();
+    d->setRenderer(nullptr);
+    Context::getCurrent().getTextureCache().removeAllTextures();
+    backend.shutdown();
+}
+BENCHMARK(BM_OwnDrawnIdle)->ArgName("screen")->DenseRange(0, long(std::size(benchscreens::kScreens)) - 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+
 // What a frame drawn whole costs at the least: the main menu's background picture alone
 // (opaque, the canvas's size, drawn without blending), every frame.
 void BM_DrawnMenuBackgroundAlone(benchmark::State& state) {

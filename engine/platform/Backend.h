@@ -28,6 +28,11 @@ public:
         bool window = true;        // false: offscreen (headless with pixels)
         std::string title = "Tail Waggers";
         std::string iconPath;      // a PNG for the window's icon; empty: the desktop's default
+        // How frames are drawn. Auto: OpenGL where it has a GPU behind it; where OpenGL is
+        // itself a software rasteriser (or missing), a window draws with the engine's own
+        // CPU renderer, which costs a 2D game far less. Offscreen, Auto is OpenGL.
+        enum class Drawing { Auto, OpenGL, Own };
+        Drawing drawing = Drawing::Auto;
     };
     struct Events {
         // The window's close button, Alt+F4 or the desktop asking the window to close: a

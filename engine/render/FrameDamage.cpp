@@ -118,7 +118,7 @@ void FrameDamage::add(Rect r) {
             r.getMaxY() <= d.getMaxY())
             return;
     rects_.push_back(r);
-    while (rects_.size() > kMaxRects) {
+    while (rects_.size() > maxRects_) {
         size_t bestA = 0, bestB = 1;
         float bestGrowth = 0;
         bool found = false;

@@ -22,7 +22,7 @@ namespace tw {
 // has not changed; clearing the damage and drawing there every quad that meets it, over
 // the last picture, gives the full redraw's picture pixel for pixel.
 //
-// The damage is at most kMaxRects rectangles (they may overlap): past the limit the two
+// The damage is at most kMaxRects rectangles, or as many as it was made with (they may overlap): past the limit the two
 // whose union grows least merge. A rectangle over most of the canvas is the whole canvas.
 // A steady frame allocates nothing: the buffers are kept from frame to frame.
 class QuadReach {
@@ -38,6 +38,8 @@ protected:
 class FrameDamage {
 public:
     static constexpr size_t kMaxRects = 16;
+    // At most `maxRects` rectangles (a renderer that joins them itself keeps more).
+    explicit FrameDamage(size_t maxRects = kMaxRects) : maxRects_(maxRects < 1 ? 1 : maxRects) {}
 
     // Compares the frame about to be drawn with the last one given, and keeps it for the
     // next call. Without `reach`, a quad reaches all its corners span.
@@ -65,6 +67,7 @@ private:
     std::vector<Kept> last_, next_;
     std::vector<Rect> rects_;
     Size canvas_;
+    size_t maxRects_;
     bool valid_ = false;
     bool whole_ = false;
 };

@@ -28,6 +28,9 @@ public:
     // The next frame will be saved: a renderer may read it back while it is still in the
     // buffer it was drawn into, instead of drawing it again for saveScreenshot.
     virtual void keepNextFrame() {}
+    // The output lost its content (a window uncovered): the next frame is shown whole even
+    // if nothing changed.
+    virtual void presentAgain() {}
 };
 
 } // namespace tw

@@ -81,6 +81,13 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--script") { if (!value(o.scriptPath)) return false; }
         else if (a == "--trace") { if (!value(o.tracePath)) return false; }
         else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
+        else if (a == "--drawing") {
+            if (!value(o.drawing)) return false;
+            if (o.drawing != "auto" && o.drawing != "opengl" && o.drawing != "own") {
+                error = "--drawing takes auto, opengl or own, not " + o.drawing;
+                return false;
+            }
+        }
         else if (a == "--assets") { if (!value(o.assetsDir)) return false; }
         else if (a == "--promo-base") { if (!value(o.promoBase)) return false; }
         else if (a == "--privacy-host") { if (!value(o.privacyHost)) return false; }
@@ -134,6 +141,7 @@ const char* usageText() {
             "  --assets DIR                the asset root\n"
             "  --render                    headless with pixels, for screenshots\n"
             "  --render-every-frame        headless, rasterise every frame (benchmarks)\n"
+            "  --drawing auto|opengl|own   how frames are drawn (auto: the game's own renderer where OpenGL has no GPU)\n"
             "  --max-seconds N             end the session after N seconds of session time\n"
             "  --strict-assets             a missing asset is an error (status 3)\n"
             "  --promo-base URL            the promotion server (instead of deploy.json's)\n"

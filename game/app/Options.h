@@ -12,7 +12,8 @@ struct Options {
     bool renderEveryFrame = false;  // headless: rasterise every frame, not only the captured ones
     bool strictAssets = false;
     bool verbose = false;
-    bool asPage = false;       // --as-page: play as the browser build does (game/services/Platform.h)
+    bool asPage = false;
+    std::string drawing;       // --drawing: auto (empty), opengl or own       // --as-page: play as the browser build does (game/services/Platform.h)
     std::string scriptPath, tracePath, dataDir, assetsDir;
     std::string promoBase, privacyHost;
     std::string picturesDir;   // where the photo copies go (a "Tail Waggers" folder inside)

@@ -53,16 +53,19 @@ int usage(const char* msg) {
 
 constexpr const char* kWindowIcon = "icons/hicolor/64x64/apps/org.tailwaggers.TailWaggers.png";
 
-std::unique_ptr<Backend> makeBackend(Context& ctx, bool window) {
+std::unique_ptr<Backend> makeBackend(Context& ctx, bool window, const std::string& drawing) {
 #ifdef TW_HAVE_SDL
     auto b = std::make_unique<SdlBackend>();
     Backend::Config cfg;
     cfg.window = window;
+    if (drawing == "opengl") cfg.drawing = Backend::Config::Drawing::OpenGL;
+    else if (drawing == "own") cfg.drawing = Backend::Config::Drawing::Own;
     cfg.iconPath = ctx.getFileUtils().fullPathForFilename(kWindowIcon);
     if (b->init(ctx, cfg)) return b;
 #endif
     (void)ctx;
     (void)window;
+    (void)drawing;
     return nullptr;
 }
 
@@ -154,7 +157,7 @@ int main(int argc, char** argv) {
 
     bool window = !opt.headless && std::getenv("DISPLAY") != nullptr;
     std::unique_ptr<Backend> backend;
-    if (window || opt.render) backend = makeBackend(engine, window);
+    if (window || opt.render) backend = makeBackend(engine, window, opt.drawing);
     if (window && !backend) {
         std::fprintf(stderr, "tailwaggers: no window could be opened on DISPLAY=%s\n", std::getenv("DISPLAY"));
         return kNoWindow;

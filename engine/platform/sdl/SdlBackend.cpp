@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
@@ -34,6 +35,21 @@ void requestSurfaceAttributes() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.multisamplingCount > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.multisamplingCount);
+}
+
+// OpenGL drawn by the CPU (Mesa's llvmpipe and softpipe, or its classic swrast): the
+// renderer's context is current right after it is made.
+bool softwareOpenGL(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) return false;
+    const std::string n(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (n.find(soft) != std::string::npos) return true;
+    return false;
 }
 
 // The key codes the game listens for; 0 for every other key.
@@ -100,22 +116,10 @@ bool SdlBackend::init(Context& ctx, const Config& cfg) {
         shutdown();
         return false;
     }
-    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!r) {
-        tw::log("sdl: no accelerated renderer (%s); using the software one", SDL_GetError());
-        r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!r) {
-        tw::log("sdl: cannot create a renderer: %s", SDL_GetError());
+    if (!openRenderer(cfg)) {
         shutdown();
         return false;
     }
-    renderer_ = std::make_unique<SdlRenderer>(r);
-    renderer_->setWaitEachFrame(!cfg.window);
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(r, &info);
-    tw::log("sdl: %s video, %s renderer, %dx%d %s", SDL_GetCurrentVideoDriver(), info.name, cfg.width, cfg.height,
-            cfg.window ? "window" : "offscreen");
 
     imageUp_ = true;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -148,6 +152,58 @@ bool SdlBackend::init(Context& ctx, const Config& cfg) {
     focused_ = true;
     fingers_.clear();
     syncView();
+    return true;
+}
+
+bool SdlBackend::openRenderer(const Config& cfg) {
+    using Drawing = Config::Drawing;
+    bool own = cfg.drawing == Drawing::Own;
+    const bool mayChoose = cfg.window && cfg.drawing == Drawing::Auto;
+    std::string why;
+    SDL_Renderer* r = nullptr;
+    if (!own) {
+        r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (r && mayChoose && softwareOpenGL(r)) {
+            why = "OpenGL here is a software rasteriser";
+            SDL_DestroyRenderer(r);
+            r = nullptr;
+            own = true;
+        } else if (!r && mayChoose) {
+            why = std::string("no accelerated renderer: ") + SDL_GetError();
+            own = true;
+        } else if (!r) {
+            tw::log("sdl: no accelerated renderer (%s); using the software one", SDL_GetError());
+            r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (own && cfg.window) {
+        // The window's own pixels, sent to the display as they are: not a texture that
+        // SDL would draw with OpenGL again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!SDL_GetWindowSurface(window_)) {
+            tw::log("sdl: no window surface to draw on (%s); using a renderer", SDL_GetError());
+            own = false;
+            r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+            if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (own) {
+        renderer_ = std::make_unique<SdlSoftRenderer>(cfg.window ? window_ : nullptr);
+        tw::log("sdl: %s video, own renderer%s%s, %dx%d %s", SDL_GetCurrentVideoDriver(), why.empty() ? "" : " (",
+                why.empty() ? "" : (why + ")").c_str(), cfg.width, cfg.height, cfg.window ? "window" : "offscreen");
+        return true;
+    }
+    if (!r) {
+        tw::log("sdl: cannot create a renderer: %s", SDL_GetError());
+        return false;
+    }
+    auto gl = std::make_unique<SdlRenderer>(r);
+    gl->setWaitEachFrame(!cfg.window);
+    renderer_ = std::move(gl);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    tw::log("sdl: %s video, %s renderer, %dx%d %s", SDL_GetCurrentVideoDriver(), info.name, cfg.width, cfg.height,
+            cfg.window ? "window" : "offscreen");
     return true;
 }
 

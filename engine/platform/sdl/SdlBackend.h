@@ -9,6 +9,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/platform/sdl/SdlSoftRenderer.h"
 
 namespace tw {
 
@@ -42,7 +43,10 @@ public:
     void flushMoves();
 
     SDL_Window* window() const { return window_; }
-    SdlRenderer* sdlRenderer() const { return renderer_.get(); }
+    // The renderer in use, by kind: OpenGL through SDL's renderer, or the engine's own
+    // (Config::drawing); null when it is the other one.
+    SdlRenderer* sdlRenderer() const { return dynamic_cast<SdlRenderer*>(renderer_.get()); }
+    SdlSoftRenderer* softRenderer() const { return dynamic_cast<SdlSoftRenderer*>(renderer_.get()); }
     bool hasAudio() const { return audio_; }
     // Window size in the units mouse events use.
     Size windowSize() const;
@@ -56,6 +60,7 @@ private:
     int touchIdFor(SDL_FingerID finger, bool create);
     void queueMove(int id, Vec2 p);
     void syncView() const;
+    bool openRenderer(const Config& cfg);
 
     Context* ctx_ = nullptr;  // from init() to shutdown()
     Config cfg_;
@@ -64,7 +69,7 @@ private:
     bool audio_ = false;
     bool launcher_ = false;
     SDL_Window* window_ = nullptr;
-    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<Renderer> renderer_;
     bool mouseDown_ = false;
     bool focused_ = true;
     std::map<SDL_FingerID, int> fingers_;

@@ -23,6 +23,17 @@ SDL_Surface* loadImageSurface(const std::string& path) {
     return s;
 }
 
+SdlSurfacePixels* decodedPixels(Texture* t) {
+    if (!t || t->isPlaceholder()) return nullptr;
+    if (auto* px = dynamic_cast<SdlSurfacePixels*>(t->pixels.get())) return px;
+    int w = 0, h = 0;
+    if (!readImageSize(t->getPath(), w, h) || w != t->getPixelsWide() || h != t->getPixelsHigh()) return nullptr;
+    SDL_Surface* s = loadImageSurface(t->getPath());
+    if (!s) return nullptr;
+    t->pixels = std::make_unique<SdlSurfacePixels>(s);
+    return static_cast<SdlSurfacePixels*>(t->pixels.get());
+}
+
 TexelBounds surfaceContent(SDL_Surface* s) {
     if (!s || !s->format) return {};
     if (s->format->Amask == 0 || s->format->BytesPerPixel != 4) return {0, 0, s->w, s->h};
@@ -54,6 +65,36 @@ bool surfaceOpaque(SDL_Surface* s) {
             if ((row[x] & mask) != mask) return false;
     }
     return true;
+}
+
+// Bilinear, with the edges held (SDL_SoftStretchLinear reads past the last column when it
+// enlarges, which brought in black): ARGB8888 in, RGB24 out.
+void scaleLinear(SDL_Surface* from, SDL_Surface* to) {
+    const int sw = from->w, sh = from->h;
+    auto axis = [](int i, int dst, int src, int& a, int& b, int& wb) {
+        const float f = std::clamp((float(i) + 0.5f) * float(src) / float(dst) - 0.5f, 0.0f, float(src - 1));
+        a = static_cast<int>(f);
+        b = std::min(a + 1, src - 1);
+        wb = static_cast<int>((f - float(a)) * 256.0f);
+    };
+    for (int y = 0; y < to->h; ++y) {
+        int y0, y1, wy;
+        axis(y, to->h, sh, y0, y1, wy);
+        const auto* r0 = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + y0 * from->pitch);
+        const auto* r1 = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + y1 * from->pitch);
+        Uint8* out = static_cast<Uint8*>(to->pixels) + y * to->pitch;
+        for (int x = 0; x < to->w; ++x) {
+            int x0, x1, wx;
+            axis(x, to->w, sw, x0, x1, wx);
+            for (int c = 0; c < 3; ++c) {
+                const int shift = 16 - 8 * c;  // red, green, blue of 0xAARRGGBB
+                auto at = [shift](const Uint32* row, int i) { return static_cast<int>((row[i] >> shift) & 0xFF); };
+                const int top = at(r0, x0) * (256 - wx) + at(r0, x1) * wx;
+                const int bottom = at(r1, x0) * (256 - wx) + at(r1, x1) * wx;
+                out[x * 3 + c] = static_cast<Uint8>((top * (256 - wy) + bottom * wy + (1 << 15)) >> 16);
+            }
+        }
+    }
 }
 
 bool writePngFast(SDL_Surface* rgb24, const std::string& path) {

@@ -17,6 +17,12 @@ struct SdlSurfacePixels : Texture::BackendData {
     SDL_Surface* surface;
 };
 
+// The decoded pixels of `t`. A window's pictures are decoded when loaded; offscreen, or
+// loaded before a drawing backend was installed, a texture has only the size its file's
+// header gave, so it is decoded now: the picture that was measured, not a larger one put
+// in its place since. Null when there are none.
+SdlSurfacePixels* decodedPixels(Texture* t);
+
 // Reads a PNG or JPEG with SDL_image into a 32-bit ARGB surface; null when unreadable.
 SDL_Surface* loadImageSurface(const std::string& path);
 
@@ -26,6 +32,9 @@ TexelBounds surfaceContent(SDL_Surface* s);
 // True when every pixel of a 32-bit surface with alpha is fully opaque (or it has no
 // alpha at all).
 bool surfaceOpaque(SDL_Surface* s);
+
+// `from` (ARGB8888) onto `to` (RGB24) at its size, bilinear, with the edges held.
+void scaleLinear(SDL_Surface* from, SDL_Surface* to);
 
 // Writes an RGB24 surface as a PNG, quickly (encodePng: zlib's fastest level, no row
 // filter; about a fifth of SDL_image's time for a full screen), written whole through

@@ -117,17 +117,7 @@ SdlRenderer::Resolved SdlRenderer::resolve(Texture* t) {
         g && g->renderer == this && !g->life.expired())
         return g->texture ? Resolved{g->texture, g->opaque, false, &g->content, g->w, g->h} : standIn();
 
-    // A window's pictures are decoded when loaded; offscreen, or loaded before a drawing
-    // backend was installed, a texture has only the size its file's header gave, so decode
-    // it now: the picture that was measured, not a larger one put in its place since.
-    auto* px = dynamic_cast<SdlSurfacePixels*>(t->pixels.get());
-    int w = 0, h = 0;
-    if (!px && readImageSize(t->getPath(), w, h) && w == t->getPixelsWide() && h == t->getPixelsHigh()) {
-        if (SDL_Surface* s = loadImageSurface(t->getPath())) {
-            t->pixels = std::make_unique<SdlSurfacePixels>(s);
-            px = static_cast<SdlSurfacePixels*>(t->pixels.get());
-        }
-    }
+    SdlSurfacePixels* px = decodedPixels(t);
     SDL_Texture* tex = px ? SDL_CreateTextureFromSurface(renderer_, px->surface) : nullptr;
     if (!tex) tw::log("renderer: cannot make a texture of \"%s\": %s", t->getPath().c_str(), SDL_GetError());
     else SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
@@ -713,36 +703,6 @@ SDL_Surface* SdlRenderer::readBack() {
     if (out) scaleLinear(s, out);
     SDL_FreeSurface(s);
     return out;
-}
-
-// Bilinear, with the edges held (SDL_SoftStretchLinear reads past the last column when it
-// enlarges, which brought in black): ARGB8888 in, RGB24 out.
-void SdlRenderer::scaleLinear(SDL_Surface* from, SDL_Surface* to) {
-    const int sw = from->w, sh = from->h;
-    auto axis = [](int i, int dst, int src, int& a, int& b, int& wb) {
-        const float f = std::clamp((float(i) + 0.5f) * float(src) / float(dst) - 0.5f, 0.0f, float(src - 1));
-        a = static_cast<int>(f);
-        b = std::min(a + 1, src - 1);
-        wb = static_cast<int>((f - float(a)) * 256.0f);
-    };
-    for (int y = 0; y < to->h; ++y) {
-        int y0, y1, wy;
-        axis(y, to->h, sh, y0, y1, wy);
-        const auto* r0 = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + y0 * from->pitch);
-        const auto* r1 = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + y1 * from->pitch);
-        Uint8* out = static_cast<Uint8*>(to->pixels) + y * to->pitch;
-        for (int x = 0; x < to->w; ++x) {
-            int x0, x1, wx;
-            axis(x, to->w, sw, x0, x1, wx);
-            for (int c = 0; c < 3; ++c) {
-                const int shift = 16 - 8 * c;  // red, green, blue of 0xAARRGGBB
-                auto at = [shift](const Uint32* row, int i) { return static_cast<int>((row[i] >> shift) & 0xFF); };
-                const int top = at(r0, x0) * (256 - wx) + at(r0, x1) * wx;
-                const int bottom = at(r1, x0) * (256 - wx) + at(r1, x1) * wx;
-                out[x * 3 + c] = static_cast<Uint8>((top * (256 - wy) + bottom * wy + (1 << 15)) >> 16);
-            }
-        }
-    }
 }
 
 bool SdlRenderer::readLastFrame(FramePixels& out) {

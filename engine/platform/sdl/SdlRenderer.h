@@ -87,7 +87,7 @@ public:
     void setTrimToContent(bool on);
     // The output lost its content (a window uncovered): the next frame is presented even
     // if nothing changed.
-    void presentAgain() { presentAgain_ = true; }
+    void presentAgain() override { presentAgain_ = true; }
     // Frames handed to render(), and those of them that were presented.
     uint64_t framesRendered() const { return framesRendered_; }
     uint64_t framesPresented() const { return framesPresented_; }
@@ -211,7 +211,6 @@ private:
     bool keepNext_ = false;
     SDL_Surface* kept_ = nullptr;  // the last frame, read back before it was presented
     SDL_Surface* readBack();
-    static void scaleLinear(SDL_Surface* from, SDL_Surface* to);
     bool software_ = false;
     bool waitEachFrame_ = false;
 };
