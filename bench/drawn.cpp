@@ -1,7 +1,7 @@
-// Frames drawn with pixels on the offscreen renderer (OpenGL on Mesa's llvmpipe, as a
-// window under Xvfb draws them), side by side: the renderer as it draws (the kept picture,
-// only what changed redrawn, each run cut to what of its pictures shows: kept:1) and every
-// frame drawn whole with every run whole (kept:0). Every screen idling, and the spa while
+// Frames drawn with pixels offscreen, side by side: OpenGL on Mesa's llvmpipe as it draws
+// (the kept picture, only what changed redrawn, each run cut to what of its pictures shows:
+// way:1), OpenGL drawing every frame whole with every run whole (way:0), and the engine's
+// own CPU renderer, which a window without a GPU draws with (way:2). Every screen idling, and the spa while
 // the shampoo is rubbed on the puppy. Wall time per frame; cpu_ms, the CPU time of the
 // whole process per frame (the rasteriser's own threads do the drawing); the share of the
 // canvas redrawn and the frames a second it allows.
@@ -33,39 +33,49 @@ double processSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// Runs `make`'s screen past its intro with pixels; `kept` chooses the renderer's way.
-// `perFrame` runs before each measured frame (input).
-void drawnFrames(benchmark::State& state, tw::Scene* (*make)(), bool kept, const std::function<void()>& setUp,
+// How a benchmark draws: OpenGL drawing every frame whole with every run whole, OpenGL as
+// it draws (the kept picture), or the engine's own CPU renderer.
+enum Way { kWhole = 0, kKept = 1, kOwn = 2 };
+
+// Runs `make`'s screen past its intro with pixels, drawn `way`. `perFrame` runs before
+// each measured frame (input).
+void drawnFrames(benchmark::State& state, tw::Scene* (*make)(), Way way, const std::function<void()>& setUp,
                  const std::function<void()>& perFrame) {
     SdlBackend backend;
-    if (!benchscreens::startOffscreen(state, backend)) return;
+    if (!benchscreens::startOffscreen(state, backend, way == kOwn ? Backend::Config::Drawing::Own
+                                                                  : Backend::Config::Drawing::OpenGL))
+        return;
     benchscreens::openIdle(make);
     auto* d = &Context::getCurrent().getDirector();
-    SdlRenderer& r = *backend.sdlRenderer();
-    r.setKeepCanvas(kept);
-    r.setTrimToContent(kept);
-    d->setRenderer(&r);
+    SdlRenderer* gl = backend.sdlRenderer();
+    SdlSoftRenderer* own = backend.softRenderer();
+    if (gl) {
+        gl->setKeepCanvas(way == kKept);
+        gl->setTrimToContent(way == kKept);
+    }
+    d->setRenderer(backend.renderer());
     d->setDrawEveryFrame(true);
     if (setUp) setUp();
     for (int i = 0; i < 30; ++i) {  // the first kept picture, the textures made
         if (perFrame) perFrame();
         d->mainLoop(1.0f / 30);
     }
-    const uint64_t presentedBefore = r.framesPresented();
+    auto presented = [&] { return gl ? gl->framesPresented() : own->framesPresented(); };
+    const uint64_t presentedBefore = presented();
     double redrawn = 0;
     long frames = 0;
     const double cpuBefore = processSeconds();
     for (auto _ : state) {
         if (perFrame) perFrame();
         d->mainLoop(1.0f / 30);
-        redrawn += double(r.lastRedrawnShare());
+        redrawn += double(gl ? gl->lastRedrawnShare() : own->lastRedrawnShare());
         ++frames;
     }
     state.counters["cpu_ms"] = frames ? (processSeconds() - cpuBefore) * 1000 / double(frames) : 0;
     state.counters["redrawn_share"] = frames ? redrawn / frames : 0;
-    state.counters["presented"] = double(r.framesPresented() - presentedBefore);
+    state.counters["presented"] = double(presented() - presentedBefore);
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
-    state.counters["kept"] = r.keepsCanvas() ? 1 : 0;
+    if (gl) state.counters["kept"] = gl->keepsCanvas() ? 1 : 0;
     d->setDrawEveryFrame(false);
     d->reset();
     d->setRenderer(nullptr);
@@ -81,46 +91,13 @@ void BM_DrawnIdle(benchmark::State& state) {
         if (!benchscreens::closeBanner()) return;
         for (int i = 0; i < 90; ++i) Context::getCurrent().getDirector().mainLoop(1.0f / 30);
     };
-    drawnFrames(state, screen.make, state.range(1) != 0, setUp, {});
+    drawnFrames(state, screen.make, Way(state.range(1)), setUp, {});
 }
 void idleScreens(benchmark::internal::Benchmark* b) {
     for (long i = 0; i < long(std::size(benchscreens::kScreens)); ++i)
-        for (long kept : {1, 0}) b->Args({i, kept});
+        for (long way : {kKept, kWhole, kOwn}) b->Args({i, way});
 }
-BENCHMARK(BM_DrawnIdle)->ArgNames({"screen", "kept"})->Apply(idleScreens)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(150);
-
-// The same screens drawn with the engine's own CPU renderer (what a window draws with where
-// OpenGL has no GPU behind it): only what changed is drawn again, to the pixel.
-void BM_OwnDrawnIdle(benchmark::State& state) {
-    const benchscreens::Screen& screen = benchscreens::kScreens[state.range(0)];
-    state.SetLabel(screen.name);
-    SdlBackend backend;
-    if (!benchscreens::startOffscreen(state, backend, Backend::Config::Drawing::Own)) return;
-    benchscreens::openIdle(screen.make);
-    auto* d = &Context::getCurrent().getDirector();
-    SdlSoftRenderer& r = *backend.softRenderer();
-    d->setRenderer(&r);
-    d->setDrawEveryFrame(true);
-    if (benchscreens::closeBanner())
-        for (int i = 0; i < 90; ++i) d->mainLoop(1.0f / 30);
-    for (int i = 0; i < 30; ++i) d->mainLoop(1.0f / 30);
-    double redrawn = 0;
-    long frames = 0;
-    const double cpuBefore = processSeconds();
-    for (auto _ : state) {
-        d->mainLoop(1.0f / 30);
-        redrawn += double(r.lastRedrawnShare());
-        ++frames;
-    }
-    state.counters["cpu_ms"] = frames ? (processSeconds() - cpuBefore) * 1000 / double(frames) : 0;
-    state.counters["redrawn_share"] = frames ? redrawn / frames : 0;
-    d->setDrawEveryFrame(false);
-    d->reset();
-    d->setRenderer(nullptr);
-    Context::getCurrent().getTextureCache().removeAllTextures();
-    backend.shutdown();
-}
-BENCHMARK(BM_OwnDrawnIdle)->ArgName("screen")->DenseRange(0, long(std::size(benchscreens::kScreens)) - 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK(BM_DrawnIdle)->ArgNames({"screen", "way"})->Apply(idleScreens)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(150);
 
 // What a frame drawn whole costs at the least: the main menu's background picture alone
 // (opaque, the canvas's size, drawn without blending), every frame.
@@ -169,9 +146,9 @@ void BM_DrawnSpaRubbing(benchmark::State& state) {
         ++move;
         if (spa->progressInner->getScaleX() > 0.9f) spa->progressInner->setScaleX(0);
     };
-    drawnFrames(state, scenes::spa, state.range(0) != 0, setUp, perFrame);
+    drawnFrames(state, scenes::spa, Way(state.range(0)), setUp, perFrame);
     if (spa == nullptr) state.SkipWithError("no spa");
 }
-BENCHMARK(BM_DrawnSpaRubbing)->ArgName("kept")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(150);
+BENCHMARK(BM_DrawnSpaRubbing)->ArgName("way")->Arg(kKept)->Arg(kWhole)->Arg(kOwn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(150);
 
 } // namespace

@@ -4,7 +4,8 @@
 # frames it presented. The cookie banner is accepted first, in a headless run on the same
 # data folder, so the window opens on the menu a child comes back to.
 #   bench/window_idle.sh [BUILD_DIR] [SECONDS]     (default: build, 30)
-#   LP_NUM_THREADS=1 bench/window_idle.sh          the rasteriser on one thread
+#   LP_NUM_THREADS=1 bench/window_idle.sh          OpenGL's rasteriser on one thread
+#   DRAWING=opengl bench/window_idle.sh            a renderer of choice (--drawing; default auto)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=$(cd "${1:-$root/build}" && pwd)/tailwaggers
@@ -29,7 +30,7 @@ printf 'wait 4.5\ntap-node cookiesOkBtn 0 22\nwait 1\nquit\n' > "$work/accept.sc
 SDL_AUDIODRIVER=dummy "$bin" --headless --script "$work/accept.script" --data-dir "$work/data/tailwaggers" >/dev/null
 
 out=$( { DISPLAY=":$display" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy LD_PRELOAD="$work/present_count.so" \
-         /usr/bin/time -f 'time %U %S %e' timeout -s TERM "$seconds" "$bin" >/dev/null; } 2>&1 || true)
+         /usr/bin/time -f 'time %U %S %e' timeout -s TERM "$seconds" "$bin" --drawing "${DRAWING:-auto}" >/dev/null; } 2>&1 || true)
 presents=$(echo "$out" | awk '/^presents:/ {print $2}')
 read -r user sys wall < <(echo "$out" | awk '/^time / {print $2, $3, $4}')
 awk -v u="$user" -v s="$sys" -v w="$wall" -v p="$presents" 'BEGIN {

@@ -73,7 +73,7 @@ inline __m128i widen(uint32_t v) { return _mm_unpacklo_epi8(_mm_cvtsi32_si128(st
 inline uint32_t narrowed(__m128i v) { return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v))); }
 
 // The four texels (a b over c d) weighted: down the rows by fy/256, then along by fx/256.
-inline uint32_t bilinear(uint64_t ab, uint64_t cd, uint32_t fx, uint32_t fy) {
+[[gnu::always_inline]] inline uint32_t bilinear(uint64_t ab, uint64_t cd, uint32_t fx, uint32_t fy) {
     const __m128i z = _mm_setzero_si128();
     const __m128i top = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(ab)), z);
     const __m128i bottom = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(cd)), z);
@@ -87,7 +87,7 @@ inline uint32_t bilinear(uint64_t ab, uint64_t cd, uint32_t fx, uint32_t fy) {
 }
 
 // src over dst with alpha a (0..255), opaque.
-inline uint32_t over(uint32_t src, uint32_t dst, uint32_t a) {
+[[gnu::always_inline]] inline uint32_t over(uint32_t src, uint32_t dst, uint32_t a) {
     __m128i x = _mm_add_epi16(_mm_mullo_epi16(widen(src), _mm_set1_epi16(static_cast<short>(a))),
                               _mm_mullo_epi16(widen(dst), _mm_set1_epi16(static_cast<short>(255 - a))));
     x = _mm_add_epi16(x, _mm_set1_epi16(128));
@@ -113,7 +113,7 @@ inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t f) {
 }
 
 // The same weighting as the vector form: down the rows first, then along.
-inline uint32_t bilinear(uint64_t ab, uint64_t cd, uint32_t fx, uint32_t fy) {
+[[gnu::always_inline]] inline uint32_t bilinear(uint64_t ab, uint64_t cd, uint32_t fx, uint32_t fy) {
     const uint32_t left = lerp(static_cast<uint32_t>(ab), static_cast<uint32_t>(cd), fy);
     const uint32_t right = lerp(static_cast<uint32_t>(ab >> 32), static_cast<uint32_t>(cd >> 32), fy);
     return lerp(left, right, fx);
@@ -125,7 +125,7 @@ inline uint32_t div255(uint32_t x) {
     return ((x + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
-inline uint32_t over(uint32_t src, uint32_t dst, uint32_t a) {
+[[gnu::always_inline]] inline uint32_t over(uint32_t src, uint32_t dst, uint32_t a) {
     const uint32_t na = 255 - a;
     const uint32_t rb = div255((src & 0xFF00FFu) * a + (dst & 0xFF00FFu) * na);
     const uint32_t g = div255(((src >> 8) & 0xFFu) * a + ((dst >> 8) & 0xFFu) * na);
@@ -144,12 +144,12 @@ inline uint32_t added(uint32_t src, uint32_t dst, uint32_t a) {
 #endif
 
 // The texel pair at columns ix, ix + 1 of a row, each held to the picture.
-inline uint64_t heldPair(const uint32_t* row, int64_t ix, int w) {
+[[gnu::always_inline]] inline uint64_t heldPair(const uint32_t* row, int64_t ix, int w) {
     const uint32_t a = row[std::clamp<int64_t>(ix, 0, w - 1)], b = row[std::clamp<int64_t>(ix + 1, 0, w - 1)];
     return uint64_t(a) | (uint64_t(b) << 32);
 }
 
-inline const uint32_t* rowAt(const SoftPicture& p, int64_t iy) {
+[[gnu::always_inline]] inline const uint32_t* rowAt(const SoftPicture& p, int64_t iy) {
     return p.texels + static_cast<std::ptrdiff_t>(std::clamp<int64_t>(iy, 0, p.h - 1)) * p.pitch;
 }
 
@@ -175,7 +175,7 @@ inline void blendInto(uint32_t& px, uint32_t texel, const Tint& tint) {
 // before a texel is read, and the pixels that need no blending.
 // The four texels a pixel at 16.16 texel coordinates (cx, cy) reads, as the pairs a b
 // (its row) and c d (the row below), each held to the picture.
-inline void texelsAt(const SoftPicture& p, int64_t cx, int64_t cy, uint64_t& ab, uint64_t& cd) {
+[[gnu::always_inline]] inline void texelsAt(const SoftPicture& p, int64_t cx, int64_t cy, uint64_t& ab, uint64_t& cd) {
     const int64_t ix = cx >> 16, iy = cy >> 16;
     if (static_cast<uint64_t>(ix) < static_cast<uint64_t>(p.w - 1) && static_cast<uint64_t>(iy) < static_cast<uint64_t>(p.h - 1)) {
         const uint32_t* t = p.texels + static_cast<std::ptrdiff_t>(iy) * p.pitch + ix;
@@ -188,7 +188,7 @@ inline void texelsAt(const SoftPicture& p, int64_t cx, int64_t cy, uint64_t& ab,
 }
 
 // What the block map says of the texels a pixel at (cx, cy) reads; "shows" without a map.
-inline uint8_t blockAt(const SoftPicture& p, int64_t cx, int64_t cy) {
+[[gnu::always_inline]] inline uint8_t blockAt(const SoftPicture& p, int64_t cx, int64_t cy) {
     if (!p.blocks) return kBlockShows;
     const int bx = static_cast<int>(std::clamp<int64_t>(cx >> 16, 0, p.w - 1)) >> kBlockShift;
     const int by = static_cast<int>(std::clamp<int64_t>(cy >> 16, 0, p.h - 1)) >> kBlockShift;

@@ -26,8 +26,35 @@ struct SoftTexels : Texture::BackendData {
     bool usable = false;
 };
 
-// A frame damaging more of the canvas than this is drawn whole: past it the boxes'
-// overlaps cost more than the pixels they spare.
+// A picture that is missing or does not decode shows as a magenta and grey checker while
+// the game is developed, as the OpenGL renderer shows it; a release build draws nothing.
+#ifdef NDEBUG
+constexpr bool kShowChecker = false;
+#else
+constexpr bool kShowChecker = true;
+#endif
+
+const SoftPicture* checker() {
+    constexpr int kCells = 8, kCell = 8, n = kCells * kCell;
+    static const std::vector<uint32_t> texels = [] {
+        std::vector<uint32_t> t(static_cast<size_t>(n) * n);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                t[static_cast<size_t>(y) * n + x] = ((x / kCell + y / kCell) % 2 == 0) ? 0xFFFF00FFu : 0xFF808080u;
+        return t;
+    }();
+    static const std::vector<uint8_t> blocks = [] {
+        std::vector<uint8_t> b;
+        softBlockMap(SoftPicture{texels.data(), n, n, n, true}, b);
+        return b;
+    }();
+    static const SoftPicture picture{texels.data(), n, n, n, true, blocks.data(), (n + 7) / 8};
+    return &picture;
+}
+
+const TexelBounds kCheckerContent{0, 0, 64, 64};
+
+// A frame damaging nearly all of the canvas is drawn whole, as one box.
 constexpr float kWholeShare = 0.95f;
 
 } // namespace
@@ -93,10 +120,12 @@ PixelBox SdlSoftRenderer::toPixels(const Rect& r) const {
 const SoftPicture* SdlSoftRenderer::pictureFor(Texture* t, const TexelBounds** content) {
     if (content) *content = nullptr;
     if (!t) return nullptr;
-    SdlSurfacePixels* px = decodedPixels(t);
     auto* kept = dynamic_cast<SoftTexels*>(t->gpu.get());
-    if (!kept || kept->surface != (px ? px->surface : nullptr)) {
-        // New, drawn by another renderer before, or its pixels were replaced since.
+    auto* have = dynamic_cast<SdlSurfacePixels*>(t->pixels.get());
+    if (!kept || kept->surface != (have ? have->surface : nullptr)) {
+        // New, drawn by another renderer before, or its pixels were replaced since. A
+        // picture that could not be had is not tried again every frame.
+        SdlSurfacePixels* px = have ? have : decodedPixels(t);
         auto made = std::make_unique<SoftTexels>();
         SDL_Surface* s = px ? px->surface : nullptr;
         made->surface = s;
@@ -113,7 +142,11 @@ const SoftPicture* SdlSoftRenderer::pictureFor(Texture* t, const TexelBounds** c
         kept = made.get();
         t->gpu = std::move(made);
     }
-    if (!kept->usable) return nullptr;
+    if (!kept->usable) {
+        if (!kShowChecker) return nullptr;
+        if (content) *content = &kCheckerContent;
+        return checker();
+    }
     if (content) *content = &kept->content;
     return &kept->picture;
 }
@@ -281,7 +314,11 @@ void SdlSoftRenderer::render(const DrawList& list) {
 // to the screen.
 void SdlSoftRenderer::show(const std::vector<PixelBox>& boxes) {
     presentAgain_ = false;
-    if (!window_ || !surface_) return;
+    if (!window_) {  // offscreen: the frame is kept, as a window would have been shown it
+        if (!boxes.empty()) ++framesPresented_;
+        return;
+    }
+    if (!surface_) return;
     rects_.clear();
     const PixelBox onto{0, 0, std::min(w_, surface_->w), std::min(h_, surface_->h)};
     SDL_Surface* from = direct_ ? nullptr

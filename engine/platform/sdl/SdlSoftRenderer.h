@@ -51,6 +51,8 @@ public:
     void setOutputSize(int w, int h);
     Size outputSize() const;
 
+    // Frames handed to render(), and those of them that changed what is shown (offscreen:
+    // that would have).
     uint64_t framesRendered() const { return framesRendered_; }
     uint64_t framesPresented() const { return framesPresented_; }
     const FrameDamage& lastDamage() const { return damage_; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -147,28 +148,51 @@ TEST(SoftRaster, FiltersLinearlyWithTheEdgesHeld) {
 }
 
 TEST(SoftRaster, APartDrawnAgainIsTheWholePixelForPixel) {
-    // A picture of soft, partly transparent texels, scaled, turned and faded, with a flat
-    // colour and an additive one over it, drawn whole and then box by box over a copy of
-    // what was there before: every box gives the whole's pixels.
+    // A picture of soft, partly transparent texels, scaled, turned and faded; the same at
+    // full opacity (drawn two pixels at a time), a sprite with a wide transparent margin
+    // (which the block map passes over), a flat colour and an additive one, drawn whole and
+    // then box by box over a copy of what was there before: every box, whichever column it
+    // starts at, gives the whole's pixels, and so does drawing without the block map.
     std::vector<uint32_t> texels(7 * 5);
     for (size_t i = 0; i < texels.size(); ++i)
         texels[i] = (static_cast<uint32_t>((i * 37) % 256) << 24) | static_cast<uint32_t>(i * 0x0A1B2Cu & 0xFFFFFF);
     const SoftPicture pic{texels.data(), 7, 5, 7, false};
+    std::vector<uint32_t> sparse(40 * 30, 0);
+    for (int y = 12; y < 22; ++y)
+        for (int x = 20; x < 33; ++x) sparse[static_cast<size_t>(y) * 40 + x] = (x == 20 || y == 12) ? 0x80FF8000u : 0xFF2040F0u;
+    SoftPicture margin{sparse.data(), 40, 30, 40, false};
+    std::vector<uint8_t> blocks;
+    margin.blocksWide = softBlockMap(margin, blocks);
+    margin.blocks = blocks.data();
+    SoftPicture marginUnmapped = margin;
+    marginUnmapped.blocks = nullptr;
     Affine turned;
     turned.a = 0.8f; turned.b = 0.6f; turned.c = -0.6f; turned.d = 0.8f;
     turned.tx = 30.3f; turned.ty = 7.7f;
+    Affine tilted;
+    tilted.a = 0.98f; tilted.b = -0.2f; tilted.c = 0.2f; tilted.d = 0.98f;
+    tilted.tx = 3.6f; tilted.ty = 14.2f;
     DrawList list;
     list.addQuad(nullptr, turned, Rect(0, 0, 33.3f, 21.7f), Rect(0, 0, 1, 1), Color4B{255, 200, 180, 230}, 0);
+    list.addQuad(nullptr, tilted, Rect(0, 0, 27.1f, 19.3f), Rect(0, 0, 1, 1), Color4B{}, 0);
+    list.addQuad(nullptr, tilted, Rect(2, -6, 55.5f, 41.25f), Rect(1, 0, -1, 1), Color4B{}, 0);
     list.addQuad(nullptr, Affine{}, Rect(12.25f, 9.5f, 20, 14.5f), Rect(0, 0, 1, 1), Color4B{20, 200, 60, 140}, 0);
     list.addQuad(nullptr, turned, Rect(4, 4, 10, 10), Rect(0, 0, 1, 1), Color4B{90, 90, 200, 255}, 0, true);
-    const SoftPicture* pictures[3] = {&pic, nullptr, nullptr};
+    const SoftPicture* pictures[5] = {&pic, &pic, &margin, nullptr, nullptr};
     auto draw = [&](Pixels& p, const PixelBox& box) {
         for (size_t k = 0; k < list.quads().size(); ++k)
             softDrawQuad(p.target(), box, list.quads()[k], pictures[k], oneToOne(p.h));
     };
     Pixels whole(64, 48, 0xFF336699u);
     draw(whole, whole.all());
-    const PixelBox boxes[] = {{0, 0, 64, 48}, {5, 7, 6, 8}, {17, 3, 41, 29}, {30, 0, 31, 48}, {0, 20, 64, 21}, {40, 30, 70, 60}};
+    pictures[2] = &marginUnmapped;
+    Pixels unmapped(64, 48, 0xFF336699u);
+    draw(unmapped, unmapped.all());
+    pictures[2] = &margin;
+    EXPECT_EQ(unmapped.px, whole.px) << "the block map changes no pixel";
+    EXPECT_NE(whole.at(20, 30), 0xFF336699u) << "the sparse sprite shows";
+    const PixelBox boxes[] = {{0, 0, 64, 48}, {5, 7, 6, 8},   {17, 3, 41, 29}, {18, 3, 41, 29},
+                              {30, 0, 31, 48}, {0, 20, 64, 21}, {40, 30, 70, 60}, {1, 1, 62, 47}};
     for (const PixelBox& b : boxes) {
         Pixels part(64, 48, 0xFF336699u);
         draw(part, b);
@@ -179,6 +203,53 @@ TEST(SoftRaster, APartDrawnAgainIsTheWholePixelForPixel) {
                     << "box " << b.x0 << "," << b.y0 << " pixel " << x << "," << y;
             }
     }
+}
+
+// Quads of every odd kind (far off, enormous, collapsed, mirrored, not a number, pictures
+// of one texel) drawn into a box: nothing outside the box changes, and nothing reads or
+// writes outside the pictures and the target (the sanitizer build checks the reads).
+TEST(SoftRaster, OddQuadsStayInTheirBox) {
+    const uint32_t one = 0x80FF0000u;
+    const SoftPicture dot{&one, 1, 1, 1, false};
+    std::vector<uint32_t> strip(3 * 1, 0xFF00FF00u);
+    const SoftPicture line{strip.data(), 3, 1, 3, true};
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        Affine world;
+        Rect rect, uv;
+    };
+    Affine huge, flat, mirrored, lost;
+    huge.a = huge.d = 1e7f;
+    flat.d = 0;
+    mirrored.a = -1; mirrored.tx = 30;
+    lost.tx = nan;
+    const Case cases[] = {
+        {"covering all", Affine{}, Rect(-100, -100, 300, 300), Rect(0, 0, 1, 1)},
+        {"far off", Affine{}, Rect(1e9f, 1e9f, 10, 10), Rect(0, 0, 1, 1)},
+        {"enormous", huge, Rect(-1, -1, 2, 2), Rect(0, 0, 1, 1)},
+        {"collapsed", flat, Rect(2, 2, 20, 20), Rect(0, 0, 1, 1)},
+        {"mirrored", mirrored, Rect(0, 0, 25, 12), Rect(0, 0, 1, 1)},
+        {"not a number", lost, Rect(0, 0, 10, 10), Rect(0, 0, 1, 1)},
+        {"infinite", Affine{}, Rect(0, 0, inf, 10), Rect(0, 0, 1, 1)},
+        {"texture coordinates far outside", Affine{}, Rect(3, 3, 20, 20), Rect(-50, -70, 400, 900)},
+    };
+    const PixelBox box{5, 4, 27, 19};
+    for (const Case& c : cases)
+        for (const SoftPicture* pic : {&dot, &line, static_cast<const SoftPicture*>(nullptr)})
+            for (bool additive : {false, true}) {
+                SCOPED_TRACE(c.what);
+                DrawList list;
+                list.addQuad(nullptr, c.world, c.rect, c.uv, Color4B{255, 255, 255, 200}, 0, additive);
+                list.addQuad(nullptr, c.world, c.rect, c.uv, Color4B{}, 0, additive);
+                Pixels p(32, 24, 0xFF123456u);
+                for (const DrawQuad& q : list.quads()) softDrawQuad(p.target(), box, q, pic, oneToOne(24));
+                for (int y = 0; y < p.h; ++y)
+                    for (int x = 0; x < p.w; ++x) {
+                        if (x >= box.x0 && x < box.x1 && y >= box.y0 && y < box.y1) continue;
+                        ASSERT_EQ(p.at(x, y), 0xFF123456u) << x << "," << y;
+                    }
+            }
 }
 
 } // namespace

@@ -225,65 +225,75 @@ TEST_F(WindowSession, ScriptedRunInARealWindowShowsItsSprites) {
 }
 
 // The offscreen driver cannot resize its drawing surface; a real window can, and the
-// stretch must follow it for input and drawing alike.
+// stretch must follow it for input and drawing alike, with either renderer: the one a
+// window picks (the engine's own where OpenGL has no GPU behind it, as here) and OpenGL.
 TEST_F(WindowSession, AResizedWindowKeepsTheCanvasShapeWithBars) {
-    // This process's own backend, in a window on our server.
-    std::string oldDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    std::string oldDriver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
-    setenv("DISPLAY", server.display().c_str(), 1);
-    unsetenv("SDL_VIDEODRIVER");
-    tw::setLogToStderr(false);
-    tw::SdlBackend backend;
-    bool up = backend.init(tw::Context::getCurrent(), tw::Backend::Config{});
-    if (oldDisplay.empty()) unsetenv("DISPLAY");
-    else setenv("DISPLAY", oldDisplay.c_str(), 1);
-    if (!oldDriver.empty()) setenv("SDL_VIDEODRIVER", oldDriver.c_str(), 1);
-    ASSERT_TRUE(up);
-    EXPECT_EQ(backend.windowSize(), tw::Size(960, 640));
+    for (auto drawing : {tw::Backend::Config::Drawing::Auto, tw::Backend::Config::Drawing::OpenGL}) {
+        SCOPED_TRACE(drawing == tw::Backend::Config::Drawing::Auto ? "the renderer a window picks" : "OpenGL");
+        // This process's own backend, in a window on our server.
+        std::string oldDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        std::string oldDriver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+        setenv("DISPLAY", server.display().c_str(), 1);
+        unsetenv("SDL_VIDEODRIVER");
+        tw::setLogToStderr(false);
+        tw::SdlBackend backend;
+        tw::Backend::Config cfg;
+        cfg.drawing = drawing;
+        bool up = backend.init(tw::Context::getCurrent(), cfg);
+        if (oldDisplay.empty()) unsetenv("DISPLAY");
+        else setenv("DISPLAY", oldDisplay.c_str(), 1);
+        if (!oldDriver.empty()) setenv("SDL_VIDEODRIVER", oldDriver.c_str(), 1);
+        ASSERT_TRUE(up);
+        EXPECT_EQ(backend.windowSize(), tw::Size(960, 640));
+        tw::Renderer& renderer = *backend.renderer();
 
-    // The canvas keeps its 3:2 shape, centred, with black bars on a window of another shape;
-    // the design point (720, 64) lands at `spot` in the window.
-    struct Shape {
-        int w, h;
-        tw::Vec2 spot;
-    };
-    for (const Shape& c : {Shape{1280, 600, {865, 540}}, Shape{500, 700, {375, 483.33f}}, Shape{1500, 700, {1012.5f, 630}}}) {
-        const int w = c.w, h = c.h;
-        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        // Wholly on the X server's screen: what lies beyond its edge is never drawn.
-        SDL_SetWindowPosition(backend.window(), 0, 0);
-        SDL_SetWindowSize(backend.window(), w, h);
-        // The X server answers in its own time.
-        for (int i = 0; i < 3000 && backend.windowSize() != tw::Size(float(w), float(h)); ++i) {
-            backend.pumpEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // The canvas keeps its 3:2 shape, centred, with black bars on a window of another
+        // shape; the design point (720, 64) lands at `spot` in the window.
+        struct Shape {
+            int w, h;
+            tw::Vec2 spot;
+        };
+        for (const Shape& c : {Shape{1280, 600, {865, 540}}, Shape{500, 700, {375, 483.33f}}, Shape{1500, 700, {1012.5f, 630}}}) {
+            const int w = c.w, h = c.h;
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+            // Wholly on the X server's screen: what lies beyond its edge is never drawn.
+            SDL_SetWindowPosition(backend.window(), 0, 0);
+            SDL_SetWindowSize(backend.window(), w, h);
+            // The X server answers in its own time.
+            for (int i = 0; i < 3000 && backend.windowSize() != tw::Size(float(w), float(h)); ++i) {
+                backend.pumpEvents();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            ASSERT_EQ(backend.windowSize(), tw::Size(float(w), float(h)));
+            tw::Vec2 p = backend.windowToDesign(c.spot);
+            EXPECT_NEAR(p.x, 720, 0.05);
+            EXPECT_NEAR(p.y, 64, 0.05);
+
+            tw::DrawList list;
+            list.addQuad(nullptr, tw::Affine{}, tw::Rect(0, 0, 960, 640), tw::Rect(0, 0, 1, 1),
+                         tw::Color4B{40, 40, 200, 255}, 0);
+            list.addQuad(nullptr, tw::Affine{}, tw::Rect(710, 54, 20, 20), tw::Rect(0, 0, 1, 1),
+                         tw::Color4B{0, 220, 90, 255}, 0);
+            renderer.render(list);  // Mesa takes the new size at the first present
+            renderer.keepNextFrame();
+            renderer.render(list);
+            // What a capture keeps (a photo, a screenshot): the canvas alone, at its own
+            // 960 x 640, without the bars the window shows beside it.
+            tw::FramePixels frame;
+            ASSERT_TRUE(renderer.readLastFrame(frame));
+            EXPECT_EQ(frame.width, 960);
+            EXPECT_EQ(frame.height, 640);
+            auto at = [&frame](int x, int y) {
+                const unsigned char* px = frame.rgb.data() + (static_cast<size_t>(y) * 960 + static_cast<size_t>(x)) * 3;
+                return Rgb{px[0], px[1], px[2]};
+            };
+            EXPECT_TRUE(colourNear(at(720, 576), Rgb{0, 220, 90}));
+            EXPECT_TRUE(colourNear(at(720, 596), Rgb{40, 40, 200})) << "below the quad";
+            for (tw::Vec2 edge : {tw::Vec2(1, 1), tw::Vec2(958, 320), tw::Vec2(480, 638)})
+                EXPECT_TRUE(colourNear(at(int(edge.x), int(edge.y)), Rgb{40, 40, 200})) << "no bar at " << edge.x;
         }
-        ASSERT_EQ(backend.windowSize(), tw::Size(float(w), float(h)));
-        tw::Vec2 p = backend.windowToDesign(c.spot);
-        EXPECT_NEAR(p.x, 720, 0.05);
-        EXPECT_NEAR(p.y, 64, 0.05);
-
-        tw::DrawList list;
-        list.addQuad(nullptr, tw::Affine{}, tw::Rect(0, 0, 960, 640), tw::Rect(0, 0, 1, 1),
-                     tw::Color4B{40, 40, 200, 255}, 0);
-        list.addQuad(nullptr, tw::Affine{}, tw::Rect(710, 54, 20, 20), tw::Rect(0, 0, 1, 1),
-                     tw::Color4B{0, 220, 90, 255}, 0);
-        backend.sdlRenderer()->render(list);  // Mesa takes the new size at the first present
-        backend.sdlRenderer()->keepNextFrame();
-        backend.sdlRenderer()->render(list);
-        // What a capture keeps (a photo, a screenshot): the canvas alone, at its own
-        // 960 x 640, without the bars the window shows beside it.
-        SDL_Surface* frame = backend.sdlRenderer()->captureLastFrame();
-        ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(frame->w, 960);
-        EXPECT_EQ(frame->h, 640);
-        EXPECT_TRUE(colourNear(pixelAt(frame, 720, 576), Rgb{0, 220, 90}));
-        EXPECT_TRUE(colourNear(pixelAt(frame, 720, 596), Rgb{40, 40, 200})) << "below the quad";
-        for (tw::Vec2 edge : {tw::Vec2(1, 1), tw::Vec2(958, 320), tw::Vec2(480, 638)})
-            EXPECT_TRUE(colourNear(pixelAt(frame, int(edge.x), int(edge.y)), Rgb{40, 40, 200})) << "no bar at " << edge.x;
-        SDL_FreeSurface(frame);
+        backend.shutdown();
     }
-    backend.shutdown();
 }
 
 // Scene names and the session times they were reached at, from a trace file.
