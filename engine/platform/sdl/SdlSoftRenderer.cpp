@@ -8,7 +8,6 @@
 #include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/platform/sdl/SdlImage.h"
-#include "engine/render/QuadTrim.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 
@@ -53,6 +52,41 @@ const SoftPicture* checker() {
 }
 
 const TexelBounds kCheckerContent{0, 0, 64, 64};
+
+// What of `q` can change a pixel, in design points, into `out`; false when nothing can. For
+// a quad as DrawList::addQuad makes it (u along its first edge, v along its last): the
+// texels with any alpha and one more all round (as far as filtering reaches), on the
+// parallelogram of its first, second and last corners, as SoftRaster maps it. A turned
+// node's fourth corner, rounded a little otherwise, changes nothing here (QuadTrim, which
+// must keep OpenGL's corners exact, leaves such a quad whole).
+bool contentReach(const DrawQuad& q, const TexelBounds& content, int wide, int high, Rect& out) {
+    const DrawVertex* v = q.v;
+    if (content.empty()) return false;
+    const float du = v[1].u - v[0].u, dv = v[3].v - v[0].v;
+    if (v[0].u != v[3].u || v[0].v != v[1].v || du == 0 || dv == 0 || wide <= 0 || high <= 0) {
+        out = q.bounds();
+        return true;
+    }
+    float s0 = (float(content.x0 - 1) / float(wide) - v[0].u) / du, s1 = (float(content.x1 + 1) / float(wide) - v[0].u) / du;
+    float t0 = (float(content.y0 - 1) / float(high) - v[0].v) / dv, t1 = (float(content.y1 + 1) / float(high) - v[0].v) / dv;
+    if (s0 > s1) std::swap(s0, s1);
+    if (t0 > t1) std::swap(t0, t1);
+    s0 = std::max(s0, 0.0f);
+    t0 = std::max(t0, 0.0f);
+    s1 = std::min(s1, 1.0f);
+    t1 = std::min(t1, 1.0f);
+    if (!(s0 < s1 && t0 < t1)) return false;
+    const float ex = v[1].x - v[0].x, ey = v[1].y - v[0].y, fx = v[3].x - v[0].x, fy = v[3].y - v[0].y;
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (float s : {s0, s1})
+        for (float t : {t0, t1}) {
+            const float x = v[0].x + s * ex + t * fx, y = v[0].y + s * ey + t * fy;
+            x0 = std::min(x0, x); x1 = std::max(x1, x);
+            y0 = std::min(y0, y); y1 = std::max(y1, y);
+        }
+    out = Rect(x0, y0, x1 - x0, y1 - y0);
+    return true;
+}
 
 // A frame damaging nearly all of the canvas is drawn whole, as one box.
 constexpr float kWholeShare = 0.95f;
@@ -155,9 +189,8 @@ Rect SdlSoftRenderer::reach(const DrawQuad& q) {
     if (!q.texture) return q.bounds();
     const TexelBounds* content = nullptr;
     const SoftPicture* p = pictureFor(q.texture, &content);
-    if (!p) return Rect();
-    DrawQuad cut = q;
-    return trimToContent(cut, *content, p->w, p->h) ? cut.bounds() : Rect();
+    Rect r;
+    return p && contentReach(q, *content, p->w, p->h, r) ? r : Rect();
 }
 
 // The window's own pixels are the kept picture where they are 32-bit xRGB, as X11's are:
@@ -260,9 +293,9 @@ void SdlSoftRenderer::prepare(const DrawList& list) {
             p.picture = pictureFor(q.texture, &content);
             if (!p.picture) continue;
             // Beyond what of its picture has any alpha a sprite changes nothing.
-            DrawQuad cut = q;
-            if (!trimToContent(cut, *content, p.picture->w, p.picture->h)) continue;
-            p.reach = softQuadBox(cut, map).meet(softQuadBox(q, map));
+            Rect shows;
+            if (!contentReach(q, *content, p.picture->w, p.picture->h, shows)) continue;
+            p.reach = toPixels(shows).meet(softQuadBox(q, map));
         } else {
             p.reach = softQuadBox(q, map);
         }

@@ -192,6 +192,7 @@ TEST(SoftRaster, APartDrawnAgainIsTheWholePixelForPixel) {
     EXPECT_EQ(unmapped.px, whole.px) << "the block map changes no pixel";
     EXPECT_NE(whole.at(20, 30), 0xFF336699u) << "the sparse sprite shows";
     const PixelBox boxes[] = {{0, 0, 64, 48}, {5, 7, 6, 8},   {17, 3, 41, 29}, {18, 3, 41, 29},
+                              {19, 3, 41, 29},
                               {30, 0, 31, 48}, {0, 20, 64, 21}, {40, 30, 70, 60}, {1, 1, 62, 47}};
     for (const PixelBox& b : boxes) {
         Pixels part(64, 48, 0xFF336699u);
