@@ -47,7 +47,7 @@ const SoftPicture* checker() {
         softBlockMap(SoftPicture{texels.data(), n, n, n, true}, b);
         return b;
     }();
-    static const SoftPicture picture{texels.data(), n, n, n, true, blocks.data(), (n + 7) / 8};
+    static const SoftPicture picture{texels.data(), n, n, n, true, blocks.data(), n >> kBlockShift};
     return &picture;
 }
 
