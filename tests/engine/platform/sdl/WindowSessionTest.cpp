@@ -124,7 +124,9 @@ public:
         for (int attempt = 0, n = 100 + getpid() % 400; attempt < 20; ++attempt, ++n) {
             std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
             if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") || fs::exists(sock)) continue;
-            server_ = Child({program, ":" + std::to_string(n), "-screen", "0", "1920x1200x24", "-nolisten", "tcp"},
+            // -noreset: the server does not reset when its last client goes, which would turn
+            // away the next one that connects meanwhile (a test opens windows one after another).
+            server_ = Child({program, ":" + std::to_string(n), "-screen", "0", "1920x1200x24", "-nolisten", "tcp", "-noreset"},
                             environmentWith({}, {}), log);
             if (!server_.started()) return false;
             for (int i = 0; i < 3000; ++i) {  // up to 30 s on a loaded machine
