@@ -39,7 +39,12 @@ class FrameDamage {
 public:
     static constexpr size_t kMaxRects = 16;
     // At most `maxRects` rectangles (a renderer that joins them itself keeps more).
-    explicit FrameDamage(size_t maxRects = kMaxRects) : maxRects_(maxRects < 1 ? 1 : maxRects) {}
+    // Room for the busiest screen is kept from the start, as the draw list keeps it.
+    explicit FrameDamage(size_t maxRects = kMaxRects) : maxRects_(maxRects < 1 ? 1 : maxRects) {
+        rects_.reserve(maxRects_ + 1);
+        last_.reserve(kStartQuads);
+        next_.reserve(kStartQuads);
+    }
 
     // Compares the frame about to be drawn with the last one given, and keeps it for the
     // next call. Without `reach`, a quad reaches all its corners span.
@@ -64,6 +69,7 @@ private:
     void damage(const Kept& k);
     void add(Rect r);
 
+    static constexpr size_t kStartQuads = 2048;
     std::vector<Kept> last_, next_;
     std::vector<Rect> rects_;
     Size canvas_;

@@ -12,6 +12,7 @@
 #include "engine/base/MainQueue.h"
 #include "engine/base/Trace.h"
 #include "engine/input/InputRouter.h"
+#include "engine/platform/sdl/SdlSoftRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -70,6 +71,34 @@ TEST_F(FrameAllocationTest, SteadyMainMenuFramesAllocateNothing) {
     const int steady = steadyFramesAllocateNothing(300);
     // Ten seconds of idling are nearly all steady frames: an animation restarts now and then.
     EXPECT_GT(steady, 250);
+}
+
+// Drawn with the engine's own renderer (a window without a GPU), the idle menu's frames and
+// those of a finger dragging across it allocate nothing either: the renderer keeps its
+// buffers from frame to frame.
+TEST_F(FrameAllocationTest, TheOwnRenderersSteadyFramesAllocateNothing) {
+    if (!twalloc::available()) GTEST_SKIP() << "allocations are not counted under the sanitizers";
+    SdlSoftRenderer own(nullptr);
+    Director& director = Context::getCurrent().getDirector();
+    director.setRenderer(&own);
+    director.setDrawEveryFrame(true);
+    Context::getCurrent().getUserDefault().setBoolForKey(keys::kCookiesShow, true);
+    run(MainMenu::createScene());
+    advance(10.0);  // past the intro, every picture drawn once
+    EXPECT_GT(steadyFramesAllocateNothing(150), 120);
+    down(Vec2(680, 560));
+    auto moveAbout = [](int i) {
+        Context::getCurrent().getInputRouter().touchMove(901, Vec2(680, 560) + Vec2(float(i % 4) * 12 - 18, float(i % 3) * 10 - 10));
+    };
+    for (int i = 0; i < 30; ++i) {
+        moveAbout(i);
+        frames(1);
+    }
+    EXPECT_GT(steadyFramesAllocateNothing(90, moveAbout), 45);
+    up(Vec2(680, 560));
+    EXPECT_GT(own.framesPresented(), 200u) << "the frames were drawn";
+    director.setDrawEveryFrame(false);
+    director.setRenderer(nullptr);
 }
 
 // A finger dragging across the menu (its trail following), rubbing the shampoo on the

@@ -93,7 +93,13 @@ constexpr float kWholeShare = 0.95f;
 
 } // namespace
 
-SdlSoftRenderer::SdlSoftRenderer(SDL_Window* window) : window_(window) {}
+// Room for the busiest screen from the start, so that a steady frame allocates nothing
+// when its counts first reach a new high.
+SdlSoftRenderer::SdlSoftRenderer(SDL_Window* window) : window_(window) {
+    prepared_.reserve(2048);
+    boxes_.reserve(1024);
+    rects_.reserve(1024);
+}
 
 Size SdlSoftRenderer::designSize() const {
     if (design_) return *design_;
