@@ -508,43 +508,18 @@ void SdlRenderer::drawFrame(const DrawList& list) {
 // tiles damaged.
 float SdlRenderer::damagedTiles() {
     const SDL_Rect area = outputArea();
-    const int cols = (canvasW_ + kTile - 1) / kTile, rows = (canvasH_ + kTile - 1) / kTile;
-    tiles_.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
-    auto tile = [&](int x, int y) -> uint8_t& { return tiles_[static_cast<size_t>(y) * cols + x]; };
-    int marked = 0;
+    tiles_.reset(canvasW_, canvasH_, kTile);
     for (const Rect& r : damage_.rects()) {
         const SDL_Rect px = damagePixels(r);
-        for (int y = px.y / kTile; y * kTile < px.y + px.h; ++y)
-            for (int x = px.x / kTile; x * kTile < px.x + px.w; ++x)
-                if (!tile(x, y)) {
-                    tile(x, y) = 1;
-                    ++marked;
-                }
+        tiles_.mark(px.x, px.y, px.x + px.w, px.y + px.h);
     }
     const int inArea = std::max(1, ((area.w + kTile - 1) / kTile) * ((area.h + kTile - 1) / kTile));
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < cols;) {
-            if (tile(x, y) != 1) {
-                ++x;
-                continue;
-            }
-            int end = x;
-            while (end < cols && tile(end, y) == 1) ++end;
-            auto sameRun = [&](int row) {
-                for (int k = x; k < end; ++k)
-                    if (tile(k, row) != 1) return false;
-                return (x == 0 || tile(x - 1, row) != 1) && (end == cols || tile(end, row) != 1);
-            };
-            int below = y + 1;
-            while (below < rows && sameRun(below)) ++below;
-            for (int row = y; row < below; ++row)
-                for (int k = x; k < end; ++k) tile(k, row) = 2;  // taken
-            SDL_Rect c{x * kTile, y * kTile, (end - x) * kTile, (below - y) * kTile};
-            SDL_IntersectRect(&c, &area, &c);
-            if (c.w > 0 && c.h > 0) clips_.push_back(c);
-            x = end;
-        }
-    return float(marked) / float(inArea);
+    tiles_.join([&](int x0, int y0, int x1, int y1) {
+        SDL_Rect c{x0 * kTile, y0 * kTile, (x1 - x0) * kTile, (y1 - y0) * kTile};
+        SDL_IntersectRect(&c, &area, &c);
+        if (c.w > 0 && c.h > 0) clips_.push_back(c);
+    });
+    return float(tiles_.marked()) / float(inArea);
 }
 
 // A few quads with edges between pixels and on pixel centres, a picture scaled, turned

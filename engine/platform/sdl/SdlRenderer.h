@@ -10,6 +10,7 @@
 #include "engine/render/FrameDamage.h"
 #include "engine/render/QuadTrim.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TileGrid.h"
 #include "engine/storage/Texture.h"
 
 namespace tw {
@@ -194,7 +195,7 @@ private:
     std::vector<Batch> batches_;
     FrameDamage damage_;
     std::vector<SDL_Rect> clips_;
-    std::vector<uint8_t> tiles_;
+    TileGrid tiles_;
     std::vector<Uint8> readBuffer_;
     SDL_Texture* canvas_ = nullptr;
     int canvasW_ = 0, canvasH_ = 0;

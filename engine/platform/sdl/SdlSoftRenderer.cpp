@@ -247,42 +247,16 @@ float SdlSoftRenderer::damagedBoxes() {
     boxes_.clear();
     const PixelBox all = canvasBox();
     if (all.empty()) return 0;
-    const int cols = (all.x1 - all.x0 + kTile - 1) / kTile, rows = (all.y1 - all.y0 + kTile - 1) / kTile;
-    tiles_.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
-    auto tile = [&](int x, int y) -> uint8_t& { return tiles_[static_cast<size_t>(y) * cols + x]; };
-    int marked = 0;
+    tiles_.reset(all.x1 - all.x0, all.y1 - all.y0, kTile);
     for (const Rect& r : damage_.rects()) {
         const PixelBox b = toPixels(r);
-        if (b.empty()) continue;
-        for (int y = (b.y0 - all.y0) / kTile; y * kTile < b.y1 - all.y0; ++y)
-            for (int x = (b.x0 - all.x0) / kTile; x * kTile < b.x1 - all.x0; ++x)
-                if (!tile(x, y)) {
-                    tile(x, y) = 1;
-                    ++marked;
-                }
+        if (!b.empty()) tiles_.mark(b.x0 - all.x0, b.y0 - all.y0, b.x1 - all.x0, b.y1 - all.y0);
     }
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < cols;) {
-            if (tile(x, y) != 1) {
-                ++x;
-                continue;
-            }
-            int end = x;
-            while (end < cols && tile(end, y) == 1) ++end;
-            auto sameRun = [&](int row) {
-                for (int k = x; k < end; ++k)
-                    if (tile(k, row) != 1) return false;
-                return (x == 0 || tile(x - 1, row) != 1) && (end == cols || tile(end, row) != 1);
-            };
-            int below = y + 1;
-            while (below < rows && sameRun(below)) ++below;
-            for (int row = y; row < below; ++row)
-                for (int k = x; k < end; ++k) tile(k, row) = 2;  // taken
-            boxes_.push_back(PixelBox{all.x0 + x * kTile, all.y0 + y * kTile, all.x0 + end * kTile, all.y0 + below * kTile}
-                                 .meet(all));
-            x = end;
-        }
-    return float(marked) / float(cols * rows);
+    tiles_.join([&](int x0, int y0, int x1, int y1) {
+        boxes_.push_back(
+            PixelBox{all.x0 + x0 * kTile, all.y0 + y0 * kTile, all.x0 + x1 * kTile, all.y0 + y1 * kTile}.meet(all));
+    });
+    return float(tiles_.marked()) / float(std::max(1, tiles_.tiles()));
 }
 
 void SdlSoftRenderer::prepare(const DrawList& list) {

@@ -10,6 +10,7 @@
 #include "engine/render/QuadTrim.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftRaster.h"
+#include "engine/render/TileGrid.h"
 
 namespace tw {
 
@@ -106,7 +107,7 @@ private:
     float damagedBoxes();
 
     FrameDamage damage_{kDamageRects};
-    std::vector<uint8_t> tiles_;
+    TileGrid tiles_;
     std::vector<Prepared> prepared_;
     std::vector<PixelBox> boxes_;
     std::vector<SDL_Rect> rects_;
