@@ -4,6 +4,34 @@
 
 namespace tw {
 
+ContentPart contentFractions(const DrawQuad& q, const TexelBounds& content, int texelsWide, int texelsHigh,
+                             float& s0, float& s1, float& t0, float& t1) {
+    const DrawVertex* v = q.v;
+    s0 = t0 = 0;
+    s1 = t1 = 1;
+    if (content.empty()) return ContentPart::Nothing;
+    const float du = v[1].u - v[0].u, dv = v[3].v - v[0].v;
+    if (v[0].u != v[3].u || v[0].v != v[1].v || du == 0 || dv == 0 || texelsWide <= 0 || texelsHigh <= 0)
+        return ContentPart::Whole;
+    // What filtering can reach of the content, in texture coordinates.
+    const float u0 = float(content.x0 - 1) / float(texelsWide), u1 = float(content.x1 + 1) / float(texelsWide);
+    const float w0 = float(content.y0 - 1) / float(texelsHigh), w1 = float(content.y1 + 1) / float(texelsHigh);
+    // As fractions of the quad's edges.
+    s0 = (u0 - v[0].u) / du;
+    s1 = (u1 - v[0].u) / du;
+    t0 = (w0 - v[0].v) / dv;
+    t1 = (w1 - v[0].v) / dv;
+    if (s0 > s1) std::swap(s0, s1);
+    if (t0 > t1) std::swap(t0, t1);
+    s0 = std::max(s0, 0.0f);
+    t0 = std::max(t0, 0.0f);
+    s1 = std::min(s1, 1.0f);
+    t1 = std::min(t1, 1.0f);
+    if (!(s0 < s1 && t0 < t1)) return ContentPart::Nothing;
+    if (s0 == 0 && t0 == 0 && s1 == 1 && t1 == 1) return ContentPart::Whole;
+    return ContentPart::Part;
+}
+
 bool trimToContent(DrawQuad& q, const TexelBounds& content, int texelsWide, int texelsHigh) {
     if (content.empty()) return false;
     DrawVertex* v = q.v;
@@ -13,22 +41,12 @@ bool trimToContent(DrawQuad& q, const TexelBounds& content, int texelsWide, int 
     for (int k = 1; k < 4; ++k)
         if (!(v[k].color == v[0].color)) return true;
     if (v[0].x + v[2].x != v[1].x + v[3].x || v[0].y + v[2].y != v[1].y + v[3].y) return true;
-    const float du = v[1].u - v[0].u, dv = v[3].v - v[0].v;
-    if (du == 0 || dv == 0 || texelsWide <= 0 || texelsHigh <= 0) return true;
-    // What filtering can reach of the content, in texture coordinates.
-    const float u0 = float(content.x0 - 1) / float(texelsWide), u1 = float(content.x1 + 1) / float(texelsWide);
-    const float w0 = float(content.y0 - 1) / float(texelsHigh), w1 = float(content.y1 + 1) / float(texelsHigh);
-    // As fractions of the quad's edges.
-    float s0 = (u0 - v[0].u) / du, s1 = (u1 - v[0].u) / du;
-    float t0 = (w0 - v[0].v) / dv, t1 = (w1 - v[0].v) / dv;
-    if (s0 > s1) std::swap(s0, s1);
-    if (t0 > t1) std::swap(t0, t1);
-    s0 = std::max(s0, 0.0f);
-    t0 = std::max(t0, 0.0f);
-    s1 = std::min(s1, 1.0f);
-    t1 = std::min(t1, 1.0f);
-    if (s0 >= s1 || t0 >= t1) return false;
-    if (s0 == 0 && t0 == 0 && s1 == 1 && t1 == 1) return true;
+    float s0, s1, t0, t1;
+    switch (contentFractions(q, content, texelsWide, texelsHigh, s0, s1, t0, t1)) {
+        case ContentPart::Nothing: return false;
+        case ContentPart::Whole: return true;
+        case ContentPart::Part: break;
+    }
     // A corner the cut leaves where it was keeps its very bits.
     const DrawVertex was[4] = {v[0], v[1], v[2], v[3]};
     const DrawVertex& o = was[0];

@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/SdlImage.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/storage/WholeFile.h"
@@ -95,6 +96,26 @@ void scaleLinear(SDL_Surface* from, SDL_Surface* to) {
             }
         }
     }
+}
+
+void framePixelsOf(const SDL_Surface* s, FramePixels& out) {
+    out.width = s->w;
+    out.height = s->h;
+    const size_t row = static_cast<size_t>(s->w) * 3;
+    out.rgb.resize(row * static_cast<size_t>(s->h));
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(out.rgb.data() + row * static_cast<size_t>(y), static_cast<const Uint8*>(s->pixels) + y * s->pitch, row);
+}
+
+bool saveFrame(SDL_Surface* s, const std::string& path) {
+    if (!s) {
+        tw::log("renderer: no frame to write to %s", path.c_str());
+        return false;
+    }
+    // An earlier picture is replaced whole or not at all.
+    const bool ok = writePngFast(s, path);
+    SDL_FreeSurface(s);
+    return ok;
 }
 
 bool writePngFast(SDL_Surface* rgb24, const std::string& path) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/FramePixels.h"
 #include "engine/render/QuadTrim.h"
 #include "engine/storage/Texture.h"
 #include "engine/storage/TextureCache.h"
@@ -35,6 +36,13 @@ bool surfaceOpaque(SDL_Surface* s);
 
 // `from` (ARGB8888) onto `to` (RGB24) at its size, bilinear, with the edges held.
 void scaleLinear(SDL_Surface* from, SDL_Surface* to);
+
+// A frame's RGB24 surface as the FramePixels the game's screen capture takes.
+void framePixelsOf(const SDL_Surface* rgb24, FramePixels& out);
+
+// A renderer's screenshot: the last frame (RGB24, null when there is none: logged) written
+// with writePngFast, and freed.
+bool saveFrame(SDL_Surface* rgb24, const std::string& path);
 
 // Writes an RGB24 surface as a PNG, quickly (encodePng: zlib's fastest level, no row
 // filter; about a fifth of SDL_image's time for a full screen), written whole through

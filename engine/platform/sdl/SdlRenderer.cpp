@@ -687,26 +687,13 @@ bool SdlRenderer::readLastFrame(FramePixels& out) {
         tw::log("renderer: no frame to read back");
         return false;
     }
-    out.width = s->w;
-    out.height = s->h;
-    const size_t row = static_cast<size_t>(s->w) * 3;
-    out.rgb.resize(row * static_cast<size_t>(s->h));
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(out.rgb.data() + row * static_cast<size_t>(y), static_cast<const Uint8*>(s->pixels) + y * s->pitch, row);
+    framePixelsOf(s, out);
     if (s != kept_) SDL_FreeSurface(s);
     return true;
 }
 
 bool SdlRenderer::saveScreenshot(const std::string& path) {
-    SDL_Surface* s = captureLastFrame();
-    if (!s) {
-        tw::log("renderer: no frame to write to %s", path.c_str());
-        return false;
-    }
-    // An earlier picture is replaced whole or not at all.
-    const bool ok = writePngFast(s, path);
-    SDL_FreeSurface(s);
-    return ok;
+    return saveFrame(captureLastFrame(), path);
 }
 
 } // namespace tw

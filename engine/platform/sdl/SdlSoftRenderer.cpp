@@ -8,6 +8,7 @@
 #include "engine/base/Context.h"
 #include "engine/base/Log.h"
 #include "engine/platform/sdl/SdlImage.h"
+#include "engine/render/QuadTrim.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 
@@ -61,21 +62,13 @@ const TexelBounds kCheckerContent{0, 0, 64, 64};
 // must keep OpenGL's corners exact, leaves such a quad whole).
 bool contentReach(const DrawQuad& q, const TexelBounds& content, int wide, int high, Rect& out) {
     const DrawVertex* v = q.v;
-    if (content.empty()) return false;
-    const float du = v[1].u - v[0].u, dv = v[3].v - v[0].v;
-    if (v[0].u != v[3].u || v[0].v != v[1].v || du == 0 || dv == 0 || wide <= 0 || high <= 0) {
+    float s0, s1, t0, t1;
+    const ContentPart part = contentFractions(q, content, wide, high, s0, s1, t0, t1);
+    if (part == ContentPart::Nothing) return false;
+    if (part == ContentPart::Whole) {
         out = q.bounds();
         return true;
     }
-    float s0 = (float(content.x0 - 1) / float(wide) - v[0].u) / du, s1 = (float(content.x1 + 1) / float(wide) - v[0].u) / du;
-    float t0 = (float(content.y0 - 1) / float(high) - v[0].v) / dv, t1 = (float(content.y1 + 1) / float(high) - v[0].v) / dv;
-    if (s0 > s1) std::swap(s0, s1);
-    if (t0 > t1) std::swap(t0, t1);
-    s0 = std::max(s0, 0.0f);
-    t0 = std::max(t0, 0.0f);
-    s1 = std::min(s1, 1.0f);
-    t1 = std::min(t1, 1.0f);
-    if (!(s0 < s1 && t0 < t1)) return false;
     const float ex = v[1].x - v[0].x, ey = v[1].y - v[0].y, fx = v[3].x - v[0].x, fy = v[3].y - v[0].y;
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (float s : {s0, s1})
@@ -401,25 +394,13 @@ bool SdlSoftRenderer::readLastFrame(FramePixels& out) {
         tw::log("renderer: no frame to read back");
         return false;
     }
-    out.width = s->w;
-    out.height = s->h;
-    const size_t row = static_cast<size_t>(s->w) * 3;
-    out.rgb.resize(row * static_cast<size_t>(s->h));
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(out.rgb.data() + row * static_cast<size_t>(y), static_cast<const Uint8*>(s->pixels) + y * s->pitch, row);
+    framePixelsOf(s, out);
     SDL_FreeSurface(s);
     return true;
 }
 
 bool SdlSoftRenderer::saveScreenshot(const std::string& path) {
-    SDL_Surface* s = captureLastFrame();
-    if (!s) {
-        tw::log("renderer: no frame to write to %s", path.c_str());
-        return false;
-    }
-    const bool ok = writePngFast(s, path);
-    SDL_FreeSurface(s);
-    return ok;
+    return saveFrame(captureLastFrame(), path);
 }
 
 } // namespace tw
